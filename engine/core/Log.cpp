@@ -1,0 +1,68 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace nw {
+
+namespace {
+struct SinkSlot {
+  int id;
+  Log::Sink sink;
+};
+std::vector<SinkSlot>& Sinks() {
+  static std::vector<SinkSlot> sinks;
+  return sinks;
+}
+int g_nextSink = 1;
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+  const LogEntry entry{level, std::string(text)};
+  // Copy: a sink may add or remove sinks while it runs.
+  const auto sinks = Sinks();
+  for (const auto& s : sinks) s.sink(entry);
+}
+
+int Log::AddSink(Sink sink) {
+  const int id = g_nextSink++;
+  Sinks().push_back({id, std::move(sink)});
+  return id;
+}
+
+void Log::RemoveSink(int id) {
+  auto& s = Sinks();
+  s.erase(std::remove_if(s.begin(), s.end(), [id](const SinkSlot& x) { return x.id == id; }),
+          s.end());
+}
+
+LogCapture::LogCapture()
+    : sink_(Log::AddSink([this](const LogEntry& e) { entries_.push_back(e); })) {}
+
+LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
+
+std::vector<std::string> LogCapture::lines() const {
+  std::vector<std::string> out;
+  out.reserve(entries_.size());
+  for (const auto& e : entries_) out.push_back(e.text);
+  return out;
+}
+
+bool LogCapture::Contains(std::string_view text) const { return IndexOf(text) >= 0; }
+
+int LogCapture::Count(std::string_view text) const {
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                        [&](const LogEntry& e) { return e.text == text; }));
+}
+
+int LogCapture::IndexOf(std::string_view text, int from) const {
+  for (int i = std::max(from, 0); i < static_cast<int>(entries_.size()); ++i)
+    if (entries_[i].text == text) return i;
+  return -1;
+}
+
+}  // namespace nw

@@ -1,0 +1,51 @@
+#pragma once
+// The engine log: one sink of plain lines, written exactly as the game words them. The runner
+// prints every line to standard output; tests capture them with LogCapture.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nw {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  using Sink = std::function<void(const LogEntry&)>;
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+  // Returns an id for RemoveSink. Sinks are called in the order they were added.
+  static int AddSink(Sink sink);
+  static void RemoveSink(int id);
+};
+
+// Records every log line while it lives.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogEntry>& entries() const { return entries_; }
+  std::vector<std::string> lines() const;
+  bool Contains(std::string_view text) const;
+  int Count(std::string_view text) const;
+  // Index of the first line equal to `text` at or after `from`, or -1.
+  int IndexOf(std::string_view text, int from = 0) const;
+  void Clear() { entries_.clear(); }
+
+ private:
+  std::vector<LogEntry> entries_;
+  int sink_;
+};
+
+}  // namespace nw

@@ -1,0 +1,343 @@
+#pragma once
+// How components describe themselves: their scene fields (under the names level designers use)
+// and their bound operations (what call lists, buttons and animation events may invoke). That one
+// description loads scene values, invokes call lists, clones objects and dumps state.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace nw {
+
+using Json = nlohmann::json;
+
+// Thrown by a field codec while loading; the loader adds file, object path and field.
+class FieldError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class LoadContext {
+ public:
+  explicit LoadContext(Engine& e) : engine(e) {}
+  virtual ~LoadContext() = default;
+  // Object references resolve once every object of the file exists. `assign` may throw
+  // FieldError (wrong component on the target, say).
+  virtual void DeferRef(const Json& value, std::function<void(GameObject*)> assign) = 0;
+  Engine& engine;
+};
+
+class DumpContext {
+ public:
+  virtual ~DumpContext() = default;
+  virtual Json RefValue(const GameObject* target) const = 0;
+};
+
+// The argument of a bound operation.
+using CallArg = std::variant<std::monostate, bool, int, float, std::string, Ref<GameObject>>;
+std::string DescribeArg(const CallArg& arg);
+
+template <class T, class Enable = void>
+struct FieldCodec;  // specialise for every field type
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const Json&, LoadContext&)> load;
+  std::function<Json(const Component&, const DumpContext&)> dump;
+};
+
+struct OpInfo {
+  std::string name;
+  // Returns false when the argument cannot be turned into what the operation takes.
+  std::function<bool(Component&, const CallArg&)> invoke;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+  int executionOrder = 0;
+  uint32_t hooks = 0;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+  const FieldInfo* FindField(std::string_view n) const;
+  const OpInfo* FindOp(std::string_view n) const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& Instance();
+  const TypeInfo* Find(std::string_view name) const;
+  void Add(std::unique_ptr<TypeInfo> info);
+  std::vector<const TypeInfo*> all() const;
+
+ private:
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+namespace detail {
+template <class A>
+std::optional<A> ConvertArg(const CallArg& arg) {
+  using D = std::decay_t<A>;
+  if constexpr (std::is_same_v<D, bool>) {
+    if (auto* b = std::get_if<bool>(&arg)) return *b;
+    if (auto* i = std::get_if<int>(&arg)) return *i != 0;
+  } else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) {
+    if (auto* i = std::get_if<int>(&arg)) return static_cast<D>(*i);
+    if (auto* b = std::get_if<bool>(&arg)) return static_cast<D>(*b ? 1 : 0);
+  } else if constexpr (std::is_floating_point_v<D>) {
+    if (auto* f = std::get_if<float>(&arg)) return static_cast<D>(*f);
+    if (auto* i = std::get_if<int>(&arg)) return static_cast<D>(*i);
+  } else if constexpr (std::is_same_v<D, std::string>) {
+    if (auto* s = std::get_if<std::string>(&arg)) return *s;
+  } else if constexpr (std::is_same_v<D, GameObject*>) {
+    if (auto* r = std::get_if<Ref<GameObject>>(&arg)) return r->get();
+    if (std::holds_alternative<std::monostate>(arg)) return static_cast<GameObject*>(nullptr);
+  } else {
+    static_assert(sizeof(D) == 0, "unsupported argument type for a bound operation");
+  }
+  return std::nullopt;
+}
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  // Lower runs earlier: starts, updates and every other hook.
+  TypeBuilder& Order(int order) {
+    info_.executionOrder = order;
+    return *this;
+  }
+
+  template <class F, class C>
+  TypeBuilder& Field(const char* name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.fields.push_back(FieldInfo{
+        name,
+        [member](Component& c, const Json& j, LoadContext& ctx) {
+          FieldCodec<F>::Load(j, static_cast<T&>(c).*member, ctx);
+        },
+        [member](const Component& c, const DumpContext& ctx) {
+          return FieldCodec<F>::Dump(static_cast<const T&>(c).*member, ctx);
+        }});
+    return *this;
+  }
+
+  template <class C>
+  TypeBuilder& Op(const char* name, void (C::*fn)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.ops.push_back(OpInfo{name, [fn](Component& c, const CallArg&) {
+                                 (static_cast<T&>(c).*fn)();
+                                 return true;
+                               }});
+    return *this;
+  }
+
+  template <class C, class A>
+  TypeBuilder& Op(const char* name, void (C::*fn)(A)) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.ops.push_back(OpInfo{name, [fn](Component& c, const CallArg& arg) {
+                                 auto v = detail::ConvertArg<A>(arg);
+                                 if (!v) return false;
+                                 (static_cast<T&>(c).*fn)(*v);
+                                 return true;
+                               }});
+    return *this;
+  }
+
+  // Takes over the fields and operations of a registered base type.
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    const TypeInfo& base = TypeOf<B>();
+    for (const auto& f : base.fields) info_.fields.push_back(f);
+    for (const auto& o : base.ops) info_.ops.push_back(o);
+    if (info_.executionOrder == 0) info_.executionOrder = base.executionOrder;
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class T>
+TypeInfo& BuildType(const char* name) {
+  auto owned = std::make_unique<TypeInfo>();
+  TypeInfo& info = *owned;
+  info.name = name;
+  info.hooks = HookMaskOf<T>();
+  if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
+  if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+    TypeBuilder<T> b(info);
+    T::Describe(b);
+  }
+  TypeRegistry::Instance().Add(std::move(owned));
+  return info;
+}
+
+// ---- Field codecs for the basic types -------------------------------------------------------
+
+template <>
+struct FieldCodec<bool> {
+  static void Load(const Json& j, bool& v, LoadContext&) {
+    if (!j.is_boolean()) throw FieldError("expected true or false");
+    v = j.get<bool>();
+  }
+  static Json Dump(const bool& v, const DumpContext&) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static void Load(const Json& j, T& v, LoadContext&) {
+    if (j.is_number_integer()) {
+      v = j.get<T>();
+    } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int64_t>(j.get<double>()))) {
+      v = static_cast<T>(j.get<double>());
+    } else {
+      throw FieldError("expected a whole number");
+    }
+  }
+  static Json Dump(const T& v, const DumpContext&) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static void Load(const Json& j, T& v, LoadContext&) {
+    if (!j.is_number_integer()) throw FieldError("expected a whole number");
+    v = static_cast<T>(j.get<int>());
+  }
+  static Json Dump(const T& v, const DumpContext&) { return static_cast<int>(v); }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static void Load(const Json& j, T& v, LoadContext&) {
+    if (!j.is_number()) throw FieldError("expected a number");
+    v = j.get<T>();
+  }
+  static Json Dump(const T& v, const DumpContext&) { return v; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static void Load(const Json& j, std::string& v, LoadContext&) {
+    if (j.is_null()) {
+      v.clear();
+      return;
+    }
+    if (!j.is_string()) throw FieldError("expected a string");
+    v = j.get<std::string>();
+  }
+  static Json Dump(const std::string& v, const DumpContext&) { return v; }
+};
+
+namespace detail {
+void LoadFloats(const Json& j, float* out, int minCount, int maxCount, float fill);
+}
+
+template <>
+struct FieldCodec<Vec2> {
+  static void Load(const Json& j, Vec2& v, LoadContext&) { detail::LoadFloats(j, &v.x, 2, 2, 0); }
+  static Json Dump(const Vec2& v, const DumpContext&) { return Json::array({v.x, v.y}); }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+  static void Load(const Json& j, Vec3& v, LoadContext&) { detail::LoadFloats(j, &v.x, 3, 3, 0); }
+  static Json Dump(const Vec3& v, const DumpContext&) { return Json::array({v.x, v.y, v.z}); }
+};
+
+// Four numbers; for colours the alpha may be left out and is then 1.
+template <>
+struct FieldCodec<Vec4> {
+  static void Load(const Json& j, Vec4& v, LoadContext&) { detail::LoadFloats(j, &v.x, 3, 4, 1); }
+  static Json Dump(const Vec4& v, const DumpContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+
+// Rotations are written as Euler degrees [pitch, yaw, roll].
+template <>
+struct FieldCodec<Quat> {
+  static void Load(const Json& j, Quat& v, LoadContext& ctx) {
+    Vec3 e;
+    FieldCodec<Vec3>::Load(j, e, ctx);
+    v = math::Euler(e);
+  }
+  static Json Dump(const Quat& v, const DumpContext& ctx) {
+    return FieldCodec<Vec3>::Dump(math::ToEuler(v), ctx);
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Load(const Json& j, std::vector<T>& v, LoadContext& ctx) {
+    if (j.is_null()) {
+      v.clear();
+      return;
+    }
+    if (!j.is_array()) throw FieldError("expected a list");
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        FieldCodec<T>::Load(j[i], v[i], ctx);
+      } catch (const FieldError& e) {
+        throw FieldError("item " + std::to_string(i) + ": " + e.what());
+      }
+    }
+  }
+  static Json Dump(const std::vector<T>& v, const DumpContext& ctx) {
+    Json out = Json::array();
+    for (const auto& x : v) out.push_back(FieldCodec<T>::Dump(x, ctx));
+    return out;
+  }
+};
+
+// An object reference: a path of names from the scene root ("House/Kitchen/Door_3"), or null.
+template <>
+struct FieldCodec<Ref<GameObject>> {
+  static void Load(const Json& j, Ref<GameObject>& v, LoadContext& ctx) {
+    v.reset();
+    if (j.is_null()) return;
+    ctx.DeferRef(j, [&v](GameObject* g) { v = g; });
+  }
+  static Json Dump(const Ref<GameObject>& v, const DumpContext& ctx) { return ctx.RefValue(v.get()); }
+};
+
+// A component reference: the path of its object; the first component of the field's type there.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void Load(const Json& j, Ref<T>& v, LoadContext& ctx) {
+    v.reset();
+    if (j.is_null()) return;
+    ctx.DeferRef(j, [&v](GameObject* g) {
+      T* c = g->GetComponent<T>();
+      if (!c) throw FieldError("object '" + g->path() + "' has no " + TypeOf<T>().name);
+      v = c;
+    });
+  }
+  static Json Dump(const Ref<T>& v, const DumpContext& ctx) {
+    return ctx.RefValue(v ? &v->gameObject() : nullptr);
+  }
+};
+
+}  // namespace nw
+
+// In the .cpp file of every component, inside its namespace.
+#define NW_REGISTER_COMPONENT(T)                                       \
+  const ::nw::TypeInfo& T::StaticType() {                              \
+    static const ::nw::TypeInfo& info = ::nw::BuildType<T>(#T);        \
+    return info;                                                       \
+  }                                                                    \
+  namespace {                                                          \
+  [[maybe_unused]] const bool nw_registered_##T = (T::StaticType(), true); \
+  }

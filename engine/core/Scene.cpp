@@ -1,0 +1,243 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneLoader.h"
+
+namespace nw {
+
+Scene::Scene(Engine& engine) : engine_(engine) {}
+
+Scene::~Scene() { DestroyAll(); }
+
+GameObject* Scene::NewObject(std::string name) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextId_++));
+  return objects_.back().get();
+}
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+  GameObject* g = NewObject(std::move(name));
+  if (parent) g->transform().SetParent(parent, false);
+  return g;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
+  return SceneLoader::Clone(*this, original, parent);
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                               Transform* parent) {
+  GameObject* g = SceneLoader::Clone(*this, original, parent, &position, &rotation);
+  return g;
+}
+
+void Scene::Destroy(GameObject* object, double delay) {
+  if (!object || object->destroyPending_) return;
+  if (delay <= 0) object->destroyPending_ = true;
+  destroys_.push_back({object, nullptr, engine_.time().time + std::max(delay, 0.0)});
+}
+
+void Scene::Destroy(Component* component, double delay) {
+  if (!component || component->destroyPending_) return;
+  if (delay <= 0) component->destroyPending_ = true;
+  destroys_.push_back({nullptr, component, engine_.time().time + std::max(delay, 0.0)});
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& g : objects_)
+    if (g->live() && g->activeInHierarchy() && g->tag() == tag) return g.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& g : objects_)
+    if (g->live() && g->activeInHierarchy() && g->tag() == tag) out.push_back(g.get());
+  return out;
+}
+
+GameObject* Scene::Find(std::string_view nameOrPath, bool includeInactive) const {
+  const size_t slash = nameOrPath.find('/');
+  if (slash != std::string_view::npos) {
+    const std::string_view rootName = nameOrPath.substr(0, slash);
+    for (const auto& g : objects_) {
+      if (!g->live() || g->parent() || g->name() != rootName) continue;
+      Transform* t = g->transform().Find(nameOrPath.substr(slash + 1));
+      if (t && (includeInactive || t->gameObject().activeInHierarchy())) return &t->gameObject();
+    }
+    return nullptr;
+  }
+  for (const auto& g : objects_) {
+    if (!g->live() || g->name() != nameOrPath) continue;
+    if (includeInactive || g->activeInHierarchy()) return g.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::roots() const {
+  std::vector<GameObject*> out;
+  for (const auto& g : objects_)
+    if (g->live() && !g->parent()) out.push_back(g.get());
+  return out;
+}
+
+void Scene::Register(Component* c) {
+  c->order_ = nextSeq_++;
+  const TypeInfo& t = c->type();
+  added_.push_back({t.executionOrder, c->order_, t.hooks, c});
+}
+
+void Scene::Unregister(Component* c) {
+  for (auto& s : added_)
+    if (s.component == c) s.component = nullptr;
+  const Slot key{c->type().executionOrder, c->order_, 0, nullptr};
+  auto it = std::lower_bound(behaviours_.begin(), behaviours_.end(), key, [](const Slot& a, const Slot& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+  });
+  if (it != behaviours_.end() && it->component == c) it->component = nullptr;
+}
+
+void Scene::MergePending() {
+  if (iterating_ > 0) return;
+  if (!added_.empty()) {
+    const auto less = [](const Slot& a, const Slot& b) {
+      return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    };
+    for (const Slot& s : added_) {
+      if (!s.component) continue;
+      behaviours_.insert(std::upper_bound(behaviours_.begin(), behaviours_.end(), s, less), s);
+    }
+    added_.clear();
+  }
+}
+
+void Scene::RunPendingStarts() {
+  for (int pass = 0; pass < 8 && startsPending_; ++pass) {
+    startsPending_ = false;
+    MergePending();
+    ++iterating_;
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = behaviours_[i].component;
+      if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      c->Start();
+    }
+    --iterating_;
+  }
+}
+
+void Scene::ProcessDestroys() {
+  const double now = engine_.time().time;
+  // Destroying may schedule more destruction (OnDestroy of a component); loop until quiet.
+  for (int pass = 0; pass < 16 && !destroys_.empty(); ++pass) {
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& d : destroys_) (d.due <= now ? due : later).push_back(std::move(d));
+    destroys_ = std::move(later);
+    if (due.empty()) break;
+    for (auto& d : due) {
+      if (GameObject* g = d.object.get()) DestroyNow(g);
+      if (Component* c = d.component.get()) DestroyNow(c);
+    }
+    RemoveDeadObjects();
+  }
+  MergePending();
+  if (iterating_ == 0) {
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                     [](const Slot& s) { return s.component == nullptr; }),
+                      behaviours_.end());
+  }
+}
+
+void Scene::DestroyNow(Component* c) {
+  GameObject& g = c->gameObject();
+  if (c->enableSent_) {
+    c->enableSent_ = false;
+    c->OnDisable();
+  }
+  c->StopAllRoutines();
+  if (c->awoken_) c->OnDestroy();
+  Unregister(c);
+  auto& list = g.components_;
+  auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+  if (it != list.end()) {
+    std::unique_ptr<Component> keep = std::move(*it);
+    list.erase(it);
+  }
+}
+
+void Scene::DestroyNow(GameObject* g) {
+  std::vector<GameObject*> subtree;
+  std::vector<GameObject*> stack{g};
+  while (!stack.empty()) {
+    GameObject* x = stack.back();
+    stack.pop_back();
+    subtree.push_back(x);
+    const auto& ch = x->transform().children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  for (GameObject* x : subtree) {
+    x->destroyPending_ = true;
+    for (auto& c : x->components_) {
+      if (c->enableSent_) {
+        c->enableSent_ = false;
+        c->OnDisable();
+      }
+      c->StopAllRoutines();
+    }
+  }
+  for (GameObject* x : subtree)
+    for (auto& c : x->components_)
+      if (c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+      }
+  for (GameObject* x : subtree)
+    for (auto& c : x->components_) Unregister(c.get());
+  g->transform().DetachFromParent();
+  for (GameObject* x : subtree) x->dead_ = true;
+  deadObjects_ = true;
+}
+
+void Scene::RemoveDeadObjects() {
+  if (!deadObjects_) return;
+  deadObjects_ = false;
+  // Children go before their parents so that no transform outlives its owner's pointers.
+  std::vector<std::unique_ptr<GameObject>> dead;
+  auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                    [](const auto& g) { return !g->dead_; });
+  for (auto it = keep; it != objects_.end(); ++it) dead.push_back(std::move(*it));
+  objects_.erase(keep, objects_.end());
+  for (auto& g : dead) g->transform_.children_.clear();
+  for (auto& g : dead) g->transform_.parent_ = nullptr;
+  dead.clear();
+}
+
+void Scene::DestroyAllButSurvivors() {
+  for (GameObject* r : roots())
+    if (!r->survives_) DestroyNow(r);
+  RemoveDeadObjects();
+  destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(),
+                                 [](const PendingDestroy& d) { return !d.object && !d.component; }),
+                  destroys_.end());
+}
+
+void Scene::DestroyAll() {
+  for (GameObject* r : roots()) DestroyNow(r);
+  // Objects of a scene still being built are not roots yet; they go without hooks.
+  for (auto& g : objects_) {
+    if (!g->dead_) {
+      g->dead_ = true;
+      deadObjects_ = true;
+    }
+  }
+  RemoveDeadObjects();
+  destroys_.clear();
+  behaviours_.clear();
+  added_.clear();
+}
+
+}  // namespace nw

@@ -1,0 +1,536 @@
+#include "engine/core/SceneLoader.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace nw {
+
+namespace {
+
+struct ObjSpec;
+
+struct FieldValue {
+  std::string name;
+  Json value;
+  const ObjSpec* scope;  // null: paths start at the scene's roots
+  std::string file;
+};
+
+struct CompSpec {
+  std::string type;
+  std::optional<bool> enabled;
+  std::vector<FieldValue> fields;
+  std::string file;
+};
+
+struct ObjSpec {
+  std::string name = "GameObject";
+  std::optional<std::string> tag;
+  std::optional<int> layer;
+  std::optional<bool> active;
+  std::optional<Vec3> position, rotation, scale;
+  std::vector<CompSpec> components;
+  std::vector<std::unique_ptr<ObjSpec>> children;
+  std::string file;
+  ObjSpec* parent = nullptr;
+  mutable GameObject* created = nullptr;
+
+  std::string path() const { return parent ? parent->path() + "/" + name : name; }
+};
+
+class LoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& file, const std::string& where, const std::string& what) {
+  throw LoadError(file + ": " + (where.empty() ? "" : where + ": ") + what);
+}
+
+Vec3 ReadVec3(const Json& j, const std::string& file, const std::string& where, const char* key) {
+  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+    Fail(file, where, std::string(key) + ": expected a list of 3 numbers");
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+class SpecBuilder {
+ public:
+  SpecBuilder(const PrefabSource& prefabs) : prefabs_(prefabs) {}
+
+  // With `selfScoped`, the node's own references start at the node (a clone, like a prefab).
+  std::unique_ptr<ObjSpec> Build(const Json& node, const std::string& file, const ObjSpec* scope,
+                                 ObjSpec* parent, bool selfScoped = false) {
+    if (!node.is_object()) Fail(file, parent ? parent->path() : "", "expected an object node");
+    auto spec = std::make_unique<ObjSpec>();
+    spec->parent = parent;
+    spec->file = file;
+    if (node.contains("prefab")) {
+      const Json& p = node["prefab"];
+      if (!p.is_string()) Fail(file, NodeWhere(node, parent), "prefab: expected a prefab name");
+      const std::string prefabName = p.get<std::string>();
+      if (!inProgress_.insert(prefabName).second)
+        Fail(file, NodeWhere(node, parent), "prefab '" + prefabName + "' contains itself");
+      std::string err;
+      const Json* doc = prefabs_ ? prefabs_(prefabName, err) : nullptr;
+      if (!doc) Fail(file, NodeWhere(node, parent), err.empty() ? "unknown prefab '" + prefabName + "'" : err);
+      const std::string prefabFile = prefabName + ".json";
+      // The prefab's own references start at the instance root.
+      Overlay(*spec, *doc, prefabFile, spec.get());
+      inProgress_.erase(prefabName);
+    }
+    Overlay(*spec, node, file, selfScoped ? spec.get() : scope);
+    return spec;
+  }
+
+ private:
+  static std::string NodeWhere(const Json& node, const ObjSpec* parent) {
+    std::string n = node.is_object() && node.contains("name") && node["name"].is_string()
+                        ? node["name"].get<std::string>()
+                        : "?";
+    return parent ? parent->path() + "/" + n : n;
+  }
+
+  void Overlay(ObjSpec& spec, const Json& node, const std::string& file, const ObjSpec* scope) {
+    if (!node.is_object()) Fail(file, spec.path(), "expected an object node");
+    if (node.contains("name")) {
+      if (!node["name"].is_string()) Fail(file, spec.path(), "name: expected a string");
+      spec.name = node["name"].get<std::string>();
+    }
+    const std::string where = spec.path();
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      const std::string& key = it.key();
+      const Json& v = it.value();
+      if (key == "name" || key == "prefab") continue;
+      if (key == "tag") {
+        if (!v.is_string()) Fail(file, where, "tag: expected a string");
+        spec.tag = v.get<std::string>();
+      } else if (key == "layer") {
+        if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32) {
+          spec.layer = v.get<int>();
+        } else if (v.is_string() && layers::NameToLayer(v.get<std::string>()) >= 0) {
+          spec.layer = layers::NameToLayer(v.get<std::string>());
+        } else {
+          Fail(file, where, "layer: expected a layer name or a number from 0 to 31");
+        }
+      } else if (key == "active") {
+        if (!v.is_boolean()) Fail(file, where, "active: expected true or false");
+        spec.active = v.get<bool>();
+      } else if (key == "position") {
+        spec.position = ReadVec3(v, file, where, "position");
+      } else if (key == "rotation") {
+        spec.rotation = ReadVec3(v, file, where, "rotation");
+      } else if (key == "scale") {
+        spec.scale = ReadVec3(v, file, where, "scale");
+      } else if (key == "components") {
+        if (!v.is_array()) Fail(file, where, "components: expected a list");
+        std::vector<bool> matched(spec.components.size(), false);
+        for (const Json& c : v) OverlayComponent(spec, matched, c, file, scope);
+      } else if (key == "children") {
+        if (!v.is_array()) Fail(file, where, "children: expected a list");
+        for (const Json& c : v) OverlayChild(spec, c, file, scope);
+      } else {
+        Fail(file, where, "unknown key '" + key + "'");
+      }
+    }
+  }
+
+  void OverlayComponent(ObjSpec& spec, std::vector<bool>& matched, const Json& c,
+                        const std::string& file, const ObjSpec* scope) {
+    const std::string where = spec.path();
+    if (!c.is_object() || !c.contains("component") || !c["component"].is_string())
+      Fail(file, where, "a component needs \"component\": its type name");
+    const std::string type = c["component"].get<std::string>();
+    const TypeInfo* info = TypeRegistry::Instance().Find(type);
+    if (!info || !info->create) Fail(file, where, "unknown component type '" + type + "'");
+    CompSpec* target = nullptr;
+    for (size_t i = 0; i < matched.size(); ++i) {
+      if (!matched[i] && spec.components[i].type == type) {
+        matched[i] = true;
+        target = &spec.components[i];
+        break;
+      }
+    }
+    if (!target) {
+      spec.components.push_back(CompSpec{type, std::nullopt, {}, file});
+      target = &spec.components.back();
+    }
+    for (auto it = c.begin(); it != c.end(); ++it) {
+      if (it.key() == "component") continue;
+      if (it.key() == "enabled") {
+        if (!it.value().is_boolean()) Fail(file, where, type + ".enabled: expected true or false");
+        target->enabled = it.value().get<bool>();
+        continue;
+      }
+      if (!info->FindField(it.key())) Fail(file, where, type + "." + it.key() + ": unknown field");
+      bool replaced = false;
+      for (auto& f : target->fields) {
+        if (f.name == it.key()) {
+          f = FieldValue{it.key(), it.value(), scope, file};
+          replaced = true;
+        }
+      }
+      if (!replaced) target->fields.push_back(FieldValue{it.key(), it.value(), scope, file});
+    }
+  }
+
+  void OverlayChild(ObjSpec& spec, const Json& c, const std::string& file, const ObjSpec* scope) {
+    if (c.is_object() && c.contains("name") && c["name"].is_string() && !c.contains("prefab")) {
+      const std::string n = c["name"].get<std::string>();
+      for (auto& existing : spec.children) {
+        if (existing->name == n && existing->file != file) {
+          Overlay(*existing, c, file, scope);
+          return;
+        }
+      }
+    }
+    spec.children.push_back(Build(c, file, scope, &spec));
+  }
+
+  const PrefabSource& prefabs_;
+  std::set<std::string> inProgress_;
+};
+
+// Resolves references once every object exists.
+class Resolver : public LoadContext {
+ public:
+  Resolver(Scene& scene, std::vector<const ObjSpec*> roots)
+      : LoadContext(scene.engine()), scene_(scene), roots_(std::move(roots)) {}
+
+  void Begin(const FieldValue* f, std::string where) {
+    field_ = f;
+    where_ = std::move(where);
+  }
+
+  void DeferRef(const Json& value, std::function<void(GameObject*)> assign) override {
+    pending_.push_back({value, field_->scope, field_->file, where_, std::move(assign)});
+  }
+
+  void ResolveAll() {
+    for (auto& p : pending_) {
+      GameObject* g = Find(p.value, p.scope, p.file, p.where);
+      try {
+        p.assign(g);
+      } catch (const FieldError& e) {
+        Fail(p.file, "", p.where + ": " + e.what());
+      }
+    }
+  }
+
+ private:
+  struct Pending {
+    Json value;
+    const ObjSpec* scope;
+    std::string file;
+    std::string where;
+    std::function<void(GameObject*)> assign;
+  };
+
+  static Transform* Walk(Transform* t, std::string_view path) {
+    while (t && !path.empty()) {
+      const size_t slash = path.find('/');
+      const std::string_view part = path.substr(0, slash);
+      if (part == ".") {
+        // stays
+      } else if (part.size() > 1 && part[0] == '#') {
+        t = t->GetChild(std::atoi(std::string(part.substr(1)).c_str()));
+      } else {
+        Transform* next = nullptr;
+        for (Transform* c : t->children())
+          if (c->gameObject().name() == part) {
+            next = c;
+            break;
+          }
+        t = next;
+      }
+      if (slash == std::string_view::npos) break;
+      path.remove_prefix(slash + 1);
+    }
+    return t;
+  }
+
+  GameObject* Find(const Json& v, const ObjSpec* scope, const std::string& file,
+                   const std::string& where) {
+    if (v.is_object() && v.contains("$id") && v["$id"].is_number_unsigned()) {
+      const uint64_t id = v["$id"].get<uint64_t>();
+      for (const auto& g : scene_.objects())
+        if (g->instanceId() == id && !g->destroyPending()) return g.get();
+      Fail(file, "", where + ": the referenced object is gone");
+    }
+    if (!v.is_string()) Fail(file, "", where + ": expected an object path");
+    const std::string path = v.get<std::string>();
+    Transform* t = nullptr;
+    if (scope) {
+      t = Walk(&scope->created->transform(), path);
+    } else {
+      const size_t slash = path.find('/');
+      const std::string first = path.substr(0, slash);
+      const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+      for (const ObjSpec* r : roots_)
+        if (r->name == first && (t = Walk(&r->created->transform(), rest))) break;
+      if (!t) {
+        for (GameObject* r : scene_.roots())
+          if (r->name() == first && (t = Walk(&r->transform(), rest))) break;
+      }
+    }
+    if (!t) Fail(file, "", where + ": no object at '" + path + "'");
+    return &t->gameObject();
+  }
+
+  Scene& scene_;
+  std::vector<const ObjSpec*> roots_;
+  const FieldValue* field_ = nullptr;
+  std::string where_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace
+
+struct SceneLoader::Builder {
+  Builder(Scene& scene) : scene_(scene) {}
+
+  GameObject* Create(const ObjSpec& spec, Transform* parent) {
+    GameObject* g = scene_.NewObject(spec.name);
+    g->loading_ = true;
+    created_.push_back(g);
+    spec.created = g;
+    if (parent) g->transform().SetParent(parent, false);
+    if (spec.tag) g->SetTag(*spec.tag);
+    if (spec.layer) g->SetLayer(*spec.layer);
+    Transform& t = g->transform();
+    t.SetLocalPositionAndRotation(spec.position.value_or(Vec3(0.0f)),
+                                  spec.rotation ? math::Euler(*spec.rotation) : math::Identity());
+    if (spec.scale) t.SetLocalScale(*spec.scale);
+    if (spec.active && !*spec.active) g->SetActive(false);
+    for (const CompSpec& c : spec.components) {
+      const TypeInfo* info = TypeRegistry::Instance().Find(c.type);
+      Component* comp = g->AttachComponent(info->create());
+      if (c.enabled) comp->enabled_ = *c.enabled;
+      comps_.push_back({comp, &c, &spec});
+    }
+    for (const auto& child : spec.children) Create(*child, &t);
+    return g;
+  }
+
+  void LoadFields(Resolver& r) {
+    for (const auto& [comp, cs, os] : comps_) {
+      const TypeInfo& info = comp->type();
+      for (const FieldValue& f : cs->fields) {
+        const std::string where = os->path() + ": " + cs->type + "." + f.name;
+        r.Begin(&f, where);
+        try {
+          info.FindField(f.name)->load(*comp, f.value, r);
+        } catch (const FieldError& e) {
+          Fail(f.file, "", where + ": " + e.what());
+        } catch (const Json::exception& e) {
+          Fail(f.file, "", where + ": " + e.what());
+        }
+      }
+    }
+  }
+
+  // Creation hooks for every new object in scene order, then the enable hooks.
+  void Activate() {
+    for (GameObject* g : created_) g->loading_ = false;
+    for (GameObject* g : created_) {
+      for (size_t i = 0; i < g->components_.size(); ++i) {
+        Component* c = g->components_[i].get();
+        if (!g->activeInHierarchy() || c->awoken_ || c->destroyPending_) continue;
+        c->awoken_ = true;
+        c->Awake();
+      }
+    }
+    for (GameObject* g : created_) {
+      for (size_t i = 0; i < g->components_.size(); ++i) {
+        Component* c = g->components_[i].get();
+        if (!g->activeInHierarchy() || !c->awoken_ || !c->enabled_ || c->enableSent_) continue;
+        c->enableSent_ = true;
+        c->OnEnable();
+      }
+    }
+    scene_.MarkStartPending();
+  }
+
+  // Takes back everything built so far; no hook has run on it.
+  void Discard() {
+    for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+      GameObject* g = *it;
+      for (auto& c : g->components_) scene_.Unregister(c.get());
+      g->dead_ = true;
+    }
+    if (!created_.empty()) created_.front()->transform().DetachFromParent();
+    for (GameObject* g : created_) g->transform_.DetachFromParent();
+    scene_.deadObjects_ = true;
+    scene_.RemoveDeadObjects();
+    created_.clear();
+  }
+
+  const std::vector<GameObject*>& created() const { return created_; }
+
+  struct CompEntry {
+    Component* comp;
+    const CompSpec* spec;
+    const ObjSpec* obj;
+  };
+  Scene& scene_;
+  std::vector<GameObject*> created_;
+  std::vector<CompEntry> comps_;
+};
+
+// `place` runs on the first new root before any hook, to set the pose of a copy.
+bool SceneLoader::LoadNodes(Scene& scene, const std::string& file, const Json& nodes,
+                            const PrefabSource& prefabs, bool selfScoped, Transform* parent,
+                            bool keep, std::string& error,
+                            const std::function<void(GameObject&)>& place, GameObject** firstRoot) {
+  SpecBuilder sb(prefabs);
+  SceneLoader::Builder builder(scene);
+  try {
+    std::vector<std::unique_ptr<ObjSpec>> roots;
+    for (const Json& n : nodes) {
+      roots.push_back(sb.Build(n, file, nullptr, nullptr, selfScoped));
+    }
+    std::vector<const ObjSpec*> rootPtrs;
+    for (const auto& r : roots) {
+      builder.Create(*r, parent);
+      rootPtrs.push_back(r.get());
+    }
+    Resolver resolver(scene, rootPtrs);
+    builder.LoadFields(resolver);
+    resolver.ResolveAll();
+  } catch (const LoadError& e) {
+    error = e.what();
+    builder.Discard();
+    return false;
+  }
+  if (!keep) {
+    builder.Discard();
+    return true;
+  }
+  GameObject* root = builder.created().empty() ? nullptr : builder.created().front();
+  if (firstRoot) *firstRoot = root;
+  if (root && place) place(*root);
+  builder.Activate();
+  return true;
+}
+
+namespace {
+
+const Json* ObjectsOf(const std::string& file, const Json& doc, std::string& error) {
+  if (!doc.is_object()) {
+    error = file + ": expected an object with \"objects\"";
+    return nullptr;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (it.key() != "objects") {
+      error = file + ": unknown key '" + it.key() + "'";
+      return nullptr;
+    }
+  }
+  if (!doc.contains("objects") || !doc["objects"].is_array()) {
+    error = file + ": expected \"objects\": a list of objects";
+    return nullptr;
+  }
+  return &doc["objects"];
+}
+
+// Dumps references as name paths, or, for clones, inside the copied hierarchy as index paths
+// from its root and outside it by instance id.
+class Dumper : public DumpContext {
+ public:
+  explicit Dumper(const GameObject* cloneRoot) : root_(cloneRoot) {}
+
+  Json RefValue(const GameObject* target) const override {
+    if (!target) return nullptr;
+    if (!root_) return target->path();
+    if (target->transform().IsChildOf(root_->transform())) {
+      std::string p;
+      for (const Transform* t = &target->transform(); t != &root_->transform(); t = t->parent())
+        p = "#" + std::to_string(t->GetSiblingIndex()) + (p.empty() ? "" : "/" + p);
+      return p.empty() ? "." : p;
+    }
+    return Json{{"$id", target->instanceId()}};
+  }
+
+  Json Object(const GameObject& g) const {
+    Json n;
+    n["name"] = g.name();
+    n["tag"] = g.tag();
+    n["layer"] = g.layer();
+    n["active"] = g.activeSelf();
+    const Transform& t = g.transform();
+    const Vec3 p = t.localPosition(), r = t.localEulerAngles(), s = t.localScale();
+    n["position"] = {p.x, p.y, p.z};
+    n["rotation"] = {r.x, r.y, r.z};
+    n["scale"] = {s.x, s.y, s.z};
+    Json comps = Json::array();
+    for (const auto& c : g.components()) {
+      Json cj;
+      cj["component"] = c->type().name;
+      cj["enabled"] = c->enabled();
+      for (const auto& f : c->type().fields) cj[f.name] = f.dump(*c, *this);
+      comps.push_back(std::move(cj));
+    }
+    n["components"] = std::move(comps);
+    Json children = Json::array();
+    for (const Transform* ch : t.children())
+      if (ch->gameObject().live()) children.push_back(Object(ch->gameObject()));
+    n["children"] = std::move(children);
+    return n;
+  }
+
+ private:
+  const GameObject* root_;
+};
+
+}  // namespace
+
+bool SceneLoader::Load(Scene& scene, const std::string& file, const Json& doc,
+                       const PrefabSource& prefabs, std::string& error) {
+  const Json* objects = ObjectsOf(file, doc, error);
+  if (!objects) return false;
+  return LoadNodes(scene, file, *objects, prefabs, false, nullptr, true, error);
+}
+
+bool SceneLoader::Validate(Scene& scene, const std::string& file, const Json& doc,
+                           const PrefabSource& prefabs, std::string& error) {
+  const Json* objects = ObjectsOf(file, doc, error);
+  if (!objects) return false;
+  return LoadNodes(scene, file, *objects, prefabs, false, nullptr, false, error);
+}
+
+GameObject* SceneLoader::Clone(Scene& scene, const GameObject& original, Transform* parent,
+                               const Vec3* position, const Quat* rotation) {
+  const Dumper dumper(&original);
+  Json node = dumper.Object(original);
+  // A copy of a running object starts out as the original is now, active or not.
+  std::string error;
+  GameObject* root = nullptr;
+  const Json nodes = Json::array({node});
+  const auto place = [&](GameObject& g) {
+    if (!position && !rotation) return;
+    g.transform().SetPositionAndRotation(position ? *position : g.transform().position(),
+                                         rotation ? *rotation : g.transform().rotation());
+  };
+  if (!LoadNodes(scene, original.name() + " (copy)", nodes, nullptr, true, parent, true, error, place,
+                 &root)) {
+    Log::Error("Instantiate failed: " + error);
+    return nullptr;
+  }
+  return root;
+}
+
+Json SceneLoader::DumpScene(const Scene& scene) {
+  const Dumper d(nullptr);
+  Json objects = Json::array();
+  for (GameObject* r : scene.roots()) objects.push_back(d.Object(*r));
+  return Json{{"objects", std::move(objects)}};
+}
+
+Json SceneLoader::DumpObject(const GameObject& object) { return Dumper(nullptr).Object(object); }
+
+}  // namespace nw

@@ -1,0 +1,137 @@
+#include "engine/core/SceneManager.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+
+namespace nw {
+
+namespace {
+bool ValidName(const std::string& name) {
+  if (name.empty() || name.size() > 128) return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ')) return false;
+  return true;
+}
+}  // namespace
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+
+void SceneManager::RegisterScene(const std::string& name, const std::string& jsonText) {
+  sceneTexts_[name] = jsonText;
+}
+
+void SceneManager::RegisterPrefab(const std::string& name, const std::string& jsonText) {
+  prefabTexts_[name] = jsonText;
+  prefabCache_.erase(name);
+}
+
+std::optional<Json> SceneManager::ReadDocument(const std::string& folder, const std::string& name,
+                                               const std::map<std::string, std::string>& memory,
+                                               std::string& error) {
+  const std::string file = name + ".json";
+  // Names come from scene data and save games: keep them to plain names inside the content folder.
+  if (!ValidName(name)) {
+    error = "'" + name + "' is not a valid " + (folder == "scenes" ? "scene" : "prefab") + " name";
+    return std::nullopt;
+  }
+  std::string text;
+  if (auto it = memory.find(name); it != memory.end()) {
+    text = it->second;
+  } else {
+    const std::string path = engine_.config().contentDir + "/" + folder + "/" + file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      error = file + ": no such " + (folder == "scenes" ? "scene" : "prefab") + " (" + path + ")";
+      return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+  }
+  try {
+    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+  } catch (const Json::parse_error& e) {
+    error = file + ": " + e.what();
+    return std::nullopt;
+  }
+}
+
+std::optional<Json> SceneManager::ReadScene(const std::string& name, std::string& error) {
+  return ReadDocument("scenes", name, sceneTexts_, error);
+}
+
+PrefabSource SceneManager::prefabSource() {
+  return [this](const std::string& name, std::string& error) -> const Json* {
+    if (auto it = prefabCache_.find(name); it != prefabCache_.end()) return &it->second;
+    auto doc = ReadDocument("prefabs", name, prefabTexts_, error);
+    if (!doc) return nullptr;
+    return &(prefabCache_[name] = std::move(*doc));
+  };
+}
+
+bool SceneManager::Replace(const std::string& name, const Json& doc, std::string& error) {
+  // Check first, so that a refused scene leaves the current one standing.
+  if (!SceneLoader::Validate(engine_.scene(), name + ".json", doc, prefabSource(), error)) return false;
+  engine_.scene().DestroyAllButSurvivors();
+  if (!SceneLoader::Load(engine_.scene(), name + ".json", doc, prefabSource(), error)) return false;
+  active_ = name;
+  engine_.NotifySceneLoaded(name);
+  return true;
+}
+
+bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
+  std::string err;
+  auto doc = ReadScene(name, err);
+  const bool ok = doc && Replace(name, *doc, err);
+  if (!ok && error) *error = err;
+  return ok;
+}
+
+void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
+
+std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name) {
+  async_ = std::make_shared<AsyncLoad>();
+  async_->name_ = name;
+  return async_;
+}
+
+void SceneManager::ProcessPending() {
+  if (pending_) {
+    const std::string name = *pending_;
+    pending_.reset();
+    std::string err;
+    if (!LoadSceneNow(name, &err)) Log::Error("Scene load refused: " + err);
+    return;
+  }
+  if (!async_) return;
+  AsyncLoad& op = *async_;
+  if (!op.doc_) {
+    std::string err;
+    op.doc_ = ReadScene(op.name_, err);
+    if (!op.doc_) {
+      Log::Error("Scene load refused: " + err);
+      op.failed_ = op.done_ = true;
+      op.progress_ = 1;
+      async_.reset();
+      return;
+    }
+    op.progress_ = 0.9f;
+    return;  // activation comes no earlier than the next frame, as on a real device
+  }
+  if (!op.allowSceneActivation) return;
+  std::string err;
+  auto keep = async_;
+  async_.reset();
+  if (!Replace(op.name_, *op.doc_, err)) {
+    Log::Error("Scene load refused: " + err);
+    op.failed_ = true;
+  }
+  op.progress_ = 1;
+  op.done_ = true;
+}
+
+}  // namespace nw

@@ -1,0 +1,31 @@
+#include "engine/runtime/Runtime.h"
+
+#include <cstdlib>
+
+#include "engine/input/Input.h"
+
+namespace nw {
+
+std::string DefaultContentDir() {
+  if (const char* env = std::getenv("NIGHTWAKE_CONTENT_DIR"); env && *env) return env;
+  return NIGHTWAKE_CONTENT_DIR;
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/nightwake";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/nightwake";
+  return "./nightwake-data";
+}
+
+std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
+  EngineConfig config;
+  config.contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+  config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  config.seed = options.seed;
+  auto engine = std::make_unique<Engine>(std::move(config));
+  engine->Install(std::make_unique<Input>(*engine, std::move(options.input)));
+  return engine;
+}
+
+}  // namespace nw
