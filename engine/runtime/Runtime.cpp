@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Mesh.h"
 #include "engine/input/Input.h"
 
 namespace nw {
@@ -25,6 +26,7 @@ std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
   config.seed = options.seed;
   auto engine = std::make_unique<Engine>(std::move(config));
   engine->Install(std::make_unique<Input>(*engine, std::move(options.input)));
+  engine->Install(std::make_unique<MeshLibrary>(engine->config().contentDir));
   return engine;
 }
 

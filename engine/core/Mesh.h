@@ -1,0 +1,79 @@
+#pragma once
+// Triangle geometry shared by drawing, collision and the navigation mesh build. Meshes are assets
+// referred to by name: the primitives "Box", "Plane", "Quad", "Sphere", "Cylinder" and "Capsule"
+// (unit sized, centred on the origin, like a level designer's building blocks), or a Wavefront
+// OBJ file content/meshes/<Name>.obj.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Subsystem.h"
+
+namespace nw {
+
+struct Bounds {
+  Vec3 min{0.0f}, max{0.0f};
+  Vec3 center() const { return (min + max) * 0.5f; }
+  Vec3 size() const { return max - min; }
+  Vec3 extents() const { return (max - min) * 0.5f; }
+  void Encapsulate(Vec3 p);
+  void Encapsulate(const Bounds& b);
+  bool Contains(Vec3 p) const;  // edges included
+  bool Intersects(const Bounds& b) const;
+  // The box around this one after `m` moved it.
+  Bounds Transformed(const Mat4& m) const;
+};
+
+struct Mesh {
+  std::string name;
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Vec2> uvs;
+  std::vector<uint32_t> indices;  // three a triangle, counter-clockwise seen from outside
+  Bounds bounds;
+  void RecalculateBounds();
+  size_t triangleCount() const { return indices.size() / 3; }
+};
+
+using MeshRef = std::shared_ptr<const Mesh>;
+
+namespace primitives {
+Mesh Box();                      // 1 x 1 x 1
+Mesh Plane();                    // 10 x 10 in XZ, facing up
+Mesh Quad();                     // 1 x 1 in XY, facing -Z (toward a camera looking along +Z)
+Mesh Sphere(int rings = 12, int segments = 24);  // diameter 1
+Mesh Cylinder(int segments = 24);                // diameter 1, height 2
+Mesh Capsule(int rings = 6, int segments = 24);  // diameter 1, height 2
+}  // namespace primitives
+
+// Loads a Wavefront OBJ (v, vt, vn, f with polygons fanned into triangles). False with a message
+// naming the line when the text is not one.
+bool ParseObj(const std::string& text, const std::string& label, Mesh& out, std::string& error);
+
+// Meshes by name, loaded once.
+class MeshLibrary : public Subsystem {
+ public:
+  explicit MeshLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+  static MeshLibrary* Of(Engine& engine);
+  // Null with a message when there is no such mesh.
+  MeshRef Find(const std::string& name, std::string* error = nullptr);
+  void Add(Mesh mesh);
+
+ private:
+  std::string contentDir_;
+  std::map<std::string, MeshRef> meshes_;
+};
+
+// A mesh field in scene data: its name, or null for none.
+template <>
+struct FieldCodec<MeshRef> {
+  static void Load(const Json& j, MeshRef& v, LoadContext& ctx);
+  static Json Dump(const MeshRef& v, const DumpContext&) {
+    return v ? Json(v->name) : Json(nullptr);
+  }
+};
+
+}  // namespace nw
