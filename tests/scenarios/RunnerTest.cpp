@@ -1,0 +1,73 @@
+// The headless runner's promises: it runs a scene for the asked time, prints the log, writes the
+// dump, and refuses bad options, scenes and input scripts with a message and a non-zero exit.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/scenarios/RunGame.h"
+
+namespace nw::scenario {
+namespace {
+
+const char* kEmptyScene = R"({ "objects": [ { "name": "Lamp", "position": [1, 2, 3] } ] })";
+
+TEST(Runner, RunsASceneForTheAskedFramesAndDumpsState) {
+  TempDir content;
+  content.Write("scenes/Empty.json", kEmptyScene);
+  const std::string dump = content.path() + "/state.json";
+  const RunResult r = RunGame({"--headless", "--scene", "Empty", "--content-dir", content.path(),
+                               "--frames", "30", "--dt", "0.02", "--data-dir", content.path() + "/data",
+                               "--dump", dump});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::ifstream in(dump);
+  const auto state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["scene"], "Empty");
+  EXPECT_EQ(state["frames"], 30);
+  EXPECT_NEAR(state["time"].get<double>(), 0.6, 1e-9);
+  ASSERT_EQ(state["objects"].size(), 1u);
+  EXPECT_EQ(state["objects"][0]["name"], "Lamp");
+  EXPECT_EQ(state["objects"][0]["position"], nlohmann::json::array({1.0, 2.0, 3.0}));
+}
+
+TEST(Runner, SecondsBecomeWholeFrames) {
+  TempDir content;
+  content.Write("scenes/Empty.json", kEmptyScene);
+  const std::string dump = content.path() + "/state.json";
+  const RunResult r = RunGame({"--headless", "--scene", "Empty", "--content-dir", content.path(),
+                               "--seconds", "1", "--dt", "0.0166667", "--dump", dump,
+                               "--data-dir", content.path() + "/data"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::ifstream in(dump);
+  EXPECT_EQ(nlohmann::json::parse(in)["frames"], 60);
+}
+
+TEST(Runner, RefusesWhatItCannotRun) {
+  TempDir content;
+  content.Write("scenes/Broken.json", R"({ "objects": [ { "name": "Door", "colour": 1 } ] })");
+  content.Write("walk.txt", "0.0 hold W\n1.0 hodl W\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string messagePart;
+  } cases[] = {
+      {{"--headless", "--scene", "Nowhere"}, "no such scene"},
+      {{"--headless", "--scene", "Broken"}, "Broken.json: Door: unknown key 'colour'"},
+      {{"--headless", "--scene", "Broken", "--dt", "0"}, "--dt"},
+      {{"--headless", "--scene", "Broken", "--frames", "10", "--seconds", "1"}, "excludes"},
+      {{"--headless", "--scene", "Broken", "--input", content.path() + "/walk.txt"},
+       "walk.txt:2: unknown command 'hodl'"},
+      {{"--headless"}, "--scene"},
+      {{"--headless", "--scene", "../etc/passwd"}, "not a valid scene name"},
+  };
+  for (auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--content-dir", content.path(), "--data-dir", content.path() + "/data"});
+    const RunResult r = RunGame(args);
+    SCOPED_TRACE(c.messagePart);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find(c.messagePart), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace nw::scenario
