@@ -105,6 +105,14 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
   return nullptr;
 }
 
+Component* GameObject::GetComponentInChildren(std::string_view typeName, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (Component* c = GetComponent(typeName)) return c;
+  for (const Transform* child : transform_.children())
+    if (Component* c = child->gameObject().GetComponentInChildren(typeName, includeInactive)) return c;
+  return nullptr;
+}
+
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();

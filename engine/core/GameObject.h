@@ -61,6 +61,8 @@ class GameObject : public Object {
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const;
   Component* GetComponent(std::string_view typeName) const;
+  // By type name, self first then the descendants in pre-order.
+  Component* GetComponentInChildren(std::string_view typeName, bool includeInactive = false) const;
 
   template <class T>
   T* AddComponent();

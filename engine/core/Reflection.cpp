@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace nw {
@@ -35,6 +36,43 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
   std::vector<const TypeInfo*> out;
   for (const auto& t : types_) out.push_back(t.get());
   return out;
+}
+
+namespace {
+class PlainValues : public LoadContext, public DumpContext {
+ public:
+  explicit PlainValues(Engine& e) : LoadContext(e) {}
+  void DeferRef(const Json&, std::function<void(GameObject*)>) override {
+    throw FieldError("references cannot be set this way");
+  }
+  Json RefValue(const GameObject* target) const override {
+    return target ? Json(target->path()) : Json(nullptr);
+  }
+};
+}  // namespace
+
+std::optional<Json> GetField(const Component& c, std::string_view field) {
+  const FieldInfo* f = c.type().FindField(field);
+  if (!f) return std::nullopt;
+  PlainValues ctx(c.engine());
+  return f->dump(c, ctx);
+}
+
+bool SetField(Component& c, std::string_view field, const Json& value) {
+  const FieldInfo* f = c.type().FindField(field);
+  if (!f) return false;
+  PlainValues ctx(c.engine());
+  try {
+    f->load(c, value, ctx);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+bool Invoke(Component& c, std::string_view op, const CallArg& arg) {
+  const OpInfo* o = c.type().FindOp(op);
+  return o && o->invoke(c, arg);
 }
 
 std::string DescribeArg(const CallArg& arg) {

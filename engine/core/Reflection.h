@@ -185,6 +185,13 @@ TypeInfo& BuildType(const char* name) {
   return info;
 }
 
+// Reaching a component through its description, for partners known only by type name: reads and
+// writes plain field values (no references) and invokes bound operations. False when the field or
+// operation does not exist or the value does not fit.
+std::optional<Json> GetField(const Component& c, std::string_view field);
+bool SetField(Component& c, std::string_view field, const Json& value);
+bool Invoke(Component& c, std::string_view op, const CallArg& arg = {});
+
 // ---- Field codecs for the basic types -------------------------------------------------------
 
 template <>
