@@ -83,7 +83,21 @@ bool SceneManager::Replace(const std::string& name, const Json& doc, std::string
   return true;
 }
 
+namespace {
+std::vector<void (*)()>& BeforeFirstLoad() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+bool g_firstLoadDone = false;
+}  // namespace
+
+void SceneManager::RunBeforeFirstSceneLoad(void (*fn)()) { BeforeFirstLoad().push_back(fn); }
+
 bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
+  if (!g_firstLoadDone) {
+    g_firstLoadDone = true;
+    for (auto fn : BeforeFirstLoad()) fn();
+  }
   std::string err;
   auto doc = ReadScene(name, err);
   const bool ok = doc && Replace(name, *doc, err);

@@ -54,6 +54,9 @@ class SceneManager {
   // End of frame: performs the pending load.
   void ProcessPending();
 
+  // Functions that run once per process, just before the first scene loads.
+  static void RunBeforeFirstSceneLoad(void (*fn)());
+
  private:
   bool Replace(const std::string& name, const Json& doc, std::string& error);
   std::optional<Json> ReadDocument(const std::string& folder, const std::string& name,
