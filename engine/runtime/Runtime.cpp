@@ -2,8 +2,12 @@
 
 #include <cstdlib>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Mesh.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/persist/SaveStore.h"
 
 namespace nw {
 
@@ -27,6 +31,10 @@ std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
   auto engine = std::make_unique<Engine>(std::move(config));
   engine->Install(std::make_unique<Input>(*engine, std::move(options.input)));
   engine->Install(std::make_unique<MeshLibrary>(engine->config().contentDir));
+  engine->Install(std::make_unique<SaveStore>(engine->config().dataDir));
+  engine->Install(std::make_unique<AnimationSystem>(engine->config().contentDir));
+  engine->Install(std::make_unique<AudioSystem>(*engine, engine->config().contentDir));
+  engine->Install(std::make_unique<NavigationSystem>(*engine));
   return engine;
 }
 
