@@ -8,6 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/persist/SaveStore.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderWorld.h"
 
 namespace nw {
 
@@ -35,6 +37,8 @@ std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
   engine->Install(std::make_unique<AnimationSystem>(engine->config().contentDir));
   engine->Install(std::make_unique<AudioSystem>(*engine, engine->config().contentDir));
   engine->Install(std::make_unique<NavigationSystem>(*engine));
+  engine->Install(std::make_unique<RenderAssets>(engine->config().contentDir));
+  engine->Install(std::make_unique<RenderWorld>());
   return engine;
 }
 

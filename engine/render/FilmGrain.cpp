@@ -1,0 +1,15 @@
+#include "engine/render/FilmGrain.h"
+
+#include <algorithm>
+
+namespace nw {
+
+NW_REGISTER_COMPONENT(FilmGrain)
+
+void FilmGrain::Describe(TypeBuilder<FilmGrain>& t) {
+  t.Field("strength", &FilmGrain::strength).Op("SetStrength", &FilmGrain::SetStrength);
+}
+
+void FilmGrain::SetStrength(int s) { strength = std::clamp(s, 0, 100); }
+
+}  // namespace nw

@@ -1,0 +1,9 @@
+#include "engine/render/MeshFilter.h"
+
+namespace nw {
+
+NW_REGISTER_COMPONENT(MeshFilter)
+
+void MeshFilter::Describe(TypeBuilder<MeshFilter>& t) { t.Field("mesh", &MeshFilter::mesh); }
+
+}  // namespace nw

@@ -1,0 +1,21 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/MeshFilter.h"
+
+namespace nw {
+
+NW_REGISTER_COMPONENT(MeshRenderer)
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) { t.Base<Renderer>(); }
+
+MeshRef MeshRenderer::mesh() const {
+  const MeshFilter* f = GetComponent<MeshFilter>();
+  return f ? f->mesh : nullptr;
+}
+
+Bounds MeshRenderer::localBounds() const {
+  MeshRef m = mesh();
+  return m ? m->bounds : Bounds{};
+}
+
+}  // namespace nw

@@ -1,0 +1,20 @@
+#include "engine/render/PostProcessing.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderWorld.h"
+
+namespace nw {
+
+NW_REGISTER_COMPONENT(PostProcessing)
+
+void PostProcessing::Describe(TypeBuilder<PostProcessing>& t) {
+  t.Field("profile", &PostProcessing::profile);
+}
+
+const PostProcessSettings* PostProcessing::active() const {
+  if (!isActiveAndEnabled()) return nullptr;
+  RenderWorld* w = RenderWorld::Of(engine());
+  return w ? &w->settings().postProcess(profile) : nullptr;
+}
+
+}  // namespace nw

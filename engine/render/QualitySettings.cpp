@@ -1,0 +1,30 @@
+#include "engine/render/QualitySettings.h"
+
+#include <algorithm>
+
+namespace nw {
+
+const std::array<QualityLevel, QualitySettings::kLevelCount>& QualitySettings::levels() {
+  static const std::array<QualityLevel, kLevelCount> table{{
+      {"VERY LOW", 0.7f, 0, 0.0f, 0},
+      {"LOW", 0.85f, 0, 15.0f, 1},
+      {"MEDIUM", 1.0f, 2, 25.0f, 2},
+      {"HIGH", 1.0f, 4, 40.0f, 4},
+      {"ULTRA", 1.0f, 8, 80.0f, 8},
+  }};
+  return table;
+}
+
+std::array<std::string, QualitySettings::kLevelCount> QualitySettings::names() {
+  std::array<std::string, kLevelCount> out;
+  for (size_t i = 0; i < out.size(); ++i) out[i] = levels()[i].name;
+  return out;
+}
+
+void QualitySettings::SetLevel(int level, bool applyExpensiveChanges) {
+  level_ = std::clamp(level, 0, kLevelCount - 1);
+  shadowDistance_ = current().shadowDistance;
+  pending_ = !applyExpensiveChanges;
+}
+
+}  // namespace nw

@@ -1,0 +1,44 @@
+#pragma once
+// The five graphics levels the settings menu offers, lowest first. Each level says how much the
+// drawing backend may spend: render resolution, multi-sampling, shadow reach and per-pixel lights.
+#include <array>
+#include <string>
+
+namespace nw {
+
+struct QualityLevel {
+  const char* name;
+  float resolutionScale;  // of the screen resolution the scene is drawn at
+  int msaaSamples;        // 0 = off
+  float shadowDistance;   // metres; 0 = no shadows
+  int pixelLightCount;
+};
+
+class QualitySettings {
+ public:
+  static constexpr int kLevelCount = 5;
+  static const std::array<QualityLevel, kLevelCount>& levels();
+  static std::array<std::string, kLevelCount> names();
+
+  int level() const { return level_; }
+  // Out-of-range values are clamped to the nearest level. Expensive changes (anti-aliasing,
+  // shadow maps) happen at once with `applyExpensiveChanges`, otherwise at the next frame.
+  void SetLevel(int level, bool applyExpensiveChanges = true);
+  const QualityLevel& current() const { return levels()[static_cast<size_t>(level_)]; }
+  const char* name() const { return current().name; }
+
+  // The shadow distance follows the level until a script sets it.
+  float shadowDistance() const { return shadowDistance_; }
+  void SetShadowDistance(float metres) { shadowDistance_ = metres; }
+  int msaaSamples() const { return current().msaaSamples; }
+  // True between a cheap level change and the frame that applies it.
+  bool changePending() const { return pending_; }
+  void ApplyPending() { pending_ = false; }
+
+ private:
+  int level_ = 3;
+  float shadowDistance_ = levels()[3].shadowDistance;
+  bool pending_ = false;
+};
+
+}  // namespace nw

@@ -1,0 +1,50 @@
+#pragma once
+// Scene-wide look: fog, ambient light, and the named post-processing records that camera
+// post-processing components read every frame (shared across scenes, so the settings object
+// can switch effects for whichever camera is drawing).
+#include <map>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace nw {
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+struct FogSettings {
+  bool enabled = false;
+  FogMode mode = FogMode::ExponentialSquared;
+  Color color{0.5f, 0.5f, 0.5f, 1.0f};
+  float density = 0.01f;
+  float start = 0.0f;
+  float end = 300.0f;
+};
+
+struct AmbientSettings {
+  Color color{0.2f, 0.2f, 0.2f, 1.0f};
+  float intensity = 1.0f;
+};
+
+struct PostProcessSettings {
+  bool BloomEnabled = false;
+  bool BlurEnabled = false;
+  bool ChromaticAbberationEnabled = false;
+  bool ColorGradingEnabled = false;
+  bool ToneMappingEnabled = false;
+  bool VignetteEnabled = false;
+  float BlurRadius = 0.0f;
+  float VignettePower = 0.0f;
+};
+
+struct RenderSettings {
+  FogSettings fog;
+  AmbientSettings ambient;
+  // The record a camera's post-processing reads, created with defaults on first use.
+  PostProcessSettings& postProcess(const std::string& name = "Default") { return postProcess_[name]; }
+  bool hasPostProcess(const std::string& name) const { return postProcess_.count(name) > 0; }
+
+ private:
+  std::map<std::string, PostProcessSettings> postProcess_;
+};
+
+}  // namespace nw
