@@ -1,0 +1,18 @@
+#include "engine/nav/NavWalkable.h"
+
+#include "engine/core/Engine.h"
+
+namespace nw {
+
+NW_REGISTER_COMPONENT(NavWalkable)
+
+void NavWalkable::Describe(TypeBuilder<NavWalkable>& t) {
+  t.Field("mesh", &NavWalkable::mesh).Field("blocking", &NavWalkable::blocking);
+}
+
+void NavWalkable::Awake() {
+  if (mesh) return;
+  if (auto* library = MeshLibrary::Of(engine())) mesh = library->Find("Box");
+}
+
+}  // namespace nw
