@@ -123,12 +123,12 @@ const std::string& Animator::nextStateName() const {
 
 namespace {
 
-// Events whose time lies in [from, to) seconds of a clip; `includeEnd` also takes those at `to`.
-void CollectEvents(const AnimationClip& clip, double from, double to, bool includeEnd,
-                   std::vector<std::string>& out) {
+// Events that playback reaches while moving from `from` to `to` seconds into a clip; those at the
+// very start fire as soon as the clip begins to move.
+void CollectEvents(const AnimationClip& clip, double from, double to, std::vector<std::string>& out) {
   for (const AnimationEvent& e : clip.events) {
     const double at = e.normalizedTime * clip.length;
-    if (at >= from && (at < to || (includeEnd && at <= to))) out.push_back(e.operation);
+    if ((at > from && at <= to) || (at == 0 && from == 0 && to > 0)) out.push_back(e.operation);
   }
 }
 
@@ -148,7 +148,7 @@ Vec3 Animator::AdvanceHead(Playhead& p, double step, std::vector<std::string>& e
       while (left > 0) {
         const double slice = std::min(left, length - t);
         const bool wraps = t + slice >= length;
-        CollectEvents(clip, t, t + slice, wraps, events);
+        CollectEvents(clip, t, t + slice, events);
         displacement += clip.rootVelocity * static_cast<float>(slice);
         t = wraps ? 0 : t + slice;
         left -= slice;
@@ -163,7 +163,7 @@ Vec3 Animator::AdvanceHead(Playhead& p, double step, std::vector<std::string>& e
     }
     const double slice = std::min(step, length - p.time);
     const bool reachesEnd = p.time + slice >= length;
-    CollectEvents(clip, p.time, p.time + slice, reachesEnd, events);
+    CollectEvents(clip, p.time, p.time + slice, events);
     displacement += clip.rootVelocity * static_cast<float>(slice);
     p.time += slice;
     step -= slice;
