@@ -1,0 +1,119 @@
+// Loading scenes by name: at the end of the frame, asynchronously, and the active scene's name.
+#include <gtest/gtest.h>
+
+#include "tests/core/TestComponents.h"
+#include "tests/support/TestWorld.h"
+
+namespace nw::test {
+namespace {
+
+class SceneManagement : public testing::Test {
+ protected:
+  void SetUp() override {
+    Journal().clear();
+    auto& s = world.engine().scenes();
+    s.RegisterScene("First", R"({ "objects": [ { "name": "Old", "components": [ { "component": "TestRecorder" } ] } ] })");
+    s.RegisterScene("Second", R"({ "objects": [ { "name": "New", "components": [ { "component": "TestRecorder" } ] } ] })");
+    s.RegisterScene("Broken", R"({ "objects": [ { "name": "New", "components": [ { "component": "TestNoSuch" } ] } ] })");
+    std::string error;
+    EXPECT_TRUE(s.LoadSceneNow("First", &error)) << error;
+    world.Step();
+  }
+  SceneManager& scenes() { return world.engine().scenes(); }
+  TestWorld world;
+};
+
+TEST_F(SceneManagement, LoadHappensAtTheEndOfTheFrame) {
+  EXPECT_EQ(scenes().activeSceneName(), "First");
+  auto* script = world.Create("Loader")->AddComponent<TestScript>();
+  bool oldSeenAfterRequest = false;
+  script->onUpdate = [&](TestScript& self) {
+    if (self.value++ != 1) return;
+    self.engine().scenes().LoadScene("Second");
+    oldSeenAfterRequest = self.scene().Find("Old") != nullptr && self.scene().Find("New") == nullptr;
+  };
+  world.Step(2);
+  EXPECT_TRUE(oldSeenAfterRequest);
+  EXPECT_EQ(world.scene().Find("Old", true), nullptr);
+  EXPECT_EQ(world.scene().Find("Loader", true), nullptr) << "it did not survive the load";
+  ASSERT_NE(world.scene().Find("New"), nullptr);
+  EXPECT_EQ(scenes().activeSceneName(), "Second");
+  EXPECT_LT(JournalIndex("Old.LateUpdate"), JournalIndex("Old.OnDestroy"));
+  EXPECT_LT(JournalIndex("Old.OnDestroy"), JournalIndex("New.Awake"));
+  EXPECT_EQ(JournalCount("New.Start"), 0);
+  world.Step();
+  EXPECT_EQ(JournalCount("New.Start"), 1);
+
+  // Game time goes on across scenes.
+  EXPECT_DOUBLE_EQ(world.engine().time().time, 4 * TestWorld::kDt);
+}
+
+TEST_F(SceneManagement, RefusedLoadLeavesTheCurrentSceneAndSaysWhy) {
+  scenes().LoadScene("Broken");
+  world.Step();
+  EXPECT_NE(world.scene().Find("Old"), nullptr);
+  EXPECT_EQ(scenes().activeSceneName(), "First");
+  ASSERT_EQ(world.log().entries().size(), 1u);
+  EXPECT_EQ(world.log().entries()[0].text,
+            "Scene load refused: Broken.json: New: unknown component type 'TestNoSuch'");
+  scenes().LoadScene("NoSuchScene");
+  world.Step();
+  EXPECT_EQ(world.log().entries().size(), 2u);
+  EXPECT_NE(world.scene().Find("Old"), nullptr);
+}
+
+TEST_F(SceneManagement, AsyncLoadWaitsForActivationAndReportsProgress) {
+  auto op = scenes().LoadSceneAsync("Second");
+  op->allowSceneActivation = false;
+  EXPECT_FALSE(op->isDone());
+  world.Step(5);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_NE(world.scene().Find("Old"), nullptr);
+  EXPECT_EQ(world.scene().Find("New"), nullptr);
+  op->allowSceneActivation = true;
+  world.Step();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FALSE(op->failed());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_EQ(world.scene().Find("Old", true), nullptr);
+  EXPECT_NE(world.scene().Find("New"), nullptr);
+  EXPECT_EQ(scenes().activeSceneName(), "Second");
+}
+
+// The menu's pattern: poll until done, allowing activation once progress reaches 0.9.
+Routine PollThenAllow(std::shared_ptr<AsyncLoad> op, int* frames) {
+  while (!op->isDone()) {
+    if (op->progress() >= 0.9f) op->allowSceneActivation = true;
+    ++*frames;
+    co_await NextFrame();
+  }
+  Journal().push_back("loaded");
+}
+
+TEST_F(SceneManagement, PollThenAllowCannotDeadlock) {
+  struct Case {
+    const char* scene;
+    bool failed;
+  } cases[] = {{"Second", false}, {"Broken", true}, {"NoSuchScene", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    Journal().clear();
+    GameObject* menu = world.Create("Menu");
+    menu->DontDestroyOnLoad();
+    auto op = scenes().LoadSceneAsync(c.scene);
+    op->allowSceneActivation = false;
+    int frames = 0;
+    menu->AddComponent<TestScript>()->StartRoutine(PollThenAllow(op, &frames));
+    world.Step(10);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(op->failed(), c.failed);
+    EXPECT_EQ(JournalCount("loaded"), 1);
+    EXPECT_LE(frames, 4);
+    world.scene().Destroy(menu);
+    world.Step();
+  }
+}
+
+}  // namespace
+}  // namespace nw::test
