@@ -81,7 +81,14 @@ class Input : public Subsystem {
  private:
   static bool Held(const DeviceState& s, KeyCode k) {
     const int i = static_cast<int>(k);
-    return i > 0 && i <= static_cast<int>(KeyCode::Last) && s.keys[static_cast<size_t>(i)];
+    if (i <= 0 || i > static_cast<int>(KeyCode::Last)) return false;
+    if (s.keys[static_cast<size_t>(i)]) return true;
+    // A button of "any joystick" is held while that button is held on one of the pads.
+    const int generic = static_cast<int>(KeyCode::JoystickButton0);
+    if (i < generic || i >= generic + kJoystickButtons) return false;
+    for (int j = 1; j <= kMaxJoysticks; ++j)
+      if (s.keys[static_cast<size_t>(JoystickButton(j, i - generic))]) return true;
+    return false;
   }
 
   Engine& engine_;

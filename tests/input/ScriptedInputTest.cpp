@@ -1,0 +1,195 @@
+// The input seam played from an input script: keys, axes, mouse, touches, headset, joysticks.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "tests/support/TestWorld.h"
+
+namespace nw {
+namespace {
+
+class InputScript : public testing::Test {
+ protected:
+  // Frames of 1/64 s: frame n (from 1) is at n/64 s of real time.
+  void Play(const std::string& script) {
+    auto backend = std::make_unique<ScriptedInput>();
+    std::string error;
+    ASSERT_TRUE(backend->Parse(script, "walk.txt", error)) << error;
+    world.input().SetBackend(std::move(backend));
+  }
+  Input& in() { return world.input(); }
+  TestWorld world;
+};
+
+struct KeyFrame {
+  bool held, down, up;
+};
+
+TEST_F(InputScript, KeysAreHeldWentDownAndWentUpOnTheRightFrames) {
+  Play(R"(# a comment line
+0.0 hold W          # from the first frame
+0.03125 hold LeftShift
+0.0625 release W
+0.0625 tap E
+)");
+  // Frames 1..6 for W, LeftShift and E.
+  const KeyFrame w[] = {{1, 1, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0}, {0, 0, 0}};
+  const KeyFrame shift[] = {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}};
+  const KeyFrame e[] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+  for (int f = 0; f < 6; ++f) {
+    world.Step();
+    SCOPED_TRACE(testing::Message() << "frame " << f + 1);
+    for (auto [key, row] : {std::pair{KeyCode::W, w[f]}, {KeyCode::LeftShift, shift[f]}, {KeyCode::E, e[f]}}) {
+      SCOPED_TRACE(KeyCodeName(key));
+      EXPECT_EQ(in().GetKey(key), row.held);
+      EXPECT_EQ(in().GetKeyDown(key), row.down);
+      EXPECT_EQ(in().GetKeyUp(key), row.up);
+    }
+  }
+  EXPECT_TRUE(in().GetKey(static_cast<int>(KeyCode::LeftShift)));
+  EXPECT_TRUE(in().anyKey());
+}
+
+TEST_F(InputScript, MouseButtonsAndJoystickButtonsInBothNumberings) {
+  Play("0 hold Mouse1\n0 hold Joystick2Button5\n0.02 release Joystick2Button5\n0.02 hold JoystickButton7\n");
+  world.Step();
+  EXPECT_TRUE(in().GetMouseButton(1));
+  EXPECT_TRUE(in().GetMouseButtonDown(1));
+  EXPECT_FALSE(in().GetMouseButton(0));
+  EXPECT_TRUE(in().GetKey(JoystickButton(2, 5)));
+  EXPECT_TRUE(in().GetKeyDown(JoystickButton(2, 5)));
+  // A button of joystick 2 is also that button of "any joystick".
+  EXPECT_TRUE(in().GetKey(JoystickButton(0, 5)));
+  EXPECT_TRUE(in().GetKeyDown(JoystickButton(0, 5)));
+  EXPECT_FALSE(in().GetKey(JoystickButton(1, 5)));
+  world.Step();
+  EXPECT_TRUE(in().GetKeyUp(JoystickButton(0, 5)));
+  EXPECT_TRUE(in().GetKey(JoystickButton(0, 7)));
+  EXPECT_FALSE(in().GetKey(JoystickButton(1, 7))) << "the generic code names no joystick";
+
+  // The per-joystick codes are numbered above the generic ones, so a scan that keeps the highest
+  // held code finds the joystick's own.
+  EXPECT_LT(static_cast<int>(JoystickButton(0, 19)), static_cast<int>(JoystickButton(1, 0)));
+  EXPECT_EQ(static_cast<int>(JoystickButton(2, 5)), 350 + 20 + 5);
+  EXPECT_EQ(static_cast<int>(JoystickButton(0, 5)), 330 + 5);
+  EXPECT_EQ(JoystickButton(9, 0), KeyCode::None);
+  EXPECT_EQ(JoystickButton(1, 20), KeyCode::None);
+  EXPECT_EQ(KeyCodeName(JoystickButton(8, 19)), "Joystick8Button19");
+  EXPECT_EQ(ParseKeyCode("Joystick8Button19"), JoystickButton(8, 19));
+  EXPECT_EQ(ParseKeyCode("Alpha3"), KeyCode::Alpha3);
+  EXPECT_EQ(ParseKeyCode("w"), std::nullopt);
+}
+
+TEST_F(InputScript, AxesAndMouseMotion) {
+  Play("0 axis Horizontal 0.5\n0 axis Vertical -2\n0 mouse 10 -4\n0.02 mouse 3 0\n0.05 axis Horizontal 0\n0.05 mousepos 100 50\n");
+  world.Step();
+  EXPECT_FLOAT_EQ(in().GetAxisRaw("Horizontal"), 0.5f);
+  EXPECT_FLOAT_EQ(in().GetAxisRaw("Vertical"), -1.0f) << "raw axes stay in -1..1";
+  EXPECT_FLOAT_EQ(in().GetAxisRaw("Mouse X"), 1.0f);
+  EXPECT_FLOAT_EQ(in().GetAxisRaw("Mouse Y"), -0.4f);
+  EXPECT_FLOAT_EQ(in().GetAxisRaw("Nothing"), 0.0f);
+  world.Step();
+  EXPECT_FLOAT_EQ(in().GetAxisRaw("Mouse X"), 0.3f);
+  EXPECT_FLOAT_EQ(in().GetAxisRaw("Horizontal"), 0.5f) << "an axis stands until changed";
+  world.Step();
+  EXPECT_FLOAT_EQ(in().GetAxisRaw("Mouse X"), 0.0f) << "motion lasts its frame";
+  EXPECT_FLOAT_EQ(in().GetAxisRaw("Horizontal"), 0.5f);
+  world.Step();
+  EXPECT_FLOAT_EQ(in().GetAxisRaw("Horizontal"), 0.0f);
+  EXPECT_EQ(in().mousePosition(), Vec2(100, 50));
+}
+
+TEST_F(InputScript, TouchesGoThroughTheirPhases) {
+  Play("0 touch 1 down 10 10\n0.03125 touch 2 down 50 50\n0.046875 touch 1 move 12 15\n0.0625 touch 1 up\n");
+  struct Expect {
+    std::vector<std::pair<int, TouchPhase>> touches;
+  } frames[] = {
+      {{{1, TouchPhase::Began}}},
+      {{{1, TouchPhase::Stationary}, {2, TouchPhase::Began}}},
+      {{{1, TouchPhase::Moved}, {2, TouchPhase::Stationary}}},
+      {{{2, TouchPhase::Stationary}, {1, TouchPhase::Ended}}},
+      {{{2, TouchPhase::Stationary}}},
+  };
+  for (size_t f = 0; f < std::size(frames); ++f) {
+    SCOPED_TRACE(testing::Message() << "frame " << f + 1);
+    world.Step();
+    std::vector<std::pair<int, TouchPhase>> got;
+    for (const Touch& t : in().touches()) got.emplace_back(t.fingerId, t.phase);
+    EXPECT_EQ(got, frames[f].touches);
+    EXPECT_EQ(in().touchCount(), static_cast<int>(frames[f].touches.size()));
+    if (f == 2) {
+      EXPECT_EQ(in().GetTouch(0).position, Vec2(12, 15));
+      EXPECT_EQ(in().GetTouch(0).deltaPosition, Vec2(2, 5));
+    }
+    if (f == 3) {
+      EXPECT_EQ(in().GetTouch(1).position, Vec2(12, 15)) << "it ends where it was";
+    }
+  }
+}
+
+TEST_F(InputScript, HeadsetJoysticksAndFocus) {
+  Play(R"(0 head 10 90 0
+0 joystick add "Pad One"
+0 joystick add Pad2
+0.03 joystick remove "Pad One"
+0.03 focus false
+)");
+  world.Step();
+  EXPECT_LT(math::Angle(in().headRotation(), math::Euler(10, 90, 0)), 1e-3f);
+  EXPECT_EQ(in().GetJoystickNames(), (std::vector<std::string>{"Pad One", "Pad2"}));
+  EXPECT_TRUE(in().focused());
+  world.Step(2);
+  EXPECT_EQ(in().GetJoystickNames(), (std::vector<std::string>{"Pad2"}));
+  EXPECT_FALSE(in().focused());
+}
+
+TEST_F(InputScript, EventsComeInTimeOrderAndOnTheFrameThatReachesTheirTime) {
+  // Written out of order; 1.0 s is reached by the 60th frame of 1/60 s despite rounding.
+  Play("1.0 hold Space\n0.5 hold A\n");
+  int aFrame = 0, spaceFrame = 0;
+  for (int f = 1; f <= 70; ++f) {
+    world.Step(1, 1.0 / 60.0);
+    if (!aFrame && in().GetKey(KeyCode::A)) aFrame = f;
+    if (!spaceFrame && in().GetKey(KeyCode::Space)) spaceFrame = f;
+  }
+  EXPECT_EQ(aFrame, 30);
+  EXPECT_EQ(spaceFrame, 60);
+}
+
+TEST(InputScriptParse, ErrorsNameTheFileAndLine) {
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"0 hold W\nsoon hold A\n", "walk.txt:2: expected a time in seconds, found 'soon'"},
+      {"-1 hold W\n", "walk.txt:1: expected a time in seconds, found '-1'"},
+      {"\n\n# fine\n1.5\n", "walk.txt:4: expected a command after the time"},
+      {"0 hold Wx\n", "walk.txt:1: hold needs a key name, found 'Wx'"},
+      {"0 tap\n", "walk.txt:1: tap needs a key name, found ''"},
+      {"0 jump\n", "walk.txt:1: unknown command 'jump'"},
+      {"0 axis Horizontal\n", "walk.txt:1: wrong arguments for 'axis'"},
+      {"0 axis Horizontal lots\n", "walk.txt:1: wrong arguments for 'axis'"},
+      {"0 touch 1 down 5\n", "walk.txt:1: wrong arguments for 'touch'"},
+      {"0 touch 1 up 5 5\n", "walk.txt:1: wrong arguments for 'touch'"},
+      {"0 head 1 2\n", "walk.txt:1: wrong arguments for 'head'"},
+      {"0 joystick plug Pad\n", "walk.txt:1: wrong arguments for 'joystick'"},
+      {"0 focus maybe\n", "walk.txt:1: wrong arguments for 'focus'"},
+      {"0 mouse 1 2 3\n", "walk.txt:1: wrong arguments for 'mouse'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ScriptedInput s;
+    std::string error;
+    EXPECT_FALSE(s.Parse(c.script, "walk.txt", error));
+    EXPECT_EQ(error, c.error);
+  }
+  ScriptedInput s;
+  std::string error;
+  EXPECT_FALSE(s.LoadFile("/nonexistent/walk.txt", error));
+  EXPECT_EQ(error, "/nonexistent/walk.txt: cannot read the input script");
+  EXPECT_TRUE(s.Parse("# nothing\n\n   \n0 hold W # trailing comment\n", "ok.txt", error)) << error;
+  EXPECT_EQ(s.eventCount(), 1u);
+}
+
+}  // namespace
+}  // namespace nw
