@@ -26,8 +26,11 @@ TEST_F(SaveStoreTest, TheThreeGameRecordsComeBackFromAFreshStore) {
   EXPECT_EQ(settings, SettingsRecord());
   EXPECT_EQ(game, GameRecord());
   EXPECT_EQ(player, PlayerRecord());
-  EXPECT_TRUE(std::filesystem::is_regular_file(data_ / "Savegame_2" / "Player.nws"));
   EXPECT_TRUE(log_.entries().empty());
+  // Nothing of the record can be read from the file without the key.
+  const auto bytes = ReadBytes(data_ / "Savegame_2" / "SaveGame.nws");
+  const std::string text(bytes.begin(), bytes.end());
+  for (const char* plain : {"Level_2", "_Scene", "5.3.2024"}) EXPECT_EQ(text.find(plain), std::string::npos) << plain;
 }
 
 TEST_F(SaveStoreTest, SaveReplacesAndDeleteRemoves) {
@@ -136,7 +139,7 @@ TEST_F(SaveStoreTest, MissingForeignAndTruncatedFilesAreRefusedAndLeftInPlace) {
 }
 
 // Every byte of the file is covered: header, salt, nonce, ciphertext and tag.
-TEST_F(SaveStoreTest, EverySingleByteCorruptionIsRefused) {
+TEST_F(SaveStoreTest, EverySingleByteCorruptionAndEveryCutIsRefused) {
   auto store = MakeStore();
   ASSERT_TRUE(store->Save("Settings", SettingsRecord()));
   const std::filesystem::path file = data_ / "Settings.nws";
@@ -153,6 +156,11 @@ TEST_F(SaveStoreTest, EverySingleByteCorruptionIsRefused) {
       EXPECT_TRUE(r.fields().empty());
       EXPECT_EQ(ReadBytes(file), bad);
     }
+  }
+  for (size_t length = 0; length < good.size(); ++length) {
+    WriteBytes(file, {good.begin(), good.begin() + length});
+    SaveRecord r;
+    ASSERT_FALSE(store->Load("Settings", r)) << "cut to " << length;
   }
   WriteBytes(file, good);
   SaveRecord r;
