@@ -69,6 +69,7 @@ class RenderWorld : public Subsystem {
   std::vector<const ScreenOverlay*> OverlaysOf(const Camera* camera) const;
 
   Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
   QualitySettings& quality() { return quality_; }
   ShaderGlobals& shaderGlobals() { return globals_; }
   RenderSettings& settings() { return settings_; }

@@ -10,6 +10,7 @@
 #include "engine/persist/SaveStore.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/UiSystem.h"
 
 namespace nw {
 
@@ -39,6 +40,7 @@ std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
   engine->Install(std::make_unique<NavigationSystem>(*engine));
   engine->Install(std::make_unique<RenderAssets>(engine->config().contentDir));
   engine->Install(std::make_unique<RenderWorld>());
+  engine->Install(std::make_unique<UiSystem>(*engine));
   return engine;
 }
 

@@ -1,0 +1,15 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/ui/CanvasGroup.h"
+
+namespace nw {
+
+NW_REGISTER_COMPONENT(Graphic)
+
+void Graphic::Describe(TypeBuilder<Graphic>& t) {
+  t.Field("color", &Graphic::color).Op("SetAlpha", &Graphic::SetAlpha);
+}
+
+float Graphic::drawnAlpha() const { return color.a * GroupAlphaOf(gameObject()); }
+
+}  // namespace nw

@@ -1,0 +1,13 @@
+#include "engine/ui/Image.h"
+
+#include "engine/render/RenderAssets.h"
+
+namespace nw {
+
+NW_REGISTER_COMPONENT(Image)
+
+void Image::Describe(TypeBuilder<Image>& t) {
+  t.Base<Graphic>().Field("sprite", &Image::sprite).Field("preserveAspect", &Image::preserveAspect);
+}
+
+}  // namespace nw

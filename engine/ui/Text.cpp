@@ -1,0 +1,16 @@
+#include "engine/ui/Text.h"
+
+namespace nw {
+
+NW_REGISTER_COMPONENT(Text)
+
+void Text::Describe(TypeBuilder<Text>& t) {
+  t.Base<Graphic>()
+      .Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment)
+      .Field("font", &Text::font)
+      .Op("SetText", &Text::SetText);
+}
+
+}  // namespace nw

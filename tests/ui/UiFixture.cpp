@@ -1,0 +1,13 @@
+#include "tests/ui/UiFixture.h"
+
+namespace nw::uitest {
+
+NW_REGISTER_COMPONENT(UiRecorder)
+
+void UiRecorder::Describe(TypeBuilder<UiRecorder>& t) {
+  t.Op("Ping", &UiRecorder::Ping)
+      .Op("Sensitivity", &UiRecorder::Sensitivity)
+      .Op("ShowDescription", &UiRecorder::ShowDescription);
+}
+
+}  // namespace nw::uitest
