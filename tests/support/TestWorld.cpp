@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/input/Input.h"
+#include "engine/persist/SaveStore.h"
 #include "engine/runtime/Runtime.h"
 
 namespace nw {
@@ -16,6 +17,8 @@ TestWorld::TestWorld(uint64_t seed) {
   o.dataDir = dataDir_;
   o.seed = seed;
   engine_ = CreateEngine(std::move(o));
+  // Tests make many stores; the real key derivation is for players' machines.
+  if (auto* store = SaveStore::Of(*engine_)) store->SetKeyDerivationCost(KeyDerivationCost::Minimal);
 }
 
 TestWorld::~TestWorld() {
