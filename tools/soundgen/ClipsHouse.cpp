@@ -27,6 +27,8 @@ Samples Creak(int rate, Random& rng, double seconds, const Curve& pulsesPerSecon
     for (int k = 0; k < 4; ++k) sum += gains[k] * bodies[k].Process(static_cast<float>(pulse));
     out[i] = static_cast<float>(sum * loudness.At(t));
   }
+  // Wood swallows the top of each friction pulse; what is left is the creak's tone.
+  Filter(out, Biquad::Kind::LowPass, 3500, 0.7, rate);
   return out;
 }
 

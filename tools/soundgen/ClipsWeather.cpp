@@ -135,7 +135,7 @@ Channels GongDistant(ClipContext& c) {
   const double ratios[] = {1.0, 1.52, 2.03, 2.48, 2.94, 3.55, 4.1};
   std::vector<Mode> modes;
   for (int k = 0; k < 7; ++k) {
-    const double tau = 3.0 / (1.0 + 0.4 * k);
+    const double tau = 5.0 / (1.0 + 0.3 * k);
     modes.push_back({f0 * ratios[k], tau, 1.0 / (1 + k)});
     modes.push_back({f0 * ratios[k] + 0.35, tau, 0.6 / (1 + k)});  // a pair that beats slowly
   }
