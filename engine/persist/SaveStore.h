@@ -3,6 +3,12 @@
 // encrypted files in the data folder. Every call reports success or failure and writes one log
 // line when something goes wrong; a good save is never replaced by a bad one, and a damaged or
 // foreign file is refused and left where it is.
+//
+//   SaveStore* store = SaveStore::Of(engine);
+//   SaveRecord r;
+//   r.Set("_Difficulty", difficulty);
+//   store->Save("Settings", r);
+//   if (store->Load("Settings", r)) difficulty = r.GetInt("_Difficulty", 2);
 #include <filesystem>
 #include <memory>
 #include <string>
