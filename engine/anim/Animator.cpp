@@ -197,7 +197,8 @@ void Animator::Advance(double dt) {
   Ref<Animator> self(this);
   for (const std::string& op : events) {
     if (!self || !gameObject().activeInHierarchy()) break;
-    gameObject().SendMessage(op);
+    // A rig below the character (the eyes, the hand) tells the character it belongs to.
+    gameObject().SendMessageUpwards(op);
   }
   if (!self) return;
   ApplyPose();

@@ -149,6 +149,14 @@ bool GameObject::survivesSceneLoad() const {
   return t->gameObject().survives_;
 }
 
+void GameObject::SendMessageUpwards(std::string_view op) {
+  // Collect first: an operation may re-parent or destroy what is above.
+  std::vector<Ref<GameObject>> chain;
+  for (GameObject* g = this; g; g = g->parent()) chain.emplace_back(g);
+  for (auto& g : chain)
+    if (g) g->SendMessage(op);
+}
+
 void GameObject::SendMessage(std::string_view op) {
   if (!activeInHierarchy_) return;
   for (size_t i = 0; i < components_.size(); ++i) {

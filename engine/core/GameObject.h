@@ -80,6 +80,8 @@ class GameObject : public Object {
 
   // Calls the bound operation `op` on every component that has one.
   void SendMessage(std::string_view op);
+  // The same on this object, then on each parent up to the root.
+  void SendMessageUpwards(std::string_view op);
 
  private:
   friend class Scene;
