@@ -11,6 +11,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/xr/XRManager.h"
 
 namespace nw {
 
@@ -41,6 +42,7 @@ std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
   engine->Install(std::make_unique<RenderAssets>(engine->config().contentDir));
   engine->Install(std::make_unique<RenderWorld>());
   engine->Install(std::make_unique<UiSystem>(*engine));
+  engine->Install(std::make_unique<XRManager>(*engine));
   return engine;
 }
 
