@@ -108,6 +108,12 @@ bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
 void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
 
 std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name) {
+  // A newer request replaces a pending one; the old one ends unactivated, so that whoever polls
+  // it does not wait for ever.
+  if (async_) {
+    async_->failed_ = async_->done_ = true;
+    async_->progress_ = 1;
+  }
   async_ = std::make_shared<AsyncLoad>();
   async_->name_ = name;
   return async_;

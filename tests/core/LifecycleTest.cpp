@@ -115,6 +115,17 @@ TEST_F(Lifecycle, ActivationWakesOnceAndDeactivationDisables) {
   EXPECT_EQ(JournalCount("Off.Update"), 1);
 }
 
+TEST_F(Lifecycle, ObjectActivatedByAStartStartsInTheSameFrameBeforeAnyUpdate) {
+  ASSERT_TRUE(world.LoadScene(kScene));
+  // The stage runner's start switches on the objects of the first stage.
+  auto* runner = world.Find("Stages")->AddComponent<TestScript>();
+  runner->onStart = [this](TestScript&) { world.Find("Off")->SetActive(true); };
+  world.Step();
+  ASSERT_NE(JournalIndex("OffChild.Start"), -1);
+  EXPECT_LT(JournalIndex("OffChild.Start"), JournalIndex("Stages.Update"));
+  EXPECT_EQ(JournalCount("Off.Update"), 1);
+}
+
 TEST_F(Lifecycle, ChildInactiveOnItsOwnStaysAsleepWhenTheParentWakes) {
   GameObject* parent = world.Create("P");
   parent->SetActive(false);

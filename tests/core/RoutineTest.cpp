@@ -256,6 +256,31 @@ TEST_F(Routines, StopAllDeactivationAndDestructionEndTheOwnersRoutines) {
   EXPECT_EQ(world.engine().routines().count(), 0u);
 }
 
+Routine DestroysItsOwnObject(Component* owner) {
+  co_await NextFrame();  // inside frame 1
+  owner->scene().Destroy(&owner->gameObject());
+  Journal().push_back("destroyer:asked");
+  co_await NextFrame();
+  Journal().push_back("destroyer:after");
+}
+
+TEST_F(Routines, ARoutineThatDestroysItsOwnObjectEndsWithIt) {
+  RoutineHandle h = host->StartRoutine(DestroysItsOwnObject(host));
+  // A routine started while the object is being torn down (from OnDisable) ends with it too.
+  RoutineHandle fromDisable;
+  world.Find("Host")->AddComponent<TestScript>()->onDisable = [&](TestScript& self) {
+    fromDisable = self.StartRoutine(FrameStepper(engine(), "fromDisable"));
+  };
+  world.Step();
+  EXPECT_FALSE(h.running());
+  EXPECT_FALSE(fromDisable.running());
+  EXPECT_EQ(world.engine().routines().count(), 0u);
+  world.Step(2);
+  EXPECT_EQ(JournalCount("destroyer:asked"), 1);
+  EXPECT_EQ(JournalCount("destroyer:after"), 0);
+  EXPECT_EQ(Who("OnDestroy"), (Names{"Host", "Host"}));
+}
+
 TEST_F(Routines, RemovingAComponentStopsItsRoutines) {
   RoutineHandle h = host->StartRoutine(FrameStepper(engine(), "r"));
   world.scene().Destroy(host);

@@ -115,5 +115,19 @@ TEST_F(SceneManagement, PollThenAllowCannotDeadlock) {
   }
 }
 
+TEST_F(SceneManagement, ASupersededAsyncLoadStillFinishes) {
+  // A second request (a double click on "Play") must not leave the first one waiting for ever.
+  auto first = scenes().LoadSceneAsync("Second");
+  world.Step();
+  auto second = scenes().LoadSceneAsync("Second");
+  world.Step(3);
+  EXPECT_TRUE(second->isDone());
+  EXPECT_TRUE(first->isDone());
+  EXPECT_TRUE(first->failed()) << "it never activated";
+  EXPECT_FALSE(second->failed());
+  EXPECT_NE(world.scene().Find("New"), nullptr);
+  EXPECT_EQ(world.scene().FindObjectsOfType<TestRecorder>().size(), 1u) << "loaded once";
+}
+
 }  // namespace
 }  // namespace nw::test

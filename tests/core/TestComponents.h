@@ -76,10 +76,16 @@ class TestScript : public Component {
   void FixedUpdate() override { Run(onFixedUpdate); }
   void Update() override { Run(onUpdate); }
   void LateUpdate() override { Run(onLateUpdate); }
-  void OnDisable() override { Journal().push_back(gameObject().name() + ".OnDisable"); }
-  void OnDestroy() override { Journal().push_back(gameObject().name() + ".OnDestroy"); }
+  void OnDisable() override {
+    Journal().push_back(gameObject().name() + ".OnDisable");
+    Run(onDisable);
+  }
+  void OnDestroy() override {
+    Journal().push_back(gameObject().name() + ".OnDestroy");
+    Run(onDestroy);
+  }
 
-  std::function<void(TestScript&)> onStart, onFixedUpdate, onUpdate, onLateUpdate;
+  std::function<void(TestScript&)> onStart, onFixedUpdate, onUpdate, onLateUpdate, onDisable, onDestroy;
   int value = 0;
 
  private:
