@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/persist/SaveStore.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiSystem.h"
@@ -36,8 +37,11 @@ std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
   engine->Install(std::make_unique<Input>(*engine, std::move(options.input)));
   engine->Install(std::make_unique<MeshLibrary>(engine->config().contentDir));
   engine->Install(std::make_unique<SaveStore>(engine->config().dataDir));
+  engine->Install(std::make_unique<PhysicsWorld>(*engine));
   engine->Install(std::make_unique<AnimationSystem>(engine->config().contentDir));
   engine->Install(std::make_unique<AudioSystem>(*engine, engine->config().contentDir));
+  // Sounds synthesised by the build stand behind any recording in the content folder.
+  engine->Get<AudioSystem>()->AddSearchPath(NIGHTWAKE_GENERATED_SOUNDS_DIR);
   engine->Install(std::make_unique<NavigationSystem>(*engine));
   engine->Install(std::make_unique<RenderAssets>(engine->config().contentDir));
   engine->Install(std::make_unique<RenderWorld>());

@@ -1,0 +1,113 @@
+#pragma once
+// Private to the physics module: the Bullet side of colliders and bodies, and the world's inner
+// state. Nothing outside engine/physics includes this.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace nw {
+
+inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 ToVec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Broadphase groups: which kinds of object may form pairs in the simulation. Trigger volumes
+// form none there; they are tested by the world's own overlap pass.
+namespace groups {
+inline constexpr int kStatic = 1;
+inline constexpr int kDynamic = 2;
+inline constexpr int kKinematic = 4;
+inline constexpr int kTrigger = 8;
+}  // namespace groups
+
+struct ColliderState {
+  uint64_t seq = 0;  // order of joining the world: ties and event order follow it
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // empty while the body carries the shape
+  Rigidbody* body = nullptr;                  // the body it moves with
+  bool primary = false;                       // the shape of that body
+  bool isController = false;
+  bool registered = false;
+  bool dirty = false;
+  Vec3 builtScale{1.0f};
+  PhysicsWorld* world = nullptr;
+};
+
+struct BodyState {
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCollisionShape> empty;  // a body with no solid collider of its own
+  Collider* primary = nullptr;
+  bool registered = false;
+  bool inWorld = false;
+  bool dirty = false;
+  PhysicsWorld* world = nullptr;
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+
+  // The collider a Bullet object stands for.
+  static Collider* ColliderOf(const btCollisionObject* o) {
+    return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
+  }
+  // Whether queries and contacts may see it now.
+  static bool Live(const Collider* c);
+  bool LayersTouch(const Collider& a, const Collider& b) const;
+  // A body or the character capsule, which trigger pairs need on one side.
+  static bool Moves(const Collider& c);
+  static bool IsDynamic(const Collider& c);
+
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c, bool sendExits = true);
+  void RebuildCollider(Collider& c);
+  void AddBody(Rigidbody& b);
+  void RemoveBody(Rigidbody& b);
+  void ApplyBodySettings(Rigidbody& b);
+  void RebuildBody(Rigidbody& b);
+  void MarkDirty(Collider& c);
+  void MarkDirty(Rigidbody& b);
+  void Sync();
+  btTransform PoseOf(const Collider& c) const;
+  void PlaceBody(Rigidbody& b, bool teleport);
+  void WriteBack();
+
+  void DeliverContacts();
+  void DeliverTriggers();
+  // Exit hooks for every pair `c` is in, at once.
+  void EndPairsOf(Collider& c, bool sendExits);
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  uint64_t nextSeq = 1;
+  std::vector<Collider*> colliders;  // in joining order
+  std::vector<Rigidbody*> bodies;
+  std::vector<Collider*> dirtyColliders;
+  std::vector<Rigidbody*> dirtyBodies;
+  bool writingBack = false;
+
+  struct Pair {
+    Ref<Collider> a, b;  // a joined first
+  };
+  using PairKey = std::pair<uint64_t, uint64_t>;
+  std::map<PairKey, Pair> triggerPairs;
+  std::map<PairKey, Pair> contactPairs;
+};
+
+}  // namespace nw

@@ -1,0 +1,287 @@
+#include "engine/physics/CharacterController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace nw {
+
+NW_REGISTER_COMPONENT(CharacterController)
+
+namespace {
+using Impl = PhysicsWorld::Impl;
+constexpr int kSlideIterations = 4;
+constexpr int kDepenetrationIterations = 4;
+constexpr float kTiny = 1e-5f;
+
+// The nearest solid in the way of a sweep, skipping the capsule itself and surfaces the motion
+// leaves or grazes.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const Impl& w, const Collider& s, const btCollisionObject* o, btVector3 from,
+                btVector3 to)
+      : ClosestConvexResultCallback(from, to), world(w), self(s), selfObject(o),
+        direction((to - from).normalized()) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o == selfObject) return false;
+    const Collider* c = Impl::ColliderOf(o);
+    return Impl::Live(c) && !c->isTrigger() && world.LayersTouch(self, *c);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    const btVector3 n = normalInWorld
+                            ? r.m_hitNormalLocal
+                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(direction) > -1e-4f) return 1;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+  }
+  const Impl& world;
+  const Collider& self;
+  const btCollisionObject* selfObject;
+  btVector3 direction;
+};
+
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+  PenetrationCallback(const Impl& w, const Collider& s, const btCollisionObject* o)
+      : world(w), self(s), selfObject(o) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o == selfObject) return false;
+    const Collider* c = Impl::ColliderOf(o);
+    return Impl::Live(c) && !c->isTrigger() && world.LayersTouch(self, *c);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() >= 0) return 0;
+    // The normal points from the second object to the first: out of the wall if we are first.
+    const btVector3 out = w0->getCollisionObject() == selfObject ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    const float depth = -cp.getDistance();
+    if (depth > deepest) {
+      deepest = depth;
+      push = out * depth;
+    }
+    return 0;
+  }
+  const Impl& world;
+  const Collider& self;
+  const btCollisionObject* selfObject;
+  float deepest = 0;
+  btVector3 push{0, 0, 0};
+};
+}  // namespace
+
+struct CharacterController::SweepResult {
+  float distance = 0;  // how far the capsule may travel before touching
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};
+  Collider* collider = nullptr;
+};
+
+void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
+  t.Base<Collider>()
+      .Field("height", &CharacterController::height_)
+      .Field("radius", &CharacterController::radius_)
+      .Field("skinWidth", &CharacterController::skinWidth_)
+      .Field("stepOffset", &CharacterController::stepOffset_)
+      .Field("slopeLimit", &CharacterController::slopeLimit_);
+}
+
+std::unique_ptr<btCollisionShape> CharacterController::BuildShape(Vec3 scale) const {
+  state().isController = true;
+  const float r = radius_ * std::max(scale.x, scale.z);
+  const float h = std::max(height_ * scale.y, 2 * r);
+  return std::make_unique<btCapsuleShape>(r, h - 2 * r);
+}
+
+void CharacterController::SetHeight(float height) {
+  height_ = std::max(height, 0.0f);
+  ShapeChanged();
+}
+
+void CharacterController::SetRadius(float radius) {
+  radius_ = std::max(radius, 0.0f);
+  ShapeChanged();
+}
+
+void CharacterController::OnTransformChanged() {
+  if (moving_) return;
+  // Written from outside: a teleport, which also lets go of whatever it stood on.
+  ground_.reset();
+  Collider::OnTransformChanged();
+}
+
+Vec3 CharacterController::CapsuleCenter() const { return transform().TransformPoint(center()); }
+
+bool CharacterController::Walkable(Vec3 normal) const {
+  return normal.y >= std::cos(slopeLimit_ * math::kDeg2Rad) - 1e-4f;
+}
+
+bool CharacterController::Sweep(Vec3 from, Vec3 motion, SweepResult& out) const {
+  const float len = glm::length(motion);
+  if (len < kTiny) return false;
+  const ColliderState& st = state();
+  const auto* shape = static_cast<const btConvexShape*>(st.shape.get());
+  const Impl& w = st.world->impl();
+  const btVector3 a = ToBt(from), b = ToBt(from + motion);
+  SweepCallback cb(w, *this, st.object.get(), a, b);
+  const btQuaternion up = btQuaternion::getIdentity();
+  w.world.convexSweepTest(shape, btTransform(up, a), btTransform(up, b), cb, 0);
+  if (!cb.hasHit()) return false;
+  out.distance = cb.m_closestHitFraction * len;
+  out.point = ToVec(cb.m_hitPointWorld);
+  out.normal = math::SafeNormalize(ToVec(cb.m_hitNormalWorld));
+  out.collider = Impl::ColliderOf(cb.m_hitCollisionObject);
+  return true;
+}
+
+Vec3 CharacterController::Depenetrate(Vec3 pos) const {
+  const ColliderState& st = state();
+  btCollisionObject* o = st.object.get();
+  Impl& w = st.world->impl();
+  for (int i = 0; i < kDepenetrationIterations; ++i) {
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
+    PenetrationCallback cb(w, *this, o);
+    w.world.contactTest(o, cb);
+    if (cb.deepest <= 1e-4f) break;
+    pos += ToVec(cb.push);
+  }
+  return pos;
+}
+
+Vec3 CharacterController::SlideMove(Vec3 pos, Vec3 motion, std::vector<Touch>& touches) {
+  Vec3 remaining = motion;
+  const Vec3 intended = motion;
+  for (int i = 0; i < kSlideIterations; ++i) {
+    const float len = glm::length(remaining);
+    if (len < kTiny) break;
+    const Vec3 dir = remaining / len;
+    SweepResult hit;
+    if (!Sweep(pos, remaining, hit)) {
+      pos += remaining;
+      break;
+    }
+    const float travel = std::max(hit.distance - skinWidth_, 0.0f);
+    pos += dir * travel;
+    touches.push_back({hit.collider, hit.point, hit.normal, dir, len});
+    Vec3 n = hit.normal;
+    if (Walkable(n)) {
+      // Walking up a slope: it is ground, not a wall.
+    } else if (n.y < -0.5f) {
+      flags_ |= kCollidedAbove;
+    } else {
+      flags_ |= kCollidedSides;
+      // Too steep to climb: slide along it as along a wall.
+      if (n.y > 0) n = math::SafeNormalize(Vec3(n.x, 0, n.z));
+    }
+    const Vec3 left = remaining - dir * travel;
+    remaining = left - glm::dot(left, n) * n;
+    if (glm::dot(remaining, intended) <= 0) break;  // never bounce back
+  }
+  return pos;
+}
+
+Vec3 CharacterController::VerticalMove(Vec3 pos, float distance, std::vector<Touch>& touches,
+                                       bool* hitSomething, Collider** touched) {
+  *hitSomething = false;
+  if (std::fabs(distance) < kTiny) return pos;
+  const Vec3 motion(0, distance, 0);
+  SweepResult hit;
+  if (!Sweep(pos, motion, hit)) return pos + motion;
+  *hitSomething = true;
+  if (touched) *touched = hit.collider;
+  const float travel = std::max(hit.distance - skinWidth_, 0.0f);
+  const float sign = distance > 0 ? 1.0f : -1.0f;
+  touches.push_back({hit.collider, hit.point, hit.normal, Vec3(0, sign, 0), std::fabs(distance)});
+  return pos + Vec3(0, sign * travel, 0);
+}
+
+void CharacterController::PlaceAt(Vec3 capsuleCenter) {
+  moving_ = true;
+  transform().SetPosition(capsuleCenter - (CapsuleCenter() - transform().position()));
+  moving_ = false;
+  ColliderState& st = state();
+  if (st.object) {
+    st.object->setWorldTransform(st.world->impl().PoseOf(*this));
+    st.world->impl().world.updateSingleAabb(st.object.get());
+  }
+}
+
+uint32_t CharacterController::Move(Vec3 motion) {
+  ColliderState& st = state();
+  if (!isActiveAndEnabled() || !st.registered || !st.object || !st.world) {
+    Log::Warning("CharacterController.Move called on inactive controller");
+    return kCollidedNone;
+  }
+  Impl& w = st.world->impl();
+  w.Sync();
+  flags_ = kCollidedNone;
+  Vec3 pos = CapsuleCenter();
+
+  // Ride what we stood on: follow its motion since the last move.
+  if (Collider* g = ground_.get(); g && Impl::Live(g)) pos = g->transform().TransformPoint(groundLocal_);
+  ground_.reset();
+  pos = Depenetrate(pos);
+  const Vec3 start = pos;
+
+  std::vector<Touch> touches;
+  const Vec3 lateral(motion.x, 0, motion.z);
+  const bool walking = glm::length(lateral) > kTiny;
+  const float step = walking ? stepOffset_ : 0.0f;
+
+  // Up by the step height (and any upward motion), across, then back down onto what is below.
+  bool hitUp = false, hitDown = false;
+  const float up = step + std::max(motion.y, 0.0f);
+  const Vec3 raised = VerticalMove(pos, up, touches, &hitUp, nullptr);
+  if (hitUp && motion.y > 0) flags_ |= kCollidedAbove;
+  const float climbed = raised.y - pos.y;
+  pos = SlideMove(raised, lateral, touches);
+  Collider* below = nullptr;
+  // Give back the step height that was borrowed, and go on down by any downward motion.
+  const float down = std::max(climbed - std::max(motion.y, 0.0f), 0.0f) + std::max(-motion.y, 0.0f);
+  pos = VerticalMove(pos, -down, touches, &hitDown, &below);
+  if (!hitDown) {
+    // Resting within the skin of the floor still counts as standing on it.
+    Vec3 probe = pos;
+    std::vector<Touch> none;
+    VerticalMove(probe, -2 * skinWidth_, none, &hitDown, &below);
+  }
+  if (hitDown) flags_ |= kCollidedBelow;
+
+  PlaceAt(pos);
+  const double dt = engine().time().deltaTime;
+  velocity_ = dt > 0 ? (pos - start) / static_cast<float>(dt) : Vec3(0.0f);
+  if (below && hitDown) {
+    ground_ = below;
+    groundLocal_ = below->transform().InverseTransformPoint(pos);
+  }
+
+  // Tell the controller's object about everything touched, once per collider and move.
+  std::vector<const Collider*> told;
+  const Ref<CharacterController> self(this);
+  for (const Touch& t : touches) {
+    if (!t.collider || std::find(told.begin(), told.end(), t.collider) != told.end()) continue;
+    told.push_back(t.collider);
+    ControllerColliderHit hit;
+    hit.controller = this;
+    hit.collider = t.collider;
+    hit.rigidbody = t.collider->state().body;
+    hit.gameObject = &t.collider->gameObject();
+    hit.transform = &hit.gameObject->transform();
+    hit.point = t.point;
+    hit.normal = t.normal;
+    hit.moveDirection = t.direction;
+    hit.moveLength = t.length;
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : gameObject().components())
+      if (c->type().hooks & hooks::kControllerHit) receivers.emplace_back(c.get());
+    for (const Ref<Component>& r : receivers)
+      if (Component* c = r.get(); c && c->isActiveAndEnabled()) c->OnControllerColliderHit(hit);
+    if (!self) break;
+  }
+  return flags_;
+}
+
+}  // namespace nw

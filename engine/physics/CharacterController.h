@@ -1,0 +1,75 @@
+#pragma once
+// The player's capsule: upright, moved only by Move(), which sweeps it through the world and
+// slides it along what it touches. It climbs ledges up to `stepOffset`, walks slopes up to
+// `slopeLimit` degrees (steeper ones act as walls), keeps `skinWidth` away from surfaces, stands
+// on slopes without sliding and rides whatever it stands on when that moves. Writing its
+// transform teleports it. Bodies see it as a solid kinematic capsule, rays see it on its object's
+// layer, and it raises trigger hooks against trigger volumes.
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace nw {
+
+class CharacterController : public Collider {
+  NW_COMPONENT(CharacterController)
+
+ public:
+  static void Describe(TypeBuilder<CharacterController>& t);
+
+  // Moves by `motion` (world metres), sends OnControllerColliderHit for every collider touched,
+  // and returns where it touched.
+  uint32_t Move(Vec3 motion);
+
+  bool isGrounded() const { return (flags_ & kCollidedBelow) != 0; }
+  uint32_t collisionFlags() const { return flags_; }
+  // The movement the last Move achieved, per second of the step it ran in.
+  Vec3 velocity() const { return velocity_; }
+
+  float height() const { return height_; }
+  void SetHeight(float height);
+  float radius() const { return radius_; }
+  void SetRadius(float radius);
+  float skinWidth() const { return skinWidth_; }
+  void SetSkinWidth(float w) { skinWidth_ = w < 0 ? 0 : w; }
+  float stepOffset() const { return stepOffset_; }
+  void SetStepOffset(float s) { stepOffset_ = s < 0 ? 0 : s; }
+  float slopeLimit() const { return slopeLimit_; }
+  void SetSlopeLimit(float degrees) { slopeLimit_ = degrees; }
+
+  std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) const override;
+  void OnTransformChanged() override;
+
+ private:
+  struct Touch {
+    Collider* collider;
+    Vec3 point;
+    Vec3 normal;
+    Vec3 direction;
+    float length;
+  };
+  struct SweepResult;
+  Vec3 CapsuleCenter() const;
+  bool Sweep(Vec3 from, Vec3 motion, SweepResult& out) const;
+  Vec3 Depenetrate(Vec3 pos) const;
+  Vec3 SlideMove(Vec3 pos, Vec3 motion, std::vector<Touch>& touches);
+  Vec3 VerticalMove(Vec3 pos, float distance, std::vector<Touch>& touches, bool* hit,
+                    Collider** touched);
+  bool Walkable(Vec3 normal) const;
+  void PlaceAt(Vec3 capsuleCenter);
+
+  float height_ = 2;
+  float radius_ = 0.5f;
+  float skinWidth_ = 0.08f;
+  float stepOffset_ = 0.3f;
+  float slopeLimit_ = 45;
+  uint32_t flags_ = kCollidedNone;
+  Vec3 velocity_{0.0f};
+  bool moving_ = false;
+  // What it stood on after the last move, and where on it, to ride it when it moves.
+  Ref<Collider> ground_;
+  Vec3 groundLocal_{0.0f};
+};
+
+}  // namespace nw

@@ -1,0 +1,391 @@
+// Ray and sphere queries, and the contact and trigger passes that follow each step.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace nw {
+
+namespace {
+
+using Impl = PhysicsWorld::Impl;
+
+bool QueryAccepts(const Collider* c, uint32_t mask, bool hitTriggers) {
+  if (!Impl::Live(c)) return false;
+  if (c->isTrigger() && !hitTriggers) return false;
+  const int layer = c->gameObject().layer();
+  return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+  struct Hit {
+    Collider* collider;
+    const btCollisionObject* object;
+    float fraction;
+    Vec3 normal;
+  };
+  RayCollector(uint32_t m, bool t) : mask(m), triggers(t) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return QueryAccepts(Impl::ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject)),
+                        mask, triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    const btCollisionObject* o = r.m_collisionObject;
+    const Vec3 n = normalInWorld ? ToVec(r.m_hitNormalLocal)
+                                 : ToVec(o->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+    hits.push_back({Impl::ColliderOf(o), o, static_cast<float>(r.m_hitFraction), n});
+    m_collisionObject = o;
+    return m_closestHitFraction;  // keep looking: every hit is wanted
+  }
+  uint32_t mask;
+  bool triggers;
+  std::vector<Hit> hits;
+};
+
+// A ray that starts inside a solid does not report it (convex shapes; a triangle mesh has no
+// inside).
+bool StartsInside(const btCollisionObject* o, const btVector3& origin) {
+  const btCollisionShape* s = o->getCollisionShape();
+  if (!s->isConvex()) return false;
+  btVector3 lo, hi;
+  s->getAabb(o->getWorldTransform(), lo, hi);
+  if (origin.x() < lo.x() || origin.y() < lo.y() || origin.z() < lo.z() || origin.x() > hi.x() ||
+      origin.y() > hi.y() || origin.z() > hi.z())
+    return false;
+  btGjkEpaSolver2::sResults res;
+  return btGjkEpaSolver2::SignedDistance(origin, 0, static_cast<const btConvexShape*>(s),
+                                         o->getWorldTransform(), res) < 0;
+}
+
+std::vector<RaycastHit> CastRay(Impl& w, Vec3 origin, Vec3 direction, float maxDistance,
+                                uint32_t mask, bool hitTriggers, bool all) {
+  std::vector<RaycastHit> out;
+  const float len = glm::length(direction);
+  if (!(maxDistance > 0) || !(len > 1e-12f) || !std::isfinite(len)) return out;
+  const Vec3 dir = direction / len;
+  // Bullet works in fractions of a finite segment; nothing in a house is farther than this.
+  const float length = std::min(maxDistance, 1e5f);
+  w.Sync();
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+  RayCollector rc(mask, hitTriggers);
+  w.world.rayTest(from, to, rc);
+  std::sort(rc.hits.begin(), rc.hits.end(), [](const auto& a, const auto& b) {
+    if (a.fraction != b.fraction) return a.fraction < b.fraction;
+    return a.collider->state().seq < b.collider->state().seq;
+  });
+  std::vector<const Collider*> seen;
+  for (const auto& h : rc.hits) {
+    if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
+    seen.push_back(h.collider);
+    if (StartsInside(h.object, from)) continue;
+    RaycastHit hit;
+    hit.collider = h.collider;
+    hit.gameObject = &h.collider->gameObject();
+    hit.transform = &hit.gameObject->transform();
+    hit.rigidbody = h.collider->state().body;
+    hit.distance = h.fraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = math::SafeNormalize(h.normal);
+    out.push_back(hit);
+    if (!all) break;
+  }
+  return out;
+}
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  OverlapCollector(const btCollisionObject* s, uint32_t m, bool t) : self(s), mask(m), triggers(t) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    return o != self && QueryAccepts(Impl::ColliderOf(o), mask, triggers);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    if (cp.getDistance() > 0) return 0;
+    const btCollisionObject* o =
+        w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
+    Collider* c = Impl::ColliderOf(o);
+    if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    return 0;
+  }
+  const btCollisionObject* self;
+  uint32_t mask;
+  bool triggers;
+  std::vector<Collider*> found;
+};
+
+std::vector<Collider*> Overlap(Impl& w, Vec3 center, float radius, uint32_t mask, bool triggers) {
+  if (!(radius >= 0)) return {};
+  w.Sync();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  OverlapCollector oc(&probe, mask, triggers);
+  w.world.contactTest(&probe, oc);
+  std::sort(oc.found.begin(), oc.found.end(),
+            [](const Collider* a, const Collider* b) { return a->state().seq < b->state().seq; });
+  return oc.found;
+}
+
+// Hooks go to the collider's object and, when it differs, to its body's object; only to
+// components that are active and enabled and have the hook.
+template <class F>
+void Send(Collider& self, uint32_t hook, F&& fn) {
+  GameObject* targets[2] = {&self.gameObject(), nullptr};
+  if (Rigidbody* b = self.state().body; b && &b->gameObject() != targets[0])
+    targets[1] = &b->gameObject();
+  for (GameObject* g : targets) {
+    if (!g) continue;
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : g->components())
+      if (c->type().hooks & hook) receivers.emplace_back(c.get());
+    for (const Ref<Component>& r : receivers) {
+      Component* c = r.get();
+      if (c && c->isActiveAndEnabled() && c->gameObject().live()) fn(*c);
+    }
+  }
+}
+
+enum class Phase { Enter, Stay, Exit };
+
+void SendTrigger(Phase phase, Collider& self, Collider& other) {
+  Send(self, hooks::kTrigger, [&](Component& c) {
+    switch (phase) {
+      case Phase::Enter: c.OnTriggerEnter(other); break;
+      case Phase::Stay: c.OnTriggerStay(other); break;
+      case Phase::Exit: c.OnTriggerExit(other); break;
+    }
+  });
+}
+
+void SendCollision(Phase phase, Collider& self, const Collision& col) {
+  Send(self, hooks::kCollision, [&](Component& c) {
+    switch (phase) {
+      case Phase::Enter: c.OnCollisionEnter(col); break;
+      case Phase::Stay: c.OnCollisionStay(col); break;
+      case Phase::Exit: c.OnCollisionExit(col); break;
+    }
+  });
+}
+
+Collision Describe(Collider& self, Collider& other, std::vector<ContactPoint> contacts, Vec3 impulse) {
+  Collision col;
+  col.collider = &other;
+  col.gameObject = &other.gameObject();
+  col.transform = &other.gameObject().transform();
+  col.rigidbody = other.state().body;
+  const Vec3 vo = other.state().body ? other.state().body->velocity() : Vec3(0.0f);
+  const Vec3 vs = self.state().body ? self.state().body->velocity() : Vec3(0.0f);
+  col.relativeVelocity = vo - vs;
+  col.impulse = impulse;
+  col.contacts = std::move(contacts);
+  return col;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, bool hitTriggers) {
+  auto hits = CastRay(*impl_, origin, direction, maxDistance, layerMask, hitTriggers, false);
+  if (hits.empty()) return false;
+  hit = hits.front();
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 uint32_t layerMask, bool hitTriggers) {
+  return CastRay(*impl_, origin, direction, maxDistance, layerMask, hitTriggers, true);
+}
+
+bool PhysicsWorld::CheckSphere(Vec3 center, float radius, uint32_t layerMask, bool hitTriggers) {
+  return !Overlap(*impl_, center, radius, layerMask, hitTriggers).empty();
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
+                                                   bool hitTriggers) {
+  return Overlap(*impl_, center, radius, layerMask, hitTriggers);
+}
+
+// ---- Contacts and triggers --------------------------------------------------------------------
+
+namespace {
+// Manifolds keep points a little apart; closer than this counts as touching.
+constexpr float kTouching = 0.01f;
+
+struct Touching {
+  Ref<Collider> a, b;
+  std::vector<ContactPoint> onA;  // normals towards a
+  Vec3 impulse{0.0f};
+};
+
+struct TriggerScan : btCollisionWorld::ContactResultCallback {
+  TriggerScan(const Impl& w, Collider& t, const btCollisionObject* o) : world(w), trigger(t), self(o) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o == self) return false;
+    Collider* other = Impl::ColliderOf(o);
+    if (!Impl::Live(other) || other == &trigger) return false;
+    if (!Impl::Moves(trigger) && !Impl::Moves(*other)) return false;
+    if (trigger.state().body && trigger.state().body == other->state().body) return false;
+    return world.LayersTouch(trigger, *other);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    if (cp.getDistance() > 0) return 0;
+    const btCollisionObject* o =
+        w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
+    Collider* c = Impl::ColliderOf(o);
+    if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    return 0;
+  }
+  const Impl& world;
+  Collider& trigger;
+  const btCollisionObject* self;
+  std::vector<Collider*> found;
+};
+
+Impl::PairKey KeyOf(const Collider& a, const Collider& b) {
+  return {std::min(a.state().seq, b.state().seq), std::max(a.state().seq, b.state().seq)};
+}
+}  // namespace
+
+void PhysicsWorld::Impl::DeliverContacts() {
+  std::map<PairKey, Touching> now;
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    Collider* c0 = ColliderOf(m->getBody0());
+    Collider* c1 = ColliderOf(m->getBody1());
+    if (!Live(c0) || !Live(c1) || c0->isTrigger() || c1->isTrigger()) continue;
+    if (!IsDynamic(*c0) && !IsDynamic(*c1)) continue;
+    if (c0->state().isController || c1->state().isController) continue;  // it has its own hook
+    const bool flip = c1->state().seq < c0->state().seq;
+    Collider* a = flip ? c1 : c0;
+    Collider* b = flip ? c0 : c1;
+    Touching t{a, b, {}, Vec3(0.0f)};
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+      const btManifoldPoint& pt = m->getContactPoint(p);
+      if (pt.getDistance() > kTouching) continue;
+      // Bullet's normal points from body1 to body0.
+      const Vec3 towards0 = ToVec(pt.m_normalWorldOnB);
+      const Vec3 towardsA = flip ? -towards0 : towards0;
+      const Vec3 point = ToVec(flip ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+      t.onA.push_back({point, towardsA, pt.getDistance(), a, b});
+      t.impulse += towardsA * pt.getAppliedImpulse();
+    }
+    if (t.onA.empty()) continue;
+    auto [it, fresh] = now.try_emplace(KeyOf(*a, *b), std::move(t));
+    if (!fresh) {  // a second manifold of the same pair
+      for (auto& cp : t.onA) it->second.onA.push_back(cp);
+      it->second.impulse += t.impulse;
+    }
+  }
+
+  struct Event {
+    Phase phase;
+    PairKey key;
+    Touching touch;
+  };
+  std::vector<Event> events;
+  for (auto& [key, t] : now)
+    events.push_back({contactPairs.count(key) ? Phase::Stay : Phase::Enter, key, t});
+  for (auto& [key, p] : contactPairs)
+    if (!now.count(key)) events.push_back({Phase::Exit, key, Touching{p.a, p.b, {}, Vec3(0.0f)}});
+  contactPairs.clear();
+  for (auto& [key, t] : now) contactPairs[key] = Pair{t.a, t.b};
+
+  for (Event& e : events) {
+    Collider* a = e.touch.a.get();
+    Collider* b = e.touch.b.get();
+    if (!a || !b) continue;
+    // A hook earlier in this pass may have ended the pair already.
+    if (e.phase != Phase::Exit && !contactPairs.count(e.key)) continue;
+    std::vector<ContactPoint> onB;
+    for (const ContactPoint& cp : e.touch.onA)
+      onB.push_back({cp.point, -cp.normal, cp.separation, b, a});
+    const Collision forA = Describe(*a, *b, e.touch.onA, e.touch.impulse);
+    const Collision forB = Describe(*b, *a, std::move(onB), -e.touch.impulse);
+    SendCollision(e.phase, *a, forA);
+    if (e.phase != Phase::Exit && !contactPairs.count(e.key)) continue;
+    if (Collider* bb = e.touch.b.get()) SendCollision(e.phase, *bb, forB);
+  }
+}
+
+void PhysicsWorld::Impl::DeliverTriggers() {
+  std::map<PairKey, Pair> now;
+  for (Collider* c : colliders) {
+    if (!c->isTrigger() || !Live(c)) continue;
+    const btCollisionObject* o = c->state().object.get();
+    if (!o) continue;
+    TriggerScan scan(*this, *c, o);
+    world.contactTest(const_cast<btCollisionObject*>(o), scan);
+    for (Collider* other : scan.found) {
+      const bool first = c->state().seq < other->state().seq;
+      now.try_emplace(KeyOf(*c, *other), Pair{first ? c : other, first ? other : c});
+    }
+  }
+  struct Event {
+    Phase phase;
+    PairKey key;
+    Pair pair;
+  };
+  std::vector<Event> events;
+  for (auto& [key, p] : now) events.push_back({triggerPairs.count(key) ? Phase::Stay : Phase::Enter, key, p});
+  for (auto& [key, p] : triggerPairs)
+    if (!now.count(key)) events.push_back({Phase::Exit, key, p});
+  triggerPairs = now;
+
+  for (Event& e : events) {
+    if (e.phase != Phase::Exit && !triggerPairs.count(e.key)) continue;
+    Collider* a = e.pair.a.get();
+    Collider* b = e.pair.b.get();
+    if (!a || !b) continue;
+    SendTrigger(e.phase, *a, *b);
+    if (e.phase != Phase::Exit && !triggerPairs.count(e.key)) continue;
+    if ((a = e.pair.a.get()) && (b = e.pair.b.get())) SendTrigger(e.phase, *b, *a);
+  }
+}
+
+void PhysicsWorld::Impl::EndPairsOf(Collider& c, bool sendExits) {
+  std::vector<Pair> triggers, contacts;
+  for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+    if (it->second.a.get() == &c || it->second.b.get() == &c) {
+      triggers.push_back(it->second);
+      it = triggerPairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = contactPairs.begin(); it != contactPairs.end();) {
+    if (it->second.a.get() == &c || it->second.b.get() == &c) {
+      contacts.push_back(it->second);
+      it = contactPairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!sendExits) return;
+  for (const Pair& p : triggers) {
+    Collider* a = p.a.get();
+    Collider* b = p.b.get();
+    if (!a || !b) continue;
+    SendTrigger(Phase::Exit, *a, *b);
+    if ((a = p.a.get()) && (b = p.b.get())) SendTrigger(Phase::Exit, *b, *a);
+  }
+  for (const Pair& p : contacts) {
+    Collider* a = p.a.get();
+    Collider* b = p.b.get();
+    if (!a || !b) continue;
+    SendCollision(Phase::Exit, *a, Describe(*a, *b, {}, Vec3(0.0f)));
+    if ((a = p.a.get()) && (b = p.b.get())) SendCollision(Phase::Exit, *b, Describe(*b, *a, {}, Vec3(0.0f)));
+  }
+}
+
+}  // namespace nw

@@ -1,0 +1,351 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace nw {
+
+namespace {
+
+// Simulation pairs follow the broadphase groups, the layer collision matrix, and never join two
+// colliders of one body.
+struct PairFilter : btOverlapFilterCallback {
+  explicit PairFilter(const PhysicsWorld::Impl& w) : world(w) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    const Collider* a = PhysicsWorld::Impl::ColliderOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const Collider* b = PhysicsWorld::Impl::ColliderOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b) return true;
+    if (a->state().body && a->state().body == b->state().body) return false;
+    return world.LayersTouch(*a, *b);
+  }
+  const PhysicsWorld::Impl& world;
+};
+
+Vec3 ScaleOf(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(*this)) {
+  SetGravity(gravity_);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::Of(Engine& engine) { return engine.Get<PhysicsWorld>(); }
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+  gravity_ = g;
+  impl_->world.setGravity(ToBt(g));
+  for (Rigidbody* b : impl_->bodies) impl_->ApplyBodySettings(*b);
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+
+void PhysicsWorld::FixedStep(double dt) {
+  Impl& w = *impl_;
+  w.Sync();
+  // One Bullet step per fixed step, so the game's fixed rate is the simulation's.
+  w.world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+  w.WriteBack();
+  w.Sync();
+  w.DeliverContacts();
+  w.DeliverTriggers();
+}
+
+// ---- Impl ------------------------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o), filter(std::make_unique<PairFilter>(*this)) {
+  world.getPairCache()->setOverlapFilterCallback(filter.get());
+  // Same scene, same inputs, same result: no random ordering in the solver.
+  world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+}
+
+PhysicsWorld::Impl::~Impl() {
+  // Components normally leave first; whatever is left must not point into a dead world.
+  for (Collider* c : std::vector<Collider*>(colliders)) RemoveCollider(*c, false);
+  for (Rigidbody* b : std::vector<Rigidbody*>(bodies)) RemoveBody(*b);
+}
+
+bool PhysicsWorld::Impl::Live(const Collider* c) {
+  return c && c->state().registered && c->isActiveAndEnabled() && c->gameObject().live();
+}
+
+bool PhysicsWorld::Impl::LayersTouch(const Collider& a, const Collider& b) const {
+  return owner.matrix_.Collides(a.gameObject().layer(), b.gameObject().layer());
+}
+
+bool PhysicsWorld::Impl::Moves(const Collider& c) {
+  return c.state().body != nullptr || c.state().isController;
+}
+
+bool PhysicsWorld::Impl::IsDynamic(const Collider& c) {
+  return c.state().body && !c.state().body->isKinematic();
+}
+
+btTransform PhysicsWorld::Impl::PoseOf(const Collider& c) const {
+  const Transform& t = c.transform();
+  return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center())));
+}
+
+void PhysicsWorld::Impl::AddCollider(Collider& c) {
+  ColliderState& st = c.state();
+  if (st.registered) return;
+  st.world = &owner;
+  st.registered = true;
+  st.seq = nextSeq++;
+  colliders.push_back(&c);
+  c.transform().AddObserver(&c);
+  RebuildCollider(c);
+}
+
+void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool sendExits) {
+  ColliderState& st = c.state();
+  if (!st.registered) return;
+  st.registered = false;
+  c.transform().RemoveObserver(&c);
+  std::erase(colliders, &c);
+  std::erase(dirtyColliders, &c);
+  st.dirty = false;
+  if (st.object) {
+    if (st.object->getBroadphaseHandle()) world.removeCollisionObject(st.object.get());
+    st.object.reset();
+  }
+  if (st.primary && st.body) {
+    // The body gives the shape back before the shape goes.
+    st.body->state().primary = nullptr;
+    st.primary = false;
+    ApplyBodySettings(*st.body);
+  }
+  st.primary = false;
+  st.shape.reset();
+  st.body = nullptr;
+  EndPairsOf(c, sendExits);
+}
+
+void PhysicsWorld::Impl::RebuildCollider(Collider& c) {
+  ColliderState& st = c.state();
+  if (!st.registered) return;
+  if (st.object) {
+    if (st.object->getBroadphaseHandle()) world.removeCollisionObject(st.object.get());
+    st.object.reset();
+  }
+  Rigidbody* oldBody = st.primary ? st.body : nullptr;
+  if (oldBody) {
+    oldBody->state().primary = nullptr;
+    st.primary = false;
+    ApplyBodySettings(*oldBody);
+  }
+  st.builtScale = ScaleOf(c.transform());
+  st.shape = c.BuildShape(st.builtScale);
+  st.body = nullptr;
+  if (!st.shape) {
+    Log::Warning("Collider on '" + c.gameObject().path() + "' has no shape to collide with");
+    return;
+  }
+  if (!st.isController) {
+    Rigidbody* b = c.GetComponentInParent<Rigidbody>(true);
+    if (b && b->state().registered) st.body = b;
+  }
+  if (st.body && !c.isTrigger() && &st.body->gameObject() == &c.gameObject() &&
+      st.body->state().primary == nullptr) {
+    st.primary = true;
+    st.body->state().primary = &c;
+    ApplyBodySettings(*st.body);
+    return;
+  }
+  auto o = std::make_unique<btCollisionObject>();
+  o->setCollisionShape(st.shape.get());
+  o->setUserPointer(&c);
+  o->setWorldTransform(PoseOf(c));
+  const bool rides = st.body || st.isController;
+  int flags = rides ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  int group = rides ? groups::kKinematic : groups::kStatic;
+  int mask = groups::kDynamic;
+  if (c.isTrigger()) {
+    flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    group = groups::kTrigger;
+    mask = 0;
+  }
+  o->setCollisionFlags(flags);
+  if (rides) o->setActivationState(DISABLE_DEACTIVATION);
+  world.addCollisionObject(o.get(), group, mask);
+  st.object = std::move(o);
+}
+
+void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
+  BodyState& bs = b.state();
+  if (bs.registered) return;
+  bs.world = &owner;
+  bs.registered = true;
+  bodies.push_back(&b);
+  b.transform().AddObserver(&b);
+  bs.empty = std::make_unique<btEmptyShape>();
+  btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, bs.empty.get());
+  bs.body = std::make_unique<btRigidBody>(info);
+  ApplyBodySettings(b);
+  // Colliders below it now move with it.
+  for (Collider* c : std::vector<Collider*>(colliders))
+    if (c->gameObject().transform().IsChildOf(b.transform())) RebuildCollider(*c);
+}
+
+void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
+  BodyState& bs = b.state();
+  if (!bs.registered) return;
+  bs.registered = false;
+  b.transform().RemoveObserver(&b);
+  std::erase(bodies, &b);
+  std::erase(dirtyBodies, &b);
+  if (bs.body && bs.body->getBroadphaseHandle()) world.removeRigidBody(bs.body.get());
+  if (bs.primary) {
+    bs.primary->state().primary = false;
+    bs.primary = nullptr;
+  }
+  bs.body.reset();
+  bs.inWorld = false;
+  // Its colliders stay, as scenery or with the next body up.
+  for (Collider* c : std::vector<Collider*>(colliders))
+    if (c->state().body == &b) RebuildCollider(*c);
+}
+
+void PhysicsWorld::Impl::RebuildBody(Rigidbody& b) {
+  if (!b.state().registered) return;
+  ApplyBodySettings(b);
+  // Kinematic and dynamic riders differ in their broadphase group.
+  for (Collider* c : std::vector<Collider*>(colliders))
+    if (c->state().body == &b && !c->state().primary) RebuildCollider(*c);
+}
+
+void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody& b) {
+  BodyState& bs = b.state();
+  btRigidBody* rb = bs.body.get();
+  if (!rb) return;
+  if (rb->getBroadphaseHandle()) world.removeRigidBody(rb);
+  bs.inWorld = false;
+  btCollisionShape* shape = bs.primary ? bs.primary->state().shape.get() : bs.empty.get();
+  rb->setCollisionShape(shape);
+  rb->setUserPointer(bs.primary);
+  const bool kinematic = b.isKinematic();
+  int flags = rb->getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (kinematic) {
+    rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb->setMassProps(0, btVector3(0, 0, 0));
+    rb->setLinearVelocity(btVector3(0, 0, 0));
+    rb->setAngularVelocity(btVector3(0, 0, 0));
+    rb->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    rb->setCollisionFlags(flags);
+    btVector3 inertia(0, 0, 0);
+    if (bs.primary) shape->calculateLocalInertia(b.mass(), inertia);
+    else inertia = btVector3(1, 1, 1) * (0.1f * b.mass());
+    rb->setMassProps(b.mass(), inertia);
+    rb->forceActivationState(ACTIVE_TAG);
+    rb->setDeactivationTime(0);
+  }
+  rb->setAngularFactor(b.freezeRotation() ? 0.0f : 1.0f);
+  rb->updateInertiaTensor();
+  // Drag as a rate: speed falls by e^(-drag) every second.
+  rb->setDamping(1.0f - std::exp(-b.drag()), 1.0f - std::exp(-b.angularDrag()));
+  if (b.useGravity()) {
+    rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    rb->setGravity(ToBt(owner.gravity()));
+  } else {
+    rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb->setGravity(btVector3(0, 0, 0));
+  }
+  if (b.collisionDetectionMode() != CollisionDetectionMode::Discrete && bs.primary) {
+    btVector3 c;
+    btScalar r;
+    shape->getBoundingSphere(c, r);
+    rb->setCcdMotionThreshold(r * 0.5f);
+    rb->setCcdSweptSphereRadius(r * 0.5f);
+  } else {
+    rb->setCcdMotionThreshold(0);
+  }
+  PlaceBody(b, true);
+  const int group = kinematic ? groups::kKinematic : groups::kDynamic;
+  int mask = kinematic ? groups::kDynamic : (groups::kStatic | groups::kDynamic | groups::kKinematic);
+  if (!bs.primary) mask = 0;  // nothing to touch with
+  world.addRigidBody(rb, group, mask);
+  bs.inWorld = true;
+}
+
+void PhysicsWorld::Impl::PlaceBody(Rigidbody& b, bool teleport) {
+  BodyState& bs = b.state();
+  btRigidBody* rb = bs.body.get();
+  if (!rb) return;
+  btTransform pose = bs.primary ? PoseOf(*bs.primary)
+                                : btTransform(ToBt(b.transform().rotation()), ToBt(b.transform().position()));
+  rb->setWorldTransform(pose);
+  rb->setInterpolationWorldTransform(pose);
+  if (teleport && !b.isKinematic()) rb->activate(true);
+  if (rb->getBroadphaseHandle()) world.updateSingleAabb(rb);
+}
+
+void PhysicsWorld::Impl::MarkDirty(Collider& c) {
+  ColliderState& st = c.state();
+  if (st.dirty) return;
+  st.dirty = true;
+  dirtyColliders.push_back(&c);
+}
+
+void PhysicsWorld::Impl::MarkDirty(Rigidbody& b) {
+  BodyState& bs = b.state();
+  if (bs.dirty) return;
+  bs.dirty = true;
+  dirtyBodies.push_back(&b);
+}
+
+void PhysicsWorld::Impl::Sync() {
+  while (!dirtyColliders.empty() || !dirtyBodies.empty()) {
+    std::vector<Collider*> cs;
+    cs.swap(dirtyColliders);
+    for (Collider* c : cs) {
+      ColliderState& st = c->state();
+      st.dirty = false;
+      if (!st.registered) continue;
+      const Vec3 scale = ScaleOf(c->transform());
+      if (glm::any(glm::greaterThan(glm::abs(scale - st.builtScale), Vec3(1e-5f)))) {
+        RebuildCollider(*c);
+      } else if (st.primary && st.body) {
+        MarkDirty(*st.body);
+      } else if (st.object) {
+        st.object->setWorldTransform(PoseOf(*c));
+        world.updateSingleAabb(st.object.get());
+      }
+    }
+    std::vector<Rigidbody*> bs;
+    bs.swap(dirtyBodies);
+    for (Rigidbody* b : bs) {
+      b->state().dirty = false;
+      if (b->state().registered) PlaceBody(*b, true);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  writingBack = true;
+  for (Rigidbody* b : bodies) {
+    BodyState& bs = b->state();
+    btRigidBody* rb = bs.body.get();
+    if (!rb || b->isKinematic() || !rb->isActive()) continue;
+    const btTransform& pose = rb->getWorldTransform();
+    const Quat q = ToQuat(pose.getRotation());
+    Vec3 offset(0.0f);
+    if (bs.primary) offset = q * (bs.primary->center() * b->transform().lossyScale());
+    b->transform().SetPositionAndRotation(ToVec(pose.getOrigin()) - offset, q);
+  }
+  writingBack = false;
+}
+
+}  // namespace nw
