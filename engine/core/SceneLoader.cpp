@@ -259,7 +259,9 @@ class Resolver : public LoadContext {
     if (v.is_object() && v.contains("$id") && v["$id"].is_number_unsigned()) {
       const uint64_t id = v["$id"].get<uint64_t>();
       for (const auto& g : scene_.objects())
-        if (g->instanceId() == id && !g->destroyPending()) return g.get();
+        // One that goes at the end of this frame still counts: the copy's handle reads "gone"
+        // then, as the original's does.
+        if (g->instanceId() == id && g->live()) return g.get();
       Fail(file, "", where + ": the referenced object is gone");
     }
     if (!v.is_string()) Fail(file, "", where + ": expected an object path");

@@ -71,6 +71,18 @@ TEST_F(Cloning, CopyHasTheValuesAndReferencesInsideItPointIntoTheCopy) {
   EXPECT_EQ(world.Find("Template/Body")->GetComponent<TestRecorder>()->partner.get(), t);
 }
 
+TEST_F(Cloning, AReferenceToAnObjectDestroyedThisFrameIsCopiedAndGoesWithIt) {
+  world.scene().Destroy(world.Find("Outside"));
+  GameObject* copy = world.scene().Instantiate(*tpl);
+  ASSERT_NE(copy, nullptr) << world.log().lines().front();
+  auto* r = copy->GetComponent<TestRecorder>();
+  EXPECT_EQ(r->partner.get(), world.Find("Outside")->GetComponent<TestRecorder>());
+  world.Step();
+  EXPECT_FALSE(r->partner);
+  EXPECT_FALSE(r->calls.entries[1].target);
+  EXPECT_TRUE(world.log().entries().empty());
+}
+
 TEST_F(Cloning, CreationRunsAtOnceAndStartBeforeTheCopysFirstUpdate) {
   Journal().clear();
   auto* script = world.Create("Spawner")->AddComponent<TestScript>();
