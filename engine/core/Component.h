@@ -26,6 +26,8 @@ class Transform;
 class Engine;
 class Scene;
 struct TypeInfo;
+template <class T>
+class TypeBuilder;
 // Physics facts the contact hooks carry; defined by the physics module.
 class Collider;
 struct Collision;

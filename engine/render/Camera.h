@@ -2,6 +2,7 @@
 // A view into the scene. The main camera is the first enabled camera tagged "MainCamera".
 // Cameras look along their +Z; viewport points run 0..1 from the bottom left, screen points in
 // pixels from the bottom left, and z is the distance in front of the camera.
+#include "engine/core/Ray.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/NamedEnum.h"
 #include "engine/render/Texture.h"
@@ -15,12 +16,6 @@ struct EnumNames<ClearFlags> {
 };
 template <>
 struct FieldCodec<ClearFlags> : NamedEnumCodec<ClearFlags> {};
-
-struct Ray {
-  Vec3 origin{0.0f};
-  Vec3 direction{0, 0, 1};
-  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 class Camera : public Component {
   NW_COMPONENT(Camera)
