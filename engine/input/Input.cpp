@@ -12,9 +12,12 @@ Input::Input(Engine& engine, std::unique_ptr<InputBackend> backend)
 Input* Input::Of(Engine& engine) { return engine.Get<Input>(); }
 
 void Input::BeginFrame() {
-  before_ = now_;
+  // Compared with what the last frame began with, so that a state set by a test between frames
+  // reads as a change in the next one.
+  before_ = begun_;
   now_.mouseDelta = Vec2(0.0f);
   if (backend_) backend_->Poll(now_, engine_.time().unscaledTime);
+  begun_ = now_;
 
   // Touches: compare the fingers down now with those of the last frame.
   std::vector<Touch> next;

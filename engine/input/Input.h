@@ -74,7 +74,8 @@ class Input : public Subsystem {
   std::vector<std::string> GetJoystickNames() const;
   bool focused() const { return now_.focused; }
 
-  // For tests: overrides what the backend said, for this frame.
+  // For tests: overrides what the backend said. A change made between frames shows in the next
+  // frame (a key set then "went down" in it) and stands until changed back.
   DeviceState& state() { return now_; }
   void SetBackend(std::unique_ptr<InputBackend> backend) { backend_ = std::move(backend); }
 
@@ -94,6 +95,7 @@ class Input : public Subsystem {
   Engine& engine_;
   std::unique_ptr<InputBackend> backend_;
   DeviceState now_, before_;
+  DeviceState begun_;  // what the last frame began with, before any test override
   std::vector<Touch> touches_;
 };
 

@@ -156,6 +156,31 @@ TEST_F(InputScript, EventsComeInTimeOrderAndOnTheFrameThatReachesTheirTime) {
   EXPECT_EQ(spaceFrame, 60);
 }
 
+// Tests of game components press keys by writing the device state between frames.
+TEST(InputState, AKeySetBetweenFramesWentDownInTheNextFrame) {
+  TestWorld world;
+  Input& in = world.input();
+  world.Step();
+  in.state().keys[static_cast<size_t>(KeyCode::Escape)] = true;
+  in.state().fingers[3] = Vec2(5, 5);
+  world.Step();
+  EXPECT_TRUE(in.GetKeyDown(KeyCode::Escape));
+  EXPECT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+  world.Step();
+  EXPECT_TRUE(in.GetKey(KeyCode::Escape));
+  EXPECT_FALSE(in.GetKeyDown(KeyCode::Escape));
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
+  in.state().keys[static_cast<size_t>(KeyCode::Escape)] = false;
+  in.state().fingers.clear();
+  world.Step();
+  EXPECT_TRUE(in.GetKeyUp(KeyCode::Escape));
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+  world.Step();
+  EXPECT_FALSE(in.GetKeyUp(KeyCode::Escape));
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
 TEST(InputScriptParse, ErrorsNameTheFileAndLine) {
   struct Case {
     const char* script;
