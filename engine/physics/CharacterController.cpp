@@ -159,11 +159,11 @@ Vec3 CharacterController::SlideMove(Vec3 pos, Vec3 motion, std::vector<Touch>& t
     if (len < kTiny) break;
     const Vec3 dir = remaining / len;
     SweepResult hit;
-    if (!Sweep(pos, remaining, hit)) {
+    if (!Sweep(pos, dir * (len + skinWidth_), hit)) {
       pos += remaining;
       break;
     }
-    const float travel = std::max(hit.distance - skinWidth_, 0.0f);
+    const float travel = std::clamp(hit.distance - skinWidth_, 0.0f, len);
     pos += dir * travel;
     touches.push_back({hit.collider, hit.point, hit.normal, dir, len});
     Vec3 n = hit.normal;
@@ -187,13 +187,14 @@ Vec3 CharacterController::VerticalMove(Vec3 pos, float distance, std::vector<Tou
                                        bool* hitSomething, Collider** touched) {
   *hitSomething = false;
   if (std::fabs(distance) < kTiny) return pos;
+  const float sign = distance > 0 ? 1.0f : -1.0f;
   const Vec3 motion(0, distance, 0);
   SweepResult hit;
-  if (!Sweep(pos, motion, hit)) return pos + motion;
+  // Look one skin further, so the capsule settles exactly one skin away from what it meets.
+  if (!Sweep(pos, motion + Vec3(0, sign * skinWidth_, 0), hit)) return pos + motion;
   *hitSomething = true;
   if (touched) *touched = hit.collider;
-  const float travel = std::max(hit.distance - skinWidth_, 0.0f);
-  const float sign = distance > 0 ? 1.0f : -1.0f;
+  const float travel = std::clamp(hit.distance - skinWidth_, 0.0f, std::fabs(distance));
   touches.push_back({hit.collider, hit.point, hit.normal, Vec3(0, sign, 0), std::fabs(distance)});
   return pos + Vec3(0, sign * travel, 0);
 }
