@@ -276,8 +276,11 @@ class Resolver : public LoadContext {
       for (const ObjSpec* r : roots_)
         if (r->name == first && (t = Walk(&r->created->transform(), rest))) break;
       if (!t) {
+        // Besides its own objects a scene sees only those that survive the load: the objects
+        // it replaces are gone by the time it stands.
         for (GameObject* r : scene_.roots())
-          if (r->name() == first && (t = Walk(&r->transform(), rest))) break;
+          if (r->survivesSceneLoad() && r->name() == first && (t = Walk(&r->transform(), rest)))
+            break;
       }
     }
     if (!t) Fail(file, "", where + ": no object at '" + path + "'");

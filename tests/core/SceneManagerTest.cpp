@@ -62,6 +62,20 @@ TEST_F(SceneManagement, RefusedLoadLeavesTheCurrentSceneAndSaysWhy) {
   EXPECT_NE(world.scene().Find("Old"), nullptr);
 }
 
+TEST_F(SceneManagement, ANewSceneMayReferToSurvivorsButNotToTheObjectsItReplaces) {
+  scenes().RegisterScene("Linked", R"({ "objects": [ { "name": "New",
+      "components": [ { "component": "TestRecorder", "target": "Old" } ] } ] })");
+  std::string error;
+  EXPECT_FALSE(scenes().LoadSceneNow("Linked", &error));
+  EXPECT_EQ(error, "Linked.json: New: TestRecorder.target: no object at 'Old'");
+  EXPECT_NE(world.scene().Find("Old"), nullptr) << "the refused scene leaves the current one standing";
+  EXPECT_EQ(scenes().activeSceneName(), "First");
+
+  world.Find("Old")->DontDestroyOnLoad();
+  ASSERT_TRUE(scenes().LoadSceneNow("Linked", &error)) << error;
+  EXPECT_EQ(world.Find("New")->GetComponent<TestRecorder>()->target.get(), world.Find("Old"));
+}
+
 TEST_F(SceneManagement, AsyncLoadWaitsForActivationAndReportsProgress) {
   auto op = scenes().LoadSceneAsync("Second");
   op->allowSceneActivation = false;
