@@ -1,0 +1,146 @@
+#include "engine/gl/GpuCache.h"
+
+#include <vector>
+
+namespace nw::gl {
+
+namespace {
+
+void Free(GpuMesh& m) {
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+}
+
+void Free(GpuTexture& t) {
+  glDeleteTextures(1, &t.texture);
+  if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+}
+
+GpuMesh Upload(const Mesh& mesh) {
+  // Interleaved position, normal, uv; meshes without normals or uvs get zeros there.
+  std::vector<float> vertices;
+  vertices.reserve(mesh.positions.size() * 8);
+  for (size_t i = 0; i < mesh.positions.size(); ++i) {
+    const Vec3 p = mesh.positions[i];
+    const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
+    const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
+    vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+  }
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glBindVertexArray(0);
+  g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  return g;
+}
+
+void UploadPixels(const Texture& t, GpuTexture& g) {
+  glBindTexture(GL_TEXTURE_2D, g.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               t.isRenderTarget ? nullptr : t.rgba().data());
+  const bool mips = t.filterMode == FilterMode::Trilinear && !t.isRenderTarget;
+  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  const GLint mag = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : mag);
+  const GLint wrap = t.wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  g.version = t.version();
+}
+
+}  // namespace
+
+GpuCache::GpuCache() {
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GpuCache::~GpuCache() {
+  for (auto& [_, e] : meshes_) Free(e.gpu);
+  for (auto& [_, e] : textures_) Free(e.gpu);
+  glDeleteTextures(1, &white_);
+}
+
+const GpuMesh& GpuCache::MeshOf(const MeshRef& mesh) {
+  auto it = meshes_.find(mesh.get());
+  if (it != meshes_.end() && !it->second.asset.expired()) return it->second.gpu;
+  if (it != meshes_.end()) {
+    Free(it->second.gpu);  // an old mesh's address came back for a new one
+    meshes_.erase(it);
+  }
+  auto& e = meshes_[mesh.get()];
+  e.asset = mesh;
+  e.gpu = Upload(*mesh);
+  return e.gpu;
+}
+
+GLuint GpuCache::TextureOf(const TextureRef& texture) {
+  if (!texture) return white_;
+  auto it = textures_.find(texture.get());
+  if (it != textures_.end() && it->second.asset.expired()) {
+    Free(it->second.gpu);
+    textures_.erase(it);
+    it = textures_.end();
+  }
+  if (it == textures_.end()) {
+    auto& e = textures_[texture.get()];
+    e.asset = texture;
+    glGenTextures(1, &e.gpu.texture);
+    UploadPixels(*texture, e.gpu);
+    return e.gpu.texture;
+  }
+  if (!texture->isRenderTarget && it->second.gpu.version != texture->version()) UploadPixels(*texture, it->second.gpu);
+  return it->second.gpu.texture;
+}
+
+const GpuTexture& GpuCache::TargetOf(const TextureRef& texture) {
+  TextureOf(texture);
+  GpuTexture& g = textures_[texture.get()].gpu;
+  if (!g.framebuffer) {
+    glGenRenderbuffers(1, &g.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, texture->width(), texture->height());
+    glGenFramebuffers(1, &g.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+  }
+  return g;
+}
+
+void GpuCache::Collect() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (!it->second.asset.expired()) { ++it; continue; }
+    Free(it->second.gpu);
+    it = meshes_.erase(it);
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (!it->second.asset.expired()) { ++it; continue; }
+    Free(it->second.gpu);
+    it = textures_.erase(it);
+  }
+}
+
+}  // namespace nw::gl

@@ -1,0 +1,16 @@
+#pragma once
+// The GLSL of the renderer. Every stage is `#version 330 core` written within what OpenGL ES 3.0
+// also accepts (no geometry stages, no integer textures, explicit outputs), so a phone build only
+// swaps the version line.
+namespace nw::gl::shaders {
+
+inline constexpr int kMaxLights = 12;  // pixel lights plus the vertex-lit rest
+
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kQuadVertex;    // UI, text and full-screen passes: position, uv, colour
+extern const char* const kQuadFragment;
+extern const char* const kBlurFragment;
+extern const char* const kCompositeFragment;
+
+}  // namespace nw::gl::shaders
