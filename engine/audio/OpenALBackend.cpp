@@ -109,10 +109,9 @@ void OpenALBackend::Apply(ALuint source, const VoiceSettings& s) {
     alSourcef(source, AL_MAX_DISTANCE, std::max(s.maxDistance, minDistance));
     alSourcef(source, AL_ROLLOFF_FACTOR, 1);
   } else {
-    // Flat: at the listener's own place, never rolled off.
+    // Flat: at the listener's own place, so never rolled off and centred.
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0, 0, 0);
-    alSourcef(source, AL_ROLLOFF_FACTOR, 0);
   }
 }
 
