@@ -29,10 +29,11 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
 }
 
 Camera* Camera::main(Engine& engine) {
-  RenderWorld* w = RenderWorld::Of(engine);
-  if (!w) return nullptr;
-  for (Camera* c : w->cameras().items())
-    if (c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
+  // By tag, not through the render lists: components ask for it while a scene is still being
+  // woken up, before any camera has been enabled.
+  for (GameObject* g : engine.scene().FindGameObjectsWithTag("MainCamera"))
+    for (Camera* c : g->GetComponents<Camera>())
+      if (c->enabled()) return c;
   return nullptr;
 }
 

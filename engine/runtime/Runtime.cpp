@@ -40,6 +40,8 @@ std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
   engine->Install(std::make_unique<PhysicsWorld>(*engine));
   engine->Install(std::make_unique<AnimationSystem>(engine->config().contentDir));
   engine->Install(std::make_unique<AudioSystem>(*engine, engine->config().contentDir));
+  // Sounds synthesised by the build stand behind any recording in the content folder.
+  engine->Get<AudioSystem>()->AddSearchPath(NIGHTWAKE_GENERATED_SOUNDS_DIR);
   engine->Install(std::make_unique<NavigationSystem>(*engine));
   engine->Install(std::make_unique<RenderAssets>(engine->config().contentDir));
   engine->Install(std::make_unique<RenderWorld>());

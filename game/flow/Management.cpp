@@ -1,0 +1,172 @@
+#include "game/flow/Management.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/persist/SaveStore.h"
+#include "game/flow/SaveTypeGame.h"
+#include "game/flow/SaveTypePlayer.h"
+#include "game/flow/Settings.h"
+#include "game/flow/Stages.h"
+#include "game/player/Player.h"
+
+NW_REGISTER_COMPONENT(Management)
+
+namespace {
+std::tm LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+std::function<std::tm()>& Clock() {
+  static std::function<std::tm()> clock = LocalNow;
+  return clock;
+}
+
+std::string SlotKey(int slot, const char* record) {
+  return "Savegame_" + std::to_string(slot) + "/" + record;
+}
+}  // namespace
+
+void Management::SetClock(std::function<std::tm()> clock) {
+  Clock() = clock ? std::move(clock) : LocalNow;
+}
+
+void Management::Describe(nw::TypeBuilder<Management>& t) {
+  t.Order(-100)
+      .Field("Stage", &Management::Stage)
+      .Field("loadableStage", &Management::loadableStage)
+      .Field("_DevMode", &Management::_DevMode)
+      .Op("GoToStage", &Management::GoToStage)
+      .Op("GoToNextStage", &Management::GoToNextStage)
+      .Op("Save", &Management::Save)
+      .Op("InitializeGame", &Management::InitializeGame);
+}
+
+void Management::Awake() {
+  nw::Engine& e = engine();
+  e.SetTimeScale(1);
+  _GoPlayer = scene().FindWithTag("Playr");
+  _Player = _GoPlayer ? _GoPlayer->GetComponent<Player>() : nullptr;
+  _Objects = scene().FindWithTag("Objects");
+  _Stages = GetComponent<Stages>();
+  if (nw::GameObject* s = scene().FindWithTag("Settings")) _Settings = s->GetComponent<Settings>();
+  nw::Log::Info(e.config().contentDir);
+}
+
+void Management::Start() {
+  if (!_Settings) {
+    nw::Log::Info("DevMode");
+    _DevMode = true;
+    if (_Player) _Player->InitControlsDeveloper();
+    if (_Stages) _Stages->NextStage(Stage);
+    return;
+  }
+  InitializeGame();
+  _DevMode = false;
+}
+
+void Management::InitializeGame() {
+  Settings* s = _Settings.get();
+  if (!s) return;
+  Player* p = _Player.get();
+  if (!s->useVR) {
+    s->StopXR();
+    if (!s->useController && p) p->InitControlsTouchscreen();
+  } else {
+    s->StartXR();
+    if (p) {
+      if (s->useController)
+        p->InitControlsVRGamepad();
+      else if (s->useVRTouch)
+        p->InitControlsVRTouch();
+      else
+        p->InitControlsVR();
+    }
+  }
+  if (Stage <= 0) return;
+  if (s->loadNextStage && loadableStage) {
+    const bool resumed = Load();
+    s->loadNextStage = false;
+    if (resumed) return;
+    // Nothing usable in the slot: a new game from the level's first stage.
+    s->actStage = 0;
+    GoToStage(Stage);
+    return;
+  }
+  if (s->actStage > 0 && loadableStage) Stage = s->actStage + 1;
+  GoToStage(Stage);
+}
+
+void Management::GoToStage(int nextStage) {
+  Stage = nextStage;
+  if (_Settings) _Settings->actStage = Stage;
+  if (_Stages) _Stages->NextStage(Stage);
+}
+
+void Management::GoToNextStage() { GoToStage(Stage + 1); }
+
+void Management::Save() {
+  if (!loadableStage || _DevMode || !_Settings) return;
+  auto* store = nw::SaveStore::Of(engine());
+  if (!store) return;
+  const int n = _Settings->_SavegameSlot;
+
+  SaveTypePlayer player;
+  if (nw::GameObject* go = _GoPlayer.get()) {
+    player._PlayerPosition = go->transform().position();
+    if (nw::Transform* body = go->transform().Find("Body")) {
+      player._BodyRotation = body->eulerAngles();
+      if (nw::Transform* head = body->Find("Head")) player._HeadRotation = head->eulerAngles();
+    }
+  }
+  if (_Player) player.HP = _Player->HP;
+
+  SaveTypeGame game;
+  game._Scene = engine().scenes().activeSceneName();
+  game._Stage = Stage;
+  const std::tm now = Clock()();
+  game._Date = SaveTypeGame::DateText(now);
+  game._Time = SaveTypeGame::TimeText(now);
+
+  if (!store->Save(SlotKey(n, "Player"), player.ToRecord()) ||
+      !store->Save(SlotKey(n, "SaveGame"), game.ToRecord())) {
+    nw::Log::Error("Save failed: slot " + std::to_string(n) + " could not be written");
+    return;
+  }
+  nw::Log::Info("Saved!");
+}
+
+bool Management::Load() {
+  if (!loadableStage || _DevMode || !_Settings) return false;
+  auto* store = nw::SaveStore::Of(engine());
+  if (!store) return false;
+  const int n = _Settings->_SavegameSlot;
+  nw::SaveRecord gameRecord;
+  if (!store->Exists(SlotKey(n, "SaveGame")) || !store->Load(SlotKey(n, "SaveGame"), gameRecord)) {
+    nw::Log::Warning("Cant load Savegame, slot " + std::to_string(n) + " holds no readable save");
+    return false;
+  }
+  const SaveTypeGame game = SaveTypeGame::FromRecord(gameRecord);
+  if (game._Scene != engine().scenes().activeSceneName()) {
+    nw::Log::Info("Cant load Savegame, wrong scene. Savegame is Scene:" + game._Scene);
+    return true;  // a save of another scene is a save: it is not replaced by a new game
+  }
+  nw::SaveRecord playerRecord;
+  if (!store->Exists(SlotKey(n, "Player")) || !store->Load(SlotKey(n, "Player"), playerRecord)) {
+    nw::Log::Warning("Cant load Savegame, slot " + std::to_string(n) + " holds no readable player");
+    return false;
+  }
+  if (_Player) _Player->RestoreHealth(SaveTypePlayer::FromRecord(playerRecord).HP);
+  GoToStage(game._Stage);
+  nw::Log::Info("Loaded!");
+  return true;
+}
+
+void Management::OnApplicationPause(bool paused) {
+  if (paused && loadableStage) nw::Log::Info("Paused");
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The level's bootstrap and its stage counter. When a level starts it turns the control mode
+// chosen in the menu into the player's control set-up, starts or stops the headset runtime, and
+// then starts the level's first stage, continues after the stage reached before, or resumes the
+// current save slot. During play every stage change goes through it, and it writes and reads the
+// two records of a save game.
+#include <ctime>
+#include <functional>
+
+#include "engine/core/Component.h"
+
+class Player;
+class Settings;
+class Stages;
+
+class Management : public nw::Component {
+  NW_COMPONENT(Management)
+ public:
+  static void Describe(nw::TypeBuilder<Management>& t);
+
+  void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+
+  void GoToStage(int nextStage);
+  void GoToNextStage();
+  void Save();
+  // Resumes the current slot. False when there was nothing usable to resume.
+  bool Load();
+  void InitializeGame();
+
+  // The local time saves are stamped with; tests fix it, null puts the real clock back.
+  static void SetClock(std::function<std::tm()> clock);
+
+  nw::Ref<nw::GameObject> _GoPlayer;
+  nw::Ref<Player> _Player;
+  int Stage = -1;
+  nw::Ref<Settings> _Settings;
+  nw::Ref<Stages> _Stages;
+  nw::Ref<nw::GameObject> _Objects;
+  bool loadableStage = false;
+  bool _DevMode = false;
+};

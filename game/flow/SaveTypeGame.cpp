@@ -1,0 +1,35 @@
+#include "game/flow/SaveTypeGame.h"
+
+#include <cstdio>
+
+nw::SaveRecord SaveTypeGame::ToRecord() const {
+  nw::SaveRecord r;
+  r.Set("_Date", _Date);
+  r.Set("_Time", _Time);
+  r.Set("_Scene", _Scene);
+  r.Set("_Stage", _Stage);
+  return r;
+}
+
+SaveTypeGame SaveTypeGame::FromRecord(const nw::SaveRecord& record) {
+  SaveTypeGame g;
+  g._Date = record.GetString("_Date", "");
+  g._Time = record.GetString("_Time", "");
+  g._Scene = record.GetString("_Scene", "");
+  g._Stage = record.GetInt("_Stage", 0);
+  return g;
+}
+
+std::string SaveTypeGame::DateText(const std::tm& t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d.%d.%d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
+  return buf;
+}
+
+std::string SaveTypeGame::TimeText(const std::tm& t) {
+  // The slot blocks of the menu have always shown the 12-hour clock without a marker.
+  const int hour12 = t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", hour12, t.tm_min);
+  return buf;
+}

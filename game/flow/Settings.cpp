@@ -1,0 +1,203 @@
+#include "game/flow/Settings.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Telemetry.h"
+#include "engine/input/Input.h"
+#include "engine/persist/SaveStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/xr/XRManager.h"
+#include "game/flow/SaveTypeSettings.h"
+
+NW_REGISTER_COMPONENT(Settings)
+
+nw::Ref<Settings> Settings::_SettingsInstance;
+
+namespace {
+const char* kSettingsKey = "Settings";
+const bool kHookRegistered =
+    (nw::SceneManager::RunBeforeFirstSceneLoad(&Settings::OnRuntimeMethodBeforeSceneLoad), true);
+}  // namespace
+
+void Settings::Describe(nw::TypeBuilder<Settings>& t) {
+  t.Field("SmartphoneVR", &Settings::SmartphoneVR)
+      .Field("OculusVR", &Settings::OculusVR)
+      .Field("useVR", &Settings::useVR)
+      .Field("useController", &Settings::useController)
+      .Field("useVRTouch", &Settings::useVRTouch)
+      .Field("xAxis", &Settings::xAxis)
+      .Field("yAxis", &Settings::yAxis)
+      .Field("xAxisInv", &Settings::xAxisInv)
+      .Field("yAxisInv", &Settings::yAxisInv)
+      .Field("btnFire1", &Settings::btnFire1)
+      .Field("btnFire2", &Settings::btnFire2)
+      .Field("btnUp", &Settings::btnUp)
+      .Field("btnDown", &Settings::btnDown)
+      .Field("btnLeft", &Settings::btnLeft)
+      .Field("btnRight", &Settings::btnRight)
+      .Field("loadNextStage", &Settings::loadNextStage)
+      .Field("difficulty", &Settings::difficulty)
+      .Field("graphics", &Settings::graphics)
+      .Field("worldsize", &Settings::worldsize)
+      .Field("_SavegameSlot", &Settings::_SavegameSlot)
+      .Field("actStage", &Settings::actStage)
+      .Field("_Ammunition", &Settings::_Ammunition)
+      .Field("InitialResolutionActive", &Settings::InitialResolutionActive)
+      .Field("_startTime", &Settings::_startTime)
+      .Field("_PlayTime", &Settings::_PlayTime)
+      .Op("LoadSettings", &Settings::LoadSettings)
+      .Op("SaveSettings", &Settings::SaveSettings)
+      .Op("UpdateGraphics", &Settings::UpdateGraphics)
+      .Op("StartXR", &Settings::StartXR)
+      .Op("StopXR", &Settings::StopXR)
+      .Op("StartTimer", &Settings::StartTimer)
+      .Op("StopTimer", &Settings::StopTimer);
+}
+
+void Settings::OnRuntimeMethodBeforeSceneLoad() {
+  nw::telemetry::DisableUsageAnalytics();
+  nw::telemetry::DisableDeviceStatistics();
+  nw::telemetry::DisableAnalyticsOnStartup();
+  nw::telemetry::LimitUserTracking();
+  nw::telemetry::DisablePerformanceReporting();
+}
+
+void Settings::Awake() {
+  gameObject().DontDestroyOnLoad();
+  if (!_SettingsInstance) {
+    _SettingsInstance = this;
+  } else if (_SettingsInstance.get() != this) {
+    // A menu scene loaded again brings its own settings object. It must neither re-apply the
+    // graphics set-up (the resolution would shrink a second time) nor be found by the other
+    // components of that scene, which would bind to an object gone at the end of the frame.
+    duplicate_ = true;
+    gameObject().SetTag("Untagged");
+    scene().Destroy(&gameObject());
+    return;
+  }
+  if (OculusVR || SmartphoneVR) useVR = true;
+  nw::Engine& e = engine();
+  if (auto* world = nw::RenderWorld::Of(e)) {
+    const nw::Resolution r = world->screen().currentResolution();
+    _InitialResolution = {r.width, r.height, r.refreshRate};
+    world->screen().sleepTimeout = nw::Screen::kNeverSleep;
+  }
+  // The store's password and encryption are build settings of the store itself.
+  LoadSettings();
+  if (auto* store = nw::SaveStore::Of(e)) nw::Log::Info("Path : " + store->dataPath());
+}
+
+void Settings::OnDestroy() {
+  if (_SettingsInstance.get() == this) _SettingsInstance.reset();
+}
+
+void Settings::LoadSettings() {
+  auto* store = nw::SaveStore::Of(engine());
+  if (store && store->Exists(kSettingsKey)) {
+    nw::SaveRecord record;
+    if (store->Load(kSettingsKey, record)) {
+      const SaveTypeSettings s = SaveTypeSettings::FromRecord(record);
+      graphics = s._Graphics;
+      difficulty = s._Difficulty;
+      worldsize = s._World;
+    }
+  }
+  UpdateGraphics();
+}
+
+void Settings::SaveSettings() {
+  auto* store = nw::SaveStore::Of(engine());
+  if (!store) return;
+  SaveTypeSettings s;
+  s._Graphics = graphics;
+  s._Difficulty = difficulty;
+  s._World = worldsize;
+  store->Save(kSettingsKey, s.ToRecord());
+}
+
+void Settings::UpdateGraphics() {
+  nw::Engine& e = engine();
+  if (nw::Camera* cam = nw::Camera::main(e)) cam->allowMSAA = !useVR;
+  auto* world = nw::RenderWorld::Of(e);
+  if (world && world->quality().level() != graphics) world->quality().SetLevel(graphics, true);
+  if (nw::Component* profile = gameObject().GetComponent("MobilePostProcessing"))
+    nw::Invoke(*profile, "SetProfileNumber", useVR ? 0 : graphics);
+
+  if (!world) return;
+  nw::Screen* screen = &world->screen();
+  const int w = screen->currentResolution().width;
+  const int w0 = _InitialResolution.width, h0 = _InitialResolution.height;
+  if (useVR || graphics != 0) {
+    if (w != w0 && !InitialResolutionActive) {
+      InitialResolutionActive = true;
+      screen->SetResolution(w0, h0, true);
+    }
+  } else if (w == w0 && InitialResolutionActive) {
+    InitialResolutionActive = false;
+    screen->SetResolution(nw::math::RoundToInt(static_cast<float>(w0) * 0.7f),
+                          nw::math::RoundToInt(static_cast<float>(h0) * 0.7f), true);
+  }
+}
+
+void Settings::StartXR() { StartRoutine(StartXRRoutine()); }
+
+nw::Routine Settings::StartXRRoutine() {
+  nw::Log::Info("Initializing XR...");
+  auto* xr = nw::XRManager::Of(engine());
+  if (!xr) co_return;
+  xr->InitializeLoader();
+  co_await nw::Until([xr] { return xr->isInitializationComplete(); });
+  if (!xr->activeLoader()) {
+    nw::Log::Error("Initializing XR Failed. Check Editor or Player log for details.");
+    co_return;
+  }
+  nw::Log::Info("Starting XR...");
+  xr->StartSubsystems();
+}
+
+void Settings::StopXR() {
+  nw::Log::Info("Stopping XR...");
+  if (auto* xr = nw::XRManager::Of(engine())) {
+    xr->StopSubsystems();
+    xr->DeinitializeLoader();
+  }
+  nw::Log::Info("XR stopped completely.");
+  if (nw::Camera* cam = nw::Camera::main(engine())) cam->ResetAspect();
+}
+
+void Settings::StartTimer() { _startTime = static_cast<float>(engine().time().time); }
+
+void Settings::StopTimer() { _PlayTime = static_cast<float>(engine().time().time) - _startTime; }
+
+namespace {
+// The play time as whole milliseconds, the way a time span would hold it.
+long long PlayMilliseconds(float playTime) { return std::llround(static_cast<double>(playTime) * 1000.0); }
+}  // namespace
+
+float Settings::GetPlayTimeMinutes() const {
+  // Minutes past the full hour, as the end screen has always shown them.
+  return static_cast<float>((PlayMilliseconds(_PlayTime) / 60000) % 60);
+}
+
+float Settings::GetPlayTimeSeconds() const {
+  return static_cast<float>((PlayMilliseconds(_PlayTime) / 1000) % 60);
+}
+
+void Settings::Update() {
+  if (duplicate_) return;
+  auto* input = nw::Input::Of(engine());
+  if (input && input->GetKeyDown(nw::KeyCode::Escape) && !OculusVR) engine().Quit();
+}
+
+void Settings::OnApplicationPause(bool paused) {
+  if (paused && !duplicate_) SaveSettings();
+}
+
+void Settings::OnApplicationQuit() {
+  if (!duplicate_ && !engine().config().isEditor) SaveSettings();
+}

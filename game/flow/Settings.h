@@ -1,0 +1,75 @@
+#pragma once
+// The one object that lives for the whole run: the player's choices (difficulty, graphics level,
+// world size, save slot), the control mode picked in the menu with the gamepad mapping, the values
+// handed from one scene to the next, and the play timer. It keeps difficulty, graphics level and
+// world size in the save store, applies the graphics level to the engine, and starts and stops
+// the headset runtime.
+#include <string>
+
+#include "engine/core/Component.h"
+
+struct ScreenResolution {
+  int width = 0;
+  int height = 0;
+  int refreshRate = 0;
+};
+
+class Settings : public nw::Component {
+  NW_COMPONENT(Settings)
+ public:
+  static void Describe(nw::TypeBuilder<Settings>& t);
+
+  // Runs once before the first scene: the engine collects nothing, and says so.
+  static void OnRuntimeMethodBeforeSceneLoad();
+
+  void Awake() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+
+  void LoadSettings();
+  void SaveSettings();
+  void UpdateGraphics();
+  void StartXR();
+  nw::Routine StartXRRoutine();
+  void StopXR();
+  void StartTimer();
+  void StopTimer();
+  float GetPlayTimeMinutes() const;
+  float GetPlayTimeSeconds() const;
+
+  // The surviving instance, or null.
+  static Settings* instance() { return _SettingsInstance.get(); }
+
+  bool SmartphoneVR = false;
+  bool OculusVR = false;
+  bool useVR = false;
+  bool useController = false;
+  bool useVRTouch = false;
+  std::string xAxis;  // empty: not configured
+  std::string yAxis;
+  bool xAxisInv = false;
+  bool yAxisInv = false;
+  int btnFire1 = 0;
+  int btnFire2 = 0;
+  int btnUp = 0;
+  int btnDown = 0;
+  int btnLeft = 0;
+  int btnRight = 0;
+  bool loadNextStage = false;
+  int difficulty = 2;
+  int graphics = 1;
+  int worldsize = 1;
+  int _SavegameSlot = 1;
+  int actStage = -1;
+  int _Ammunition = 0;
+  static nw::Ref<Settings> _SettingsInstance;
+  ScreenResolution _InitialResolution;
+  bool InitialResolutionActive = false;
+  float _startTime = 0;
+  float _PlayTime = 0;
+
+ private:
+  bool duplicate_ = false;
+};

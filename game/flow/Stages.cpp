@@ -1,0 +1,261 @@
+#include "game/flow/Stages.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/flow/Management.h"
+#include "game/flow/Settings.h"
+#include "game/player/Player.h"
+
+NW_REGISTER_COMPONENT(Stages)
+
+namespace {
+nw::GameObject* ChildOf(nw::GameObject* g, const std::string& name) {
+  if (!g) return nullptr;
+  nw::Transform* t = g->transform().Find(name);
+  return t ? &t->gameObject() : nullptr;
+}
+}  // namespace
+
+void Stages::Describe(nw::TypeBuilder<Stages>& t) {
+  t.Order(-200)
+      .Field("_Difficulty", &Stages::_Difficulty)
+      .Field("_VRMode", &Stages::_VRMode)
+      .Field("_Attempt", &Stages::_Attempt)
+      .Field("_GhostPositionsArea2", &Stages::_GhostPositionsArea2)
+      .Field("_IntroMap", &Stages::_IntroMap)
+      .Op("NextStage", &Stages::NextStage)
+      .Op("Startup", &Stages::Startup)
+      .Op("InitGhost", &Stages::InitGhost)
+      .Op("Death", &Stages::StartDeath)
+      .Op("Respawn", &Stages::StartRespawn)
+      .Op("LoadLevel", &Stages::StartLoadLevel);
+}
+
+void Stages::Awake() {
+  _Management = GetComponent<Management>();
+  if (nw::GameObject* s = scene().FindWithTag("Settings")) {
+    _Settings = s->GetComponent<Settings>();
+    if (_Settings) {
+      _Difficulty = _Settings->difficulty;
+      _VRMode = _Settings->useVR;
+    }
+    _PP = s->GetComponent("MobilePostProcessing");
+  } else {
+    _Difficulty = 0;
+  }
+}
+
+void Stages::Start() {
+  _GoPlayer = scene().FindWithTag("Playr");
+  _Player = _GoPlayer ? _GoPlayer->GetComponent<Player>() : nullptr;
+  _TouchMenu = _GoPlayer ? _GoPlayer->GetComponentInChildren("TouchMenu", true) : nullptr;
+  StartRoutine(StartupRoutine());
+}
+
+void Stages::NextStage(int stage) {
+  if (stage <= 0) return;
+  const auto& table = StageTable();
+  if (auto it = table.find(stage); it != table.end()) StartRoutine((this->*(it->second))());
+  nw::Log::Info("Go To Stage " + std::to_string(stage));
+}
+
+void Stages::Startup() { StartRoutine(StartupRoutine()); }
+
+nw::Routine Stages::StartupRoutine() {
+  if (_Settings) _Settings->UpdateGraphics();
+  if (!_VRMode && _Player) _Player->ResetCamera(false);
+  if (_GoPlayer)
+    if (nw::Component* occlusion = _GoPlayer->GetComponentInChildren("ColliderOcclusion", true))
+      occlusion->gameObject().SetActive(true);
+  nw::AudioListener::SetVolume(0);
+  StartRoutine(FadeAudioListener(true, 0.2f));
+  co_await nw::Wait(0.2);
+  nw::AudioListener::SetVolume(1);
+  co_await nw::Wait(0.5);
+  if (_Player) _Player->Startup(true);
+}
+
+nw::Routine Stages::StartAudio(std::string name, float _Time) {
+  nw::GameObject* g = scene().Find(name);
+  if (!g) {
+    nw::Log::Info("Cant find Audio GameObject");
+    co_return;
+  }
+  nw::AudioSource* source = g->GetComponent<nw::AudioSource>();
+  if (!source || source->isPlaying()) {
+    // A source that already plays is left as it is.
+    nw::Log::Info("GameObject has no AudioSource");
+    co_return;
+  }
+  source->Stop();
+  const float v = source->volume();
+  source->SetVolume(0);
+  source->Play();
+  if (_Time > 0)
+    StartRoutine(FadeAudio(source, v, _Time));
+  else
+    source->SetVolume(v);
+}
+
+nw::Routine Stages::StopAudio(std::string name, float _Time) {
+  nw::GameObject* g = scene().Find(name);
+  if (!g) {
+    nw::Log::Info("Cant find Audio GameObject");
+    co_return;
+  }
+  nw::Ref<nw::AudioSource> source = g->GetComponent<nw::AudioSource>();
+  if (!source) {
+    nw::Log::Info("GameObject has no AudioSource");
+    co_return;
+  }
+  const float v = source->volume();
+  if (_Time > 0) {
+    nw::RoutineHandle fade = StartRoutine(FadeAudio(source, 0, _Time));
+    // Long fades must end before the volume is put back, or the next start plays silently.
+    co_await nw::Wait(std::max(2.0, static_cast<double>(_Time)));
+    StopRoutine(fade);
+  }
+  if (!source) co_return;
+  source->Stop();
+  source->SetVolume(v);
+}
+
+nw::Routine Stages::FadeAudio(nw::Ref<nw::AudioSource> volSource, float myValue, float myTime) {
+  if (!volSource) co_return;
+  const float start = volSource->volume();
+  float t = 0;
+  while (t < 1) {
+    if (!volSource) co_return;
+    volSource->SetVolume(start + (myValue - start) * t);
+    co_await nw::NextFrame();
+    t += static_cast<float>(engine().time().deltaTime) / myTime;
+  }
+}
+
+nw::Routine Stages::FadeAudioListener(bool enable, float myTime) {
+  const float start = nw::AudioListener::volume();
+  const float target = enable ? 1.0f : 0.0f;
+  float t = 0;
+  while (t < 1) {
+    nw::AudioListener::SetVolume(start + (target - start) * t);
+    co_await nw::NextFrame();
+    t += static_cast<float>(engine().time().deltaTime) / myTime;
+  }
+}
+
+nw::Routine Stages::SetPosition(nw::Vec3 newPosition) {
+  if (_GoPlayer) _GoPlayer->transform().SetPosition(newPosition);
+  if (_Player) _Player->OpenEyes();
+  co_await nw::Wait(1.0);
+}
+
+void Stages::Blur(bool on) {
+  if (_PP) nw::Invoke(*_PP, on ? "BlurOn" : "BlurOff");
+}
+
+nw::Routine Stages::Death() {
+  co_await nw::Wait(0.6);
+  Blur(true);
+  co_await nw::Wait(0.4);
+  StartRoutine(StartAudio("Lose", 0));
+  if (_Player) _Player->CloseEyes();
+  StartRoutine(FadeAudioListener(false, 2));
+  co_await nw::Wait(2.0);
+  co_await DeathEnding();
+}
+
+// The last step of a death: control comes back for the menu, then the death menu or, in headset
+// play and in developer mode, the death scene.
+nw::Routine Stages::DeathEnding() {
+  if (_Player) _Player->EnableControls();
+  if (!_Settings || _VRMode) {
+    engine().scenes().LoadScene("Level_End_Death");
+    co_return;
+  }
+  if (_TouchMenu)
+    nw::Invoke(*_TouchMenu, "LoadDeathMenu");
+  else
+    nw::Log::Warning("No TouchMenu below the player: no death menu");
+}
+
+void Stages::InitGhost() {
+  nw::GameObject* g = scene().FindWithTag("Ghost");
+  nw::Component* ghost = g ? g->GetComponent("Ghost") : nullptr;
+  if (!ghost) {
+    nw::Log::Warning("No Ghost in this level");
+    return;
+  }
+  nw::Invoke(*ghost, "InitGhost", _Settings ? _Settings->difficulty : 2);
+}
+
+nw::Routine Stages::Respawn() {
+  ++_Attempt;
+  const int attempt = _Attempt;
+  nw::Ref<nw::GameObject> objects = scene().FindWithTag("Objects");
+  nw::Ref<nw::GameObject> respawn = scene().FindWithTag("RespawnPosition");
+  co_await nw::Wait(1.6);
+  Blur(true);
+  co_await nw::Wait(2.4);
+  // On the last catch the "Lose" sting plays before the listener fades, so that it is heard.
+  if (attempt > 3) StartRoutine(StartAudio("Lose", 0));
+  if (_Player) _Player->CloseEyes();
+  StartRoutine(FadeAudioListener(false, 1));
+  co_await nw::Wait(1.0);
+
+  nw::AudioListener::SetVolume(0);
+  if (nw::GameObject* g = scene().FindWithTag("Ghost"))
+    if (nw::Component* ghost = g->GetComponent("Ghost")) nw::Invoke(*ghost, "ResetPosition");
+  if (attempt > 3) {
+    if (_Settings) _Settings->_PlayTime = static_cast<float>(engine().time().time) - _Settings->_startTime;
+    co_await nw::Wait(1.0);
+    co_await DeathEnding();
+    co_return;
+  }
+  const bool first = attempt < 3;
+  const char* corpseName = first ? "Corpse1" : "Corpse2";
+  const int pointIndex = first ? 1 : 2;
+  const float yaw = first ? 90.0f : 270.0f;
+  const std::string wakeSound = first ? "WakeUp2" : "WakeUp3";
+
+  if (_GoPlayer) {
+    auto* physics = nw::PhysicsWorld::Of(engine());
+    nw::RaycastHit hit;
+    if (physics && physics->Raycast(_GoPlayer->transform().position(), {0, -1, 0}, hit, 1.0f,
+                                    nw::layers::GetMask({"Default", "CopiedLightmap"})) &&
+        !hit.gameObject->CompareTag("Stair")) {
+      if (nw::GameObject* corpse = ChildOf(objects.get(), corpseName)) corpse->transform().SetPosition(hit.point);
+    }
+  }
+  nw::Transform* point = respawn ? respawn->transform().GetChild(pointIndex) : nullptr;
+  if (!point) {
+    nw::Log::Warning("RespawnPosition needs three children: the player stays where the ghost left them");
+  } else if (_Player) {
+    _Player->SetNewPosition(point->position(), true);
+  }
+  if (_Player) {
+    _Player->SetCameraYRotation(yaw);
+    _Player->ShowHands();
+  }
+  co_await nw::Wait(0.5);
+  if (_Player) _Player->Startup(false);
+  Blur(false);
+  StartRoutine(FadeAudioListener(true, 1));
+  co_await nw::Wait(1.0);
+  nw::AudioListener::SetVolume(1);
+  StartRoutine(StartAudio(wakeSound, 0.2f));
+  co_await nw::Wait(5.3);
+}
+
+nw::Routine Stages::LoadLevel(std::string _Name) {
+  if (_Player) _Player->CloseEyes();
+  StartRoutine(FadeAudioListener(false, 0.1f));
+  co_await nw::Wait(1.0);
+  engine().scenes().LoadScene(_Name);
+}

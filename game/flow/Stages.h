@@ -1,0 +1,64 @@
+#pragma once
+// The level's director: runs the start-up sequence, starts the routine of each stage number it is
+// handed, and owns the sequences that end or rewind a life (death, the respawn after the ghost's
+// catch) and the hop to another scene. It also fades named audio sources and the listener for the
+// stage routines.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace nw {
+class AudioSource;
+}
+class Management;
+class Player;
+class Settings;
+
+class Stages : public nw::Component {
+  NW_COMPONENT(Stages)
+ public:
+  using StageRoutine = nw::Routine (Stages::*)();
+  // Stage number -> its routine. Numbers without one only move the stage counter.
+  static const std::map<int, StageRoutine>& StageTable();
+
+  static void Describe(nw::TypeBuilder<Stages>& t);
+  void Awake() override;
+  void Start() override;
+
+  void NextStage(int stage);
+  void Startup();
+  nw::Routine StartupRoutine();
+  nw::Routine StartAudio(std::string name, float _Time);
+  nw::Routine StopAudio(std::string name, float _Time);
+  nw::Routine FadeAudio(nw::Ref<nw::AudioSource> volSource, float myValue, float myTime);
+  nw::Routine FadeAudioListener(bool enable, float myTime);
+  nw::Routine SetPosition(nw::Vec3 newPosition);
+  nw::Routine Death();
+  void InitGhost();
+  nw::Routine Respawn();
+  nw::Routine LoadLevel(std::string _Name);
+
+  // Bound forms for scene call lists.
+  void StartDeath() { StartRoutine(Death()); }
+  void StartRespawn() { StartRoutine(Respawn()); }
+  void StartLoadLevel(std::string name) { StartRoutine(LoadLevel(std::move(name))); }
+
+  nw::Ref<Management> _Management;
+  nw::Ref<nw::GameObject> _GoPlayer;
+  nw::Ref<Player> _Player;
+  int _Difficulty = 0;
+  nw::Ref<Settings> _Settings;
+  bool _VRMode = false;
+  nw::Ref<nw::Component> _TouchMenu;
+  int _Attempt = 1;
+  std::vector<nw::Ref<nw::GameObject>> _GhostPositionsArea2;
+  nw::Ref<nw::Component> _PP;
+  nw::Ref<nw::GameObject> _IntroMap;
+
+ private:
+  nw::Routine DeathEnding();
+  void Blur(bool on);
+};

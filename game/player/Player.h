@@ -1,0 +1,120 @@
+#pragma once
+// The player: the hub through which the rest of the game acts on the body in the first person.
+// It wires the body parts together, sets up the controls of the chosen input mode, keeps the
+// health with its hit, death and heartbeat feedback, runs the wake-up, respawn and teleport
+// sequences, crouches and stands, opens and closes the eyes and turns the head.
+//
+// The hierarchy it expects, by name: the player object (this component, the body controller, the
+// capsule and the input drivers) > "Body" (body animator) > "Head" > eyes (camera animator) > the
+// main camera > "FXCanvas" > "Damage1".."Damage3"; "Body" > "Shoulder" > "Arm" (hand animator);
+// "Interface" > "TouchControls", "VRMenu".
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace nw {
+class Animator;
+class AudioSource;
+class Camera;
+class CharacterController;
+class ScreenFade;
+struct AudioClip;
+}  // namespace nw
+class Settings;
+
+class Player : public nw::Component {
+  NW_COMPONENT(Player)
+ public:
+  static void Describe(nw::TypeBuilder<Player>& t);
+
+  void Awake() override;
+  void Update() override;
+
+  void Startup(bool init);
+  void EnableControls();
+  void DisableControls(bool _disableInterface);
+  void PlayAnimation(const std::string& _animName, bool fade);
+  void StartMoving();
+  void StopMoving();
+  void CloseEyes();
+  void CloseEyesFast();
+  void OpenEyes();
+  void OpenEyesFast();
+  void SwitchStanding();
+  void Crouch(float _crouchHeight);
+  void Stand();
+  void EnablePostProcessing();
+  void DisablePostProcessing();
+  void StartCamFX();
+  void StopCamFX();
+  void SetNewPosition(nw::Vec3 _NextPosition, bool _ModifyYPosition);
+  void ResetCamera(bool _full);
+  void SetCameraYRotation(float _TargetYEuler);
+  void HideHands();
+  void ShowHands();
+  void Teleport(nw::Transform* _target, bool _modY, bool crouch, float _crouchHeight, bool _lockMovement);
+  void GetHit(int _Strength);
+  void GetHitVesper(nw::Vec3 _Gposition);
+  void GetHitGhost(int _Strength);
+  void CamLerpTo(nw::Vec3 _TargetEuler, float _Time);
+  void RegainHealth(int _addHP);
+  void UpdateHealth();
+  // A resumed save's health, kept within 1..4, with its overlays and heartbeat.
+  void RestoreHealth(int hp);
+  void WakeEnd();
+  void InitControlsDeveloper();
+  void InitControlsTouchscreen();
+  void InitControlsVR();
+  void InitControlsVRTouch();
+  void InitControlsVRGamepad();
+  void InitControlsOculusVR();
+
+  int HP = 4;
+  nw::Ref<nw::Component> _RBCC;
+  nw::Ref<nw::CharacterController> _CC;
+  bool alive = true;
+  nw::Ref<nw::GameObject> _Interface;
+  std::shared_ptr<const nw::AudioClip> DeathSound, HitSound1, HitSound2, HitSound3;
+  nw::Ref<nw::AudioSource> _Voice;
+  nw::Ref<nw::AudioSource> _Heartbeat;
+  float _HeartbeatOGVolume = 0;
+  nw::Ref<nw::Animator> playrAnimator;
+  nw::Ref<nw::Animator> camAnimator;
+  nw::Ref<nw::Animator> HandAnimator;
+  bool isMoving = false;
+  nw::Ref<nw::Camera> cam;
+  nw::Ref<nw::GameObject> ETCgo;
+  nw::Ref<nw::Component> _Interactions;
+  nw::Ref<Settings> _Settings;
+  bool _IsStanding = true;
+  nw::Ref<nw::GameObject> _EyesTransform, _HeadTransform, _BodyTransform;
+  float _InitialYHeadPosition = 0;
+  float _InitialCCHeight = 0;
+  nw::Ref<nw::Component> _DmgFX1, _DmgFX2, _DmgFX3;
+  std::vector<nw::Ref<nw::ScreenFade>> _ScreenFades;
+  nw::Ref<nw::Component> _Reticle, _ReticleSprite;
+  bool _AutomaticHPRegain = false;
+  float _HeadBobSpeed = 0.5f;
+  nw::Ref<nw::GameObject> _Shoulder;
+  nw::Ref<nw::Component> _mc;
+  bool useVR = false;
+  nw::Ref<nw::Component> _Inventory;
+  nw::Ref<nw::GameObject> _VRMenu;
+
+ private:
+  nw::Routine WakeUpRoutine(bool init);
+  nw::Routine TeleportRoutine(nw::Vec3 position, float yaw, bool crouch, float crouchHeight, bool lockMovement);
+  nw::Routine CamLerpRoutine(nw::Vec3 target, float time);
+  nw::Routine AutomaticRegainRoutine();
+  void PlayHitCry();
+  void ShowHealth(bool fade);
+  void Die(bool disableInterface, bool closeEyes);
+  void StartStagesRoutine(const char* which);
+  void FadeEyes(float time, bool toBlack);
+  void SetHeadsetMode(int inputMode);
+  int inputMode() const;
+  nw::RoutineHandle teleport_;
+  nw::RoutineHandle camLerp_;
+};
