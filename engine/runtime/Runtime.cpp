@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenALBackend.h"
 #include "engine/core/Mesh.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationSystem.h"
@@ -39,7 +40,9 @@ std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
   engine->Install(std::make_unique<SaveStore>(engine->config().dataDir));
   engine->Install(std::make_unique<PhysicsWorld>(*engine));
   engine->Install(std::make_unique<AnimationSystem>(engine->config().contentDir));
-  engine->Install(std::make_unique<AudioSystem>(*engine, engine->config().contentDir));
+  engine->Install(std::make_unique<AudioSystem>(
+      *engine, engine->config().contentDir,
+      options.deviceAudio ? CreateDeviceAudioBackend() : nullptr));
   // Sounds synthesised by the build stand behind any recording in the content folder.
   engine->Get<AudioSystem>()->AddSearchPath(NIGHTWAKE_GENERATED_SOUNDS_DIR);
   engine->Install(std::make_unique<NavigationSystem>(*engine));

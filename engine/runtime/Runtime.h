@@ -15,6 +15,7 @@ struct RuntimeOptions {
   std::string dataDir;     // empty: $XDG_DATA_HOME/nightwake or ~/.local/share/nightwake
   uint64_t seed = 1;
   std::unique_ptr<InputBackend> input;  // empty: no device input
+  bool deviceAudio = false;  // play through the default sound device (silent without one)
 };
 
 std::string DefaultContentDir();

@@ -1,10 +1,14 @@
 // What the player hears from the device backend, measured on rendered samples.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numbers>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
 #include "tests/audio_openal/Loopback.h"
 
 namespace nw {
@@ -330,6 +334,31 @@ TEST(DeviceAudioBackend, FallsBackToSilenceWithOneLogLine) {
   EXPECT_EQ(backend->State(voice), VoiceState::Playing);
   backend->Advance(0.3);
   EXPECT_EQ(backend->State(voice), VoiceState::Stopped);
+}
+
+TEST(DeviceAudioBackend, RuntimeOpensTheDeviceOnlyWhenAsked) {
+  const std::string dataDir = testing::TempDir() + "nightwake-openal-runtime";
+  for (bool deviceAudio : {false, true}) {
+    SCOPED_TRACE(deviceAudio ? "device audio" : "headless");
+    LogCapture log;
+    RuntimeOptions options;
+    options.dataDir = dataDir;
+    options.deviceAudio = deviceAudio;
+    auto engine = CreateEngine(std::move(options));
+    AudioBackend& backend = engine->Get<AudioSystem>()->backend();
+    const int fallbackLines = log.Count(
+        "Audio: no sound device (cannot open the default output); playing silently");
+    if (!deviceAudio) {
+      EXPECT_NE(dynamic_cast<SilentAudioBackend*>(&backend), nullptr);
+      EXPECT_EQ(fallbackLines, 0);
+    } else if (dynamic_cast<OpenALBackend*>(&backend) == nullptr) {
+      // This machine has no sound device: silence, said once.
+      EXPECT_NE(dynamic_cast<SilentAudioBackend*>(&backend), nullptr);
+      EXPECT_EQ(fallbackLines, 1);
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dataDir, ignored);
 }
 
 }  // namespace
