@@ -1,8 +1,12 @@
-// nightwake: the game. With --headless it runs a scene without a window (see README.md).
+// nightwake: the game. In a window by default; with --headless it runs a scene without a window and
+// with --offscreen it draws one without a display and writes a screenshot (see README.md).
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Runner.h"
+#include "app/WindowedRunner.h"
+#include "engine/runtime/Runtime.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Nightwake, a first-person horror game"};
@@ -24,6 +28,19 @@ int main(int argc, char** argv) {
   app.add_option("--content-dir", o.contentDir, "Folder with scenes, prefabs, sounds and pictures")
       ->check(CLI::ExistingDirectory);
   app.add_option("--dump", o.dumpPath, "Write the final state of every object as JSON (headless)");
+  bool offscreen = false;
+  std::string screenshot;
+  double at = 5.0;
+  nw::ScreenOptions so;
+  auto* offscreenOpt = app.add_flag("--offscreen", offscreen, "Draw without a display and write a screenshot");
+  app.add_option("--screenshot", screenshot, "PNG file the offscreen run writes")->needs(offscreenOpt);
+  app.add_option("--at", at, "Game seconds after which the screenshot is taken (offscreen)")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(offscreenOpt);
+  app.add_option("--width", so.width, "Window or screenshot width in pixels")->check(CLI::Range(16, 8192));
+  app.add_option("--height", so.height, "Window or screenshot height in pixels")->check(CLI::Range(16, 8192));
+  app.add_option("--quality", so.quality, "Graphics level, 0 (very low) to 4 (ultra)")->check(CLI::Range(0, 4));
+  offscreenOpt->excludes(app.get_option("--headless"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -33,13 +50,28 @@ int main(int argc, char** argv) {
   if (*framesOpt) o.frames = frames;
   if (*dtOpt) o.dt = dt;
 
-  if (!headless) {
-    std::cerr << "nightwake: the window comes with the playable build; run with --headless for now\n";
-    return 2;
+  if (headless) {
+    if (o.scene.empty()) {
+      std::cerr << "nightwake: --headless needs --scene NAME\n";
+      return 2;
+    }
+    return nw::RunHeadless(o);
+  }
+  if (offscreen) {
+    if (o.scene.empty() || screenshot.empty()) {
+      std::cerr << "nightwake: --offscreen needs --scene NAME and --screenshot FILE\n";
+      return 2;
+    }
+    return nw::RunOffscreen(o, so, screenshot, at);
   }
   if (o.scene.empty()) {
-    std::cerr << "nightwake: --headless needs --scene NAME\n";
-    return 2;
+    // The house the player wakes in, once it exists.
+    const std::string content = o.contentDir.empty() ? nw::DefaultContentDir() : o.contentDir;
+    if (!std::filesystem::exists(content + "/scenes/Level_1.json")) {
+      std::cerr << "nightwake: there is no Level_1 scene yet; start one with --scene NAME\n";
+      return 2;
+    }
+    o.scene = "Level_1";
   }
-  return nw::RunHeadless(o);
+  return nw::RunWindowed(o, so);
 }

@@ -1,0 +1,122 @@
+#include "app/WindowedRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+
+#include "app/FrameClock.h"
+#include "engine/core/Log.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/window/GameWindow.h"
+#include "engine/window/OffscreenContext.h"
+
+namespace nw {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+int Fail(const std::string& message) {
+  std::cerr << "nightwake: " << message << '\n';
+  return 2;
+}
+
+// The engine log to standard output while the game runs, as the headless runner prints it.
+struct LogToStdout {
+  int id = Log::AddSink([](const LogEntry& e) { std::cout << e.text << '\n'; });
+  ~LogToStdout() {
+    std::cout.flush();
+    Log::RemoveSink(id);
+  }
+};
+
+RuntimeOptions EngineOptions(const RunOptions& o) {
+  RuntimeOptions ro;
+  ro.contentDir = o.contentDir;
+  ro.dataDir = o.dataDir;
+  ro.seed = o.seed;
+  return ro;
+}
+
+}  // namespace
+
+int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
+  LogToStdout logSink;
+  std::string error;
+  auto window = GameWindow::Create("Nightwake", so.width, so.height, &error);
+  if (!window) return Fail("cannot open the window: " + error + " (try --offscreen or --headless)");
+  auto input = std::make_unique<SdlInput>();
+  SdlInput& devices = *input;
+  RuntimeOptions ro = EngineOptions(o);
+  ro.input = std::move(input);
+  auto engine = CreateEngine(std::move(ro));
+  FrameClock& clock = engine->Install(std::make_unique<FrameClock>());
+  auto renderer = gl::GlRenderer::Create(*engine, &error);
+  if (!renderer) return Fail("the renderer does not start: " + error);
+  RenderWorld& world = *RenderWorld::Of(*engine);
+  if (so.quality >= 0) world.quality().SetLevel(so.quality);
+  window->SyncScreen(world.screen());
+  HudText hud;
+  window->onKey = [&](SDL_Scancode key) {
+    if (key == SDL_SCANCODE_F3) renderer->hudVisible = !renderer->hudVisible;
+  };
+
+  if (!engine->scenes().LoadSceneNow(o.scene, &error)) return Fail("scene refused: " + error);
+
+  bool focused = true;
+  auto last = Clock::now();
+  while (!engine->quitRequested()) {
+    if (!window->PumpEvents(devices)) break;
+    if (devices.focused() != focused) {
+      focused = devices.focused();
+      engine->SendApplicationPause(!focused);
+    }
+    window->SyncScreen(world.screen());
+    const auto start = Clock::now();
+    // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a leap.
+    const double dt = std::clamp(std::chrono::duration<double>(start - last).count(), 1e-5, 0.25);
+    last = start;
+    engine->Step(dt);
+    const auto updated = Clock::now();
+    if (renderer->hudVisible) renderer->hudLines = hud.Lines();
+    renderer->Render(0, window->drawableWidth(), window->drawableHeight());
+    window->Swap();
+    const auto drawn = Clock::now();
+    hud.AddFrame(dt * 1000.0, Ms(start, updated), clock.physicsMs(), Ms(updated, drawn));
+  }
+  engine->SendApplicationQuit();
+  return 0;
+}
+
+int RunOffscreen(const RunOptions& o, const ScreenOptions& so, const std::string& screenshot, double atSeconds) {
+  LogToStdout logSink;
+  std::string error;
+  auto context = OffscreenContext::Create(&error);
+  if (!context) return Fail("no offscreen OpenGL context: " + error);
+  auto engine = CreateEngine(EngineOptions(o));
+  auto renderer = gl::GlRenderer::Create(*engine, &error);
+  if (!renderer) return Fail("the renderer does not start: " + error);
+  RenderWorld& world = *RenderWorld::Of(*engine);
+  world.screen().SetResolution(so.width, so.height, false);
+  if (so.quality >= 0) world.quality().SetLevel(so.quality);
+  gl::OffscreenTarget target(so.width, so.height);
+
+  if (!engine->scenes().LoadSceneNow(o.scene, &error)) return Fail("scene refused: " + error);
+  const auto frames = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(atSeconds / o.dt - 1e-9)));
+  for (int64_t i = 0; i < frames && !engine->quitRequested(); ++i) {
+    engine->Step(o.dt);
+    // The game may ask for another resolution; the picture follows it as a window would.
+    target.Resize(world.screen().width(), world.screen().height());
+    renderer->Render(target.framebuffer(), target.width(), target.height());
+  }
+  engine->SendApplicationQuit();
+  if (!gl::WritePng(screenshot, target.ReadPixels(), target.width(), target.height()))
+    return Fail("cannot write " + screenshot);
+  return 0;
+}
+
+}  // namespace nw
