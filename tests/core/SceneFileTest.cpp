@@ -133,6 +133,26 @@ TEST_F(SceneFiles, ReferencesByPathToObjectsAndComponentsAcrossTheScene) {
   EXPECT_FALSE(back->partner);
 }
 
+TEST_F(SceneFiles, OverridesInASceneUseScenePathsAndNestedPrefabsKeepTheirOwnScope) {
+  world.engine().scenes().RegisterPrefab("TestHouse", R"({ "name": "House", "children": [
+      { "prefab": "TestDoor", "name": "FrontDoor" },
+      { "name": "Bell", "components": [ { "component": "TestRecorder", "target": "FrontDoor/Leaf",
+                                          "partner": "." } ] } ],
+      "components": [ { "component": "TestRecorder" } ] })");
+  std::string error;
+  ASSERT_TRUE(world.LoadScene(R"({ "objects": [
+    { "name": "Garden" },
+    { "prefab": "TestHouse", "name": "Villa",
+      "children": [ { "name": "Bell", "components": [ { "component": "TestRecorder", "target": "Garden" } ] } ] }
+  ] })", &error)) << error;
+  auto* door = world.Find("Villa/FrontDoor")->GetComponent<TestRecorder>();
+  EXPECT_EQ(door->target.get(), world.Find("Villa/FrontDoor/Leaf")) << "the inner prefab's own scope";
+  EXPECT_EQ(door->partner.get(), door);
+  auto* bell = world.Find("Villa/Bell")->GetComponent<TestRecorder>();
+  EXPECT_EQ(bell->target.get(), world.Find("Garden")) << "an override written in the scene uses scene paths";
+  EXPECT_EQ(bell->partner.get(), world.Find("Villa")->GetComponent<TestRecorder>());
+}
+
 struct BadDocument {
   const char* what;
   const char* json;
