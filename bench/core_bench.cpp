@@ -22,12 +22,21 @@ class BenchSpinner : public Component {
   float angle = 0;
 };
 
+// Counts its frames: what the frame loop itself costs per component.
+class BenchCounter : public Component {
+  NW_COMPONENT(BenchCounter)
+ public:
+  void Update() override { ++ticks; }
+  long ticks = 0;
+};
+
 // Owns routines and nothing else.
 class BenchRoutineHost : public Component {
   NW_COMPONENT(BenchRoutineHost)
 };
 
 NW_REGISTER_COMPONENT(BenchSpinner)
+NW_REGISTER_COMPONENT(BenchCounter)
 NW_REGISTER_COMPONENT(BenchRoutineHost)
 
 namespace {
@@ -40,17 +49,19 @@ std::unique_ptr<Engine> MakeEngine() {
   return CreateEngine(std::move(o));
 }
 
+template <class C>
 void BM_FrameWithUpdatingObjects(benchmark::State& state) {
   auto engine = MakeEngine();
   const int count = static_cast<int>(state.range(0));
-  for (int i = 0; i < count; ++i)
-    engine->scene().CreateGameObject("Spinner")->AddComponent<BenchSpinner>();
+  for (int i = 0; i < count; ++i) engine->scene().CreateGameObject("Thing")->AddComponent<C>();
   engine->Step(kFrame);  // starts
   for (auto _ : state) engine->Step(kFrame);
   state.SetItemsProcessed(state.iterations() * count);
   state.counters["objects"] = count;
 }
-BENCHMARK(BM_FrameWithUpdatingObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// Spinners turn their transforms; counters show the bare cost of calling an update.
+BENCHMARK_TEMPLATE(BM_FrameWithUpdatingObjects, BenchSpinner)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_FrameWithUpdatingObjects, BenchCounter)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Each routine waits its own stretch of game time over and over; the stretches are spread so that
 // a few hundred of the 10,000 resume in any one frame, the rest are only checked.
