@@ -1,0 +1,146 @@
+// The first house drawn offscreen at 1280x720 for 600 frames from a fixed camera path: the
+// median frame and its split into the engine's update, our render submission and the GL
+// driver finishing the frame. Uses content/scenes/Level_1.json when it exists, otherwise a
+// house-sized scene made here (a few hundred boxes, a dozen lights).
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/window/OffscreenContext.h"
+
+namespace nw {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// CPU time of this thread alone: the driver's worker threads (llvmpipe draws on its own) and
+// waits for them are left out, which is the engine's own per-frame work.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void BuildHouse(Engine& engine) {
+  Scene& scene = engine.scene();
+  MeshRef box = MeshLibrary::Of(engine)->Find("Box");
+  auto wall = std::make_shared<Material>("Wall");
+  wall->SetColor(Color(0.6f, 0.55f, 0.5f, 1));
+  auto wood = std::make_shared<Material>("Wood");
+  wood->SetColor(Color(0.45f, 0.3f, 0.2f, 1));
+  auto add = [&](Vec3 pos, Vec3 scale, const MaterialRef& m) {
+    GameObject* g = scene.CreateGameObject("Part");
+    g->transform().SetPosition(pos);
+    g->transform().SetLocalScale(scale);
+    g->AddComponent<MeshFilter>()->mesh = box;
+    g->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+  };
+  // Two floors of 4 x 4 rooms, 4 m square: floor, walls, and furniture in each.
+  for (int floor = 0; floor < 2; ++floor)
+    for (int rx = 0; rx < 4; ++rx)
+      for (int rz = 0; rz < 4; ++rz) {
+        const Vec3 c(rx * 4.0f, floor * 3.2f, rz * 4.0f);
+        add(c + Vec3(0, -0.05f, 0), Vec3(4, 0.1f, 4), wood);
+        add(c + Vec3(-2, 1.5f, 0), Vec3(0.1f, 3, 4), wall);
+        add(c + Vec3(0, 1.5f, -2), Vec3(4, 0.1f * 30, 0.1f), wall);
+        for (int f = 0; f < 5; ++f) add(c + Vec3(-1.2f + f * 0.6f, 0.4f, 1.2f - (f % 2) * 1.5f), Vec3(0.5f, 0.8f, 0.5f), wood);
+      }
+  for (int i = 0; i < 12; ++i) {
+    GameObject* g = scene.CreateGameObject("Lamp");
+    g->transform().SetPosition(Vec3((i % 4) * 4.0f, (i / 8) * 3.2f + 2.5f, ((i / 4) % 2) * 8.0f + 2));
+    Light* l = g->AddComponent<Light>();
+    l->color = Color(1, 0.85f, 0.6f, 1);
+    l->range = 7;
+  }
+  GameObject* cam = scene.CreateGameObject("Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>()->clearFlags = ClearFlags::SolidColor;
+}
+
+void BM_HouseFrame(benchmark::State& state) {
+  std::string error;
+  auto context = OffscreenContext::Create(&error);
+  if (!context) {
+    state.SkipWithError(("no offscreen OpenGL context: " + error).c_str());
+    return;
+  }
+  LogCapture quiet;
+  auto engine = CreateEngine(RuntimeOptions{});
+  const bool level = std::filesystem::exists(engine->config().contentDir + "/scenes/Level_1.json");
+  if (level) {
+    if (!engine->scenes().LoadSceneNow("Level_1", &error)) {
+      state.SkipWithError(("Level_1 refused: " + error).c_str());
+      return;
+    }
+  } else {
+    BuildHouse(*engine);
+  }
+  auto renderer = gl::GlRenderer::Create(*engine, &error);
+  if (!renderer) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  RenderWorld& world = *RenderWorld::Of(*engine);
+  world.screen().SetResolution(1280, 720, false);
+  gl::OffscreenTarget target(1280, 720);
+  Camera* camera = Camera::main(*engine);
+  const Vec3 start = camera ? camera->transform().position() : Vec3(0.0f);
+
+  constexpr int kFrames = 600;
+  std::vector<double> frame, update, submit, finish, cpu;
+  for (auto _ : state) {
+    frame.clear(), update.clear(), submit.clear(), finish.clear(), cpu.clear();
+    for (int i = 0; i < kFrames; ++i) {
+      // The fixed path: a slow walk around the start point, turning to look about.
+      if (camera) {
+        const float t = static_cast<float>(i) / kFrames * 6.2832f;
+        camera->transform().SetPosition(start + Vec3(std::sin(t) * 1.5f, 0, std::cos(t) * 1.5f - 1.5f));
+        camera->transform().SetEulerAngles(Vec3(5, static_cast<float>(i) * 0.6f, 0));
+      }
+      const double cpuStart = ThreadCpuMs();
+      const auto a = Clock::now();
+      engine->Step(1.0 / 60.0);
+      const auto b = Clock::now();
+      const auto stats = renderer->Render(target.framebuffer(), 1280, 720, false);
+      cpu.push_back(ThreadCpuMs() - cpuStart);
+      const auto f = Clock::now();
+      glFinish();
+      const double finishMs = std::chrono::duration<double, std::milli>(Clock::now() - f).count();
+      update.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+      submit.push_back(stats.submitMs);
+      finish.push_back(finishMs);
+      frame.push_back(update.back() + stats.submitMs + finishMs);
+    }
+  }
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["frame_ms"] = median(frame);
+  state.counters["update_ms"] = median(update);
+  state.counters["submit_ms"] = median(submit);
+  state.counters["gl_finish_ms"] = median(finish);
+  state.counters["own_cpu_ms"] = median(cpu);
+  state.counters["level_1"] = level ? 1 : 0;
+  state.SetLabel(level ? "Level_1" : "house made in code");
+}
+BENCHMARK(BM_HouseFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace nw
