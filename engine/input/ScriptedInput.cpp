@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Math.h"
@@ -141,11 +142,34 @@ void ScriptedInput::Apply(const Event& e, DeviceState& s) {
   }
 }
 
+namespace {
+// The key or finger an event changes, or "" for events that may pile up within a frame.
+std::string Subject(const std::vector<std::string>& w) {
+  if (w[1] == "hold" || w[1] == "release" || w[1] == "tap") return "key " + w[2];
+  if (w[1] == "touch") return "touch " + w[2];
+  return "";
+}
+}  // namespace
+
 void ScriptedInput::Poll(DeviceState& state, double realTime) {
   for (KeyCode k : releaseNext_) state.keys[static_cast<size_t>(k)] = false;
   releaseNext_.clear();
+  // A key or finger changes at most once a frame, so that a press and a release written for the
+  // same moment are both seen: the later one waits for the next frame.
+  std::vector<Event> waiting = std::move(deferred_);
+  deferred_.clear();
+  std::set<std::string> changed;
+  const auto apply = [&](const Event& e) {
+    const std::string subject = Subject(e.words);
+    if (!subject.empty() && !changed.insert(subject).second) {
+      deferred_.push_back(e);
+      return;
+    }
+    Apply(e, state);
+  };
+  for (const Event& e : waiting) apply(e);
   // A tiny tolerance: times written as 1.0 land on the frame that reaches 1.0 despite rounding.
-  while (next_ < events_.size() && events_[next_].time <= realTime + 1e-9) Apply(events_[next_++], state);
+  while (next_ < events_.size() && events_[next_].time <= realTime + 1e-9) apply(events_[next_++]);
 }
 
 }  // namespace nw

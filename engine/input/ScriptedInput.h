@@ -11,6 +11,8 @@
 //   head PITCH YAW ROLL         the headset's orientation, Euler degrees
 //   joystick add NAME / joystick remove NAME
 //   focus true|false            the window gains or loses focus
+// A key or finger changes at most once a frame: a second change due in the same frame (a press
+// and a release written for one moment) waits for the next frame.
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@ class ScriptedInput : public InputBackend {
   std::vector<Event> events_;
   size_t next_ = 0;
   std::vector<KeyCode> releaseNext_;
+  std::vector<Event> deferred_;  // second changes of one key or finger within a frame
 };
 
 }  // namespace nw

@@ -143,6 +143,24 @@ TEST_F(InputScript, HeadsetJoysticksAndFocus) {
   EXPECT_FALSE(in().focused());
 }
 
+TEST_F(InputScript, APressAndAReleaseWrittenForOneMomentAreBothSeen) {
+  // Both between frames 1 and 2: the touch begins in frame 2 and ends in frame 3.
+  Play("0.02 touch 0 down 10 10\n0.02 touch 0 up\n0.02 hold Space\n0.025 release Space\n0.02 hold W\n");
+  world.Step();
+  EXPECT_EQ(in().touchCount(), 0);
+  world.Step();
+  ASSERT_EQ(in().touchCount(), 1);
+  EXPECT_EQ(in().GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_TRUE(in().GetKeyDown(KeyCode::Space));
+  EXPECT_TRUE(in().GetKeyDown(KeyCode::W)) << "other keys are not held back";
+  world.Step();
+  ASSERT_EQ(in().touchCount(), 1);
+  EXPECT_EQ(in().GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_TRUE(in().GetKeyUp(KeyCode::Space));
+  world.Step();
+  EXPECT_EQ(in().touchCount(), 0);
+}
+
 TEST_F(InputScript, EventsComeInTimeOrderAndOnTheFrameThatReachesTheirTime) {
   // Written out of order; 1.0 s is reached by the 60th frame of 1/60 s despite rounding.
   Play("1.0 hold Space\n0.5 hold A\n");
