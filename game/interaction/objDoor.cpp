@@ -1,0 +1,212 @@
+#include "game/interaction/objDoor.h"
+
+#include <cmath>
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/Collider.h"
+
+NW_REGISTER_COMPONENT(objDoor)
+
+namespace {
+// Normalised linear blend of two rotations along the shorter way round.
+nw::Quat Nlerp(const nw::Quat& a, nw::Quat b, float t) {
+  if (glm::dot(a, b) < 0) b = -b;
+  t = nw::math::Clamp01(t);
+  return glm::normalize(a * (1 - t) + b * t);
+}
+constexpr float kArrivedDegrees = 0.03f;
+}  // namespace
+
+void objDoor::Describe(nw::TypeBuilder<objDoor>& t) {
+  t.Field("rotationOrientation", &objDoor::rotationOrientation)
+      .Field("doorOpenAngle", &objDoor::doorOpenAngle)
+      .Field("doorOpenAngle2", &objDoor::doorOpenAngle2)
+      .Field("doorClosedAngle", &objDoor::doorClosedAngle)
+      .Field("speed", &objDoor::speed)
+      .Field("doorOpenSound", &objDoor::doorOpenSound)
+      .Field("doorOpenSound2", &objDoor::doorOpenSound2)
+      .Field("doorCloseSound", &objDoor::doorCloseSound)
+      .Field("doorCloseSound2", &objDoor::doorCloseSound2)
+      .Field("audSource", &objDoor::audSource)
+      .Field("doorOpen", &objDoor::doorOpen)
+      .Field("doorOpen2", &objDoor::doorOpen2)
+      .Field("doorClosed", &objDoor::doorClosed)
+      .Field("doorStatus", &objDoor::doorStatus)
+      .Field("moving", &objDoor::moving)
+      .Field("_GoPlayer", &objDoor::_GoPlayer)
+      .Field("direct", &objDoor::direct)
+      .Field("invertDoorOpen", &objDoor::invertDoorOpen)
+      .Field("autoClose", &objDoor::autoClose)
+      .Field("_OnlyOneWay", &objDoor::_OnlyOneWay)
+      .Field("_CloseDoorDistance", &objDoor::_CloseDoorDistance)
+      .Field("PlayerCollision", &objDoor::PlayerCollision)
+      .Field("_modYDirection", &objDoor::_modYDirection)
+      .Field("_EnemyCanOpen", &objDoor::_EnemyCanOpen)
+      .Op("Action", &objDoor::Action)
+      .Op("OpenDoorManual", &objDoor::OpenDoorManual)
+      .Op("Action2", &objDoor::Action2)
+      .Op("LockDoor", &objDoor::LockDoor)
+      .Op("UnlockDoor", &objDoor::UnlockDoor);
+}
+
+void objDoor::Awake() {
+  // Which way the door faces decides, per opening, which side is "in front".
+  const nw::Vec3 f = nw::math::AngleAxis(_modYDirection, nw::math::kUp) * transform().forward();
+  if (std::fabs(f.x) > std::fabs(f.z)) direct = f.x < 0 ? 3 : 4;
+  else direct = f.z > 0 ? 1 : 2;
+
+  // Models authored with Z up turn about their own Z; the base angle must come from that same
+  // angle, or the "closed" pose would not be the authored one.
+  const nw::Vec3 e = transform().localEulerAngles();
+  const float authored = rotationOrientation == Z_Axis_Up ? e.z : e.y;
+  const float b = nw::math::RoundHalfEven(authored);
+  doorOpenAngle = invertDoorOpen ? b - 90 : b + 90;
+  const float other = invertDoorOpen ? b + 90 : b - 90;
+  doorOpenAngle2 = _OnlyOneWay ? doorOpenAngle : other;
+  doorClosedAngle = b;
+
+  if (!audSource) audSource = GetComponent<nw::AudioSource>();
+  if (!audSource) audSource = gameObject().AddComponent<nw::AudioSource>();
+  if (audSource) audSource->SetPlayOnAwake(false);
+  Player();
+
+  auto pose = [&](float a) {
+    return rotationOrientation == Z_Axis_Up ? nw::math::Euler(e.x, e.y, a)
+                                            : nw::math::Euler(e.x, a, e.z);
+  };
+  doorOpen = pose(doorOpenAngle);
+  doorOpen2 = pose(doorOpenAngle2);
+  doorClosed = pose(doorClosedAngle);
+}
+
+nw::GameObject* objDoor::Player() {
+  if (!_GoPlayer) _GoPlayer = scene().FindWithTag("Playr");
+  return _GoPlayer.get();
+}
+
+void objDoor::StopRoutines() {
+  StopRoutine(moveRoutine);
+  StopRoutine(closeDoorAutoRoutine);
+}
+
+void objDoor::Action(nw::Vec3 _FromPosition, bool _CloseDoorAuto, bool _invert) {
+  const nw::Vec3 d = _FromPosition - transform().position();
+  autoClose = _CloseDoorAuto;
+  const nw::Quat& primary = _invert ? doorOpen2 : doorOpen;
+  const nw::Quat& secondary = _invert ? doorOpen : doorOpen2;
+
+  if (doorStatus != 0) {
+    // A walk-in opening never closes a door, and a door never closes on the player.
+    if (_CloseDoorAuto || PlayerCollision) return;
+    StopRoutines();
+    PlayCloseAudio();
+    doorStatus = 0;
+    moveRoutine = StartRoutine(moveDoor(doorClosed, speed, false));
+    return;
+  }
+
+  StopRoutines();
+  PlayOpenAudio();
+  bool front = false;
+  switch (direct) {
+    case 1: front = d.z > 0; break;
+    case 2: front = d.z < 0; break;
+    case 3: front = d.x < 0; break;
+    case 4: front = d.x > 0; break;
+    default: break;
+  }
+  doorStatus = front ? 1 : 2;
+  moveRoutine = StartRoutine(moveDoor(front ? primary : secondary, speed, _CloseDoorAuto));
+}
+
+void objDoor::OpenDoorManual() {
+  StopRoutines();
+  doorStatus = 1;
+  moveRoutine = StartRoutine(moveDoor(doorOpen, speed, false));
+  PlayOpenAudio();
+}
+
+void objDoor::Action2() {
+  StopRoutines();
+  doorStatus = 0;
+  moveRoutine = StartRoutine(moveDoor(doorClosed, speed, autoClose));
+  PlayCloseAudio();
+}
+
+nw::Routine objDoor::moveDoor(nw::Quat target, float newSpeed, bool closeAuto) {
+  nw::Animation* handle = GetComponentInChildren<nw::Animation>();
+  if (handle && handle->clip() && !moving) {
+    handle->Play();
+    co_await nw::Wait(0.4);
+  }
+  moving = true;
+  const bool toOpen = target == doorOpen || target == doorOpen2;
+  if (closeAuto && toOpen) closeDoorAutoRoutine = StartRoutine(closeDoorAuto());
+
+  nw::Transform& hinge = transform();
+  while (nw::math::Angle(hinge.localRotation(), target) > kArrivedDegrees) {
+    if (!PlayerCollision) {
+      const float t = static_cast<float>(engine().time().deltaTime) * newSpeed;
+      hinge.SetLocalRotation(Nlerp(hinge.localRotation(), target, t));
+    }
+    co_await nw::NextFrame();
+  }
+  hinge.SetLocalRotation(target);
+  moving = false;
+  co_await nw::NextFrame();
+}
+
+nw::Routine objDoor::closeDoorAuto() {
+  for (;;) {
+    bool closeDoor = false;
+    co_await nw::Wait(0.1);
+    if (nw::GameObject* player = Player()) {
+      // Height does not count: a player on the stairs below is still "at the door".
+      nw::Vec3 p = player->transform().position();
+      const nw::Vec3 here = transform().position();
+      p.y = here.y;
+      if (glm::distance(here, p) > _CloseDoorDistance) closeDoor = true;
+    }
+    co_await nw::NextFrame();
+    if (closeDoor) {
+      Action2();
+      co_await nw::NextFrame();
+      co_return;
+    }
+  }
+}
+
+void objDoor::OnTriggerEnter(nw::Collider& other) {
+  if (!other.gameObject().CompareTag("Playr")) return;
+  nw::Log::Info("PlayerEnter");
+  PlayerCollision = true;
+}
+
+void objDoor::OnTriggerExit(nw::Collider& other) {
+  if (!other.gameObject().CompareTag("Playr")) return;
+  nw::Log::Info("PlayerExit");
+  PlayerCollision = false;
+}
+
+void objDoor::PlayOpenAudio() {
+  const auto& clip = engine().random().Range(0, 1) == 0 ? doorOpenSound : doorOpenSound2;
+  if (clip && audSource) audSource->PlayOneShot(clip);
+}
+
+void objDoor::PlayCloseAudio() {
+  const auto& clip = engine().random().Range(0, 1) == 0 ? doorCloseSound : doorCloseSound2;
+  if (clip && audSource) audSource->PlayOneShot(clip);
+}
+
+void objDoor::SetInteractableLocked(bool locked) {
+  if (nw::Component* lock = gameObject().GetComponent("Interactable"))
+    nw::SetField(*lock, "locked", locked);
+}
+
+void objDoor::LockDoor() { SetInteractableLocked(true); }
+void objDoor::UnlockDoor() { SetInteractableLocked(false); }

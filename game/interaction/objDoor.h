@@ -1,0 +1,67 @@
+#pragma once
+// A hinged door. The object's own transform is the hinge; it swings away from whoever opens it
+// with an exponential ease, holds still while the player stands in its trigger volume, and can
+// close itself once the player has walked away. Its Interactable (same object) decides whether
+// it may be used at all; the ghost, the enemies and door events call it directly.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace nw {
+class AudioSource;
+struct AudioClip;
+}  // namespace nw
+
+class objDoor : public nw::Component {
+  NW_COMPONENT(objDoor)
+ public:
+  enum rotOrient { Y_Axis_Up = 0, Z_Axis_Up = 1 };
+
+  static void Describe(nw::TypeBuilder<objDoor>& t);
+
+  void Awake() override;
+  void OnTriggerEnter(nw::Collider& other) override;
+  void OnTriggerExit(nw::Collider& other) override;
+
+  // Toggles: opens a closed door away from `_FromPosition`, closes an open one.
+  void Action(nw::Vec3 _FromPosition, bool _CloseDoorAuto, bool _invert);
+  void OpenDoorManual();
+  void Action2();
+  void LockDoor();
+  void UnlockDoor();
+
+  rotOrient rotationOrientation = Y_Axis_Up;
+  float doorOpenAngle = 0;
+  float doorOpenAngle2 = 0;
+  float doorClosedAngle = 0;
+  float speed = 7;
+  std::shared_ptr<const nw::AudioClip> doorOpenSound, doorOpenSound2;
+  std::shared_ptr<const nw::AudioClip> doorCloseSound, doorCloseSound2;
+  nw::Ref<nw::AudioSource> audSource;
+  nw::Quat doorOpen{1, 0, 0, 0};
+  nw::Quat doorOpen2{1, 0, 0, 0};
+  nw::Quat doorClosed{1, 0, 0, 0};
+  int doorStatus = 0;
+  bool moving = false;
+  nw::Ref<nw::GameObject> _GoPlayer;
+  nw::RoutineHandle moveRoutine;
+  nw::RoutineHandle closeDoorAutoRoutine;
+  int direct = 0;
+  bool invertDoorOpen = false;
+  bool autoClose = false;
+  bool _OnlyOneWay = false;
+  float _CloseDoorDistance = 1.7f;
+  bool PlayerCollision = false;
+  float _modYDirection = 0;
+  bool _EnemyCanOpen = true;
+
+ private:
+  nw::Routine moveDoor(nw::Quat target, float newSpeed, bool closeAuto);
+  nw::Routine closeDoorAuto();
+  void StopRoutines();
+  void PlayOpenAudio();
+  void PlayCloseAudio();
+  void SetInteractableLocked(bool locked);
+  nw::GameObject* Player();
+};

@@ -1,0 +1,119 @@
+#include "game/interaction/objDrawer.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
+
+NW_REGISTER_COMPONENT(objDrawer)
+
+void objDrawer::Describe(nw::TypeBuilder<objDrawer>& t) {
+  t.Field("_State", &objDrawer::_State)
+      .Field("_OpenDistance", &objDrawer::_OpenDistance)
+      .Field("speed", &objDrawer::speed)
+      .Field("doorOpenSound", &objDrawer::doorOpenSound)
+      .Field("doorOpenSound2", &objDrawer::doorOpenSound2)
+      .Field("doorCloseSound", &objDrawer::doorCloseSound)
+      .Field("doorCloseSound2", &objDrawer::doorCloseSound2)
+      .Field("audSource", &objDrawer::audSource)
+      .Field("_Moving", &objDrawer::_Moving)
+      .Field("_OpenPosition", &objDrawer::_OpenPosition)
+      .Field("_ClosedPosition", &objDrawer::_ClosedPosition)
+      .Field("_DrawerModel", &objDrawer::_DrawerModel)
+      .Op("Action", &objDrawer::Action)
+      .Op("LockDrawer", &objDrawer::LockDrawer)
+      .Op("UnlockDrawer", &objDrawer::UnlockDrawer);
+}
+
+void objDrawer::Awake() {
+  if (transform().childCount() == 0) {
+    nw::Log::Info("objDrawer on " + name() + " has no moving part");
+    return;
+  }
+  _DrawerModel = &transform().GetChild(0)->gameObject();
+  // A drawer without a sound source would fall silent on its first use; give it one, as doors do.
+  if (!audSource) audSource = GetComponent<nw::AudioSource>();
+  if (!audSource) {
+    audSource = gameObject().AddComponent<nw::AudioSource>();
+    if (audSource) audSource->SetPlayOnAwake(false);
+  }
+
+  nw::Transform& part = _DrawerModel->transform();
+  const nw::Vec3 f = part.forward();
+  if (std::fabs(f.z) < std::fabs(f.x)) {
+    _OpenPosition = part.right() * _OpenDistance;
+    if (f.x < 0) _OpenPosition = -_OpenPosition;
+  } else {
+    _OpenPosition = f * _OpenDistance;
+    if (f.z > 0) _OpenPosition = -_OpenPosition;
+  }
+  _ClosedPosition = nw::Vec3(0.0f);
+  part.SetLocalPosition(_State ? _OpenPosition : _ClosedPosition);
+}
+
+void objDrawer::Action() {
+  if (_Moving || !_DrawerModel) return;
+  StopRoutine(_MoveRoutine);
+  if (_State) {
+    _MoveRoutine = StartRoutine(MoveDrawer(_ClosedPosition));
+    _State = false;
+    PlayCloseAudio();
+  } else {
+    _MoveRoutine = StartRoutine(MoveDrawer(_OpenPosition));
+    _State = true;
+    PlayOpenAudio();
+  }
+}
+
+nw::Routine objDrawer::MoveDrawer(nw::Vec3 _NextPosition) {
+  _Moving = true;
+  for (;;) {
+    if (!_DrawerModel) break;
+    nw::Transform& part = _DrawerModel->transform();
+    if (glm::distance(part.localPosition(), _NextPosition) <= 0.01f) break;
+    const float t = static_cast<float>(engine().time().deltaTime) * speed;
+    part.SetLocalPosition(nw::math::Lerp(part.localPosition(), _NextPosition, t));
+    co_await nw::NextFrame();
+  }
+  _Moving = false;
+  co_await nw::NextFrame();
+}
+
+void objDrawer::BumpedInto(const nw::GameObject& other) {
+  if (!other.CompareTag("Playr") || !_Moving) return;
+  // The drawer stays where it hit the player; the next use heads for the other end.
+  StopRoutine(_MoveRoutine);
+  _Moving = false;
+}
+
+void objDrawer::OnCollisionEnter(const nw::Collision& collision) {
+  nw::Log::Info("Collision");
+  if (collision.gameObject) BumpedInto(*collision.gameObject);
+}
+
+// The player's capsule is kinematic and raises no collision against a kinematic drawer; a trigger
+// volume on the moving part reports the bump instead.
+void objDrawer::OnTriggerEnter(nw::Collider& other) { BumpedInto(other.gameObject()); }
+
+void objDrawer::PlayOpenAudio() {
+  const auto& clip = engine().random().Range(0, 1) == 0 ? doorOpenSound : doorOpenSound2;
+  if (clip && audSource) audSource->PlayOneShot(clip);
+}
+
+void objDrawer::PlayCloseAudio() {
+  const auto& clip = engine().random().Range(0, 1) == 0 ? doorCloseSound : doorCloseSound2;
+  if (clip && audSource) audSource->PlayOneShot(clip);
+}
+
+void objDrawer::SetInteractableLocked(bool locked) {
+  if (nw::Component* lock = gameObject().GetComponent("Interactable"))
+    nw::SetField(*lock, "locked", locked);
+}
+
+void objDrawer::LockDrawer() { SetInteractableLocked(true); }
+void objDrawer::UnlockDrawer() { SetInteractableLocked(false); }
