@@ -1,0 +1,17 @@
+#pragma once
+// Hides its object at start unless headset play is on (`_VRMode` true) or off (false), as the
+// settings say; without a settings object it is always hidden.
+#include "engine/core/Component.h"
+
+class Settings;
+
+class DependOnVRMode : public nw::Component {
+  NW_COMPONENT(DependOnVRMode)
+ public:
+  static void Describe(nw::TypeBuilder<DependOnVRMode>& t);
+
+  void Start() override;
+
+  bool _VRMode = false;
+  nw::Ref<Settings> _Settings;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The main camera's effects: the film-grain noise that fades in while the ghost is near, the
+// post-processing switch, and freezing the last picture on screen.
+#include "engine/core/Component.h"
+#include "engine/render/Camera.h"
+
+namespace nw {
+class FilmGrain;
+class PostProcessing;
+}  // namespace nw
+
+class MainCamera : public nw::Component {
+  NW_COMPONENT(MainCamera)
+ public:
+  static void Describe(nw::TypeBuilder<MainCamera>& t);
+
+  void Awake() override;
+
+  void StartCamFX() { FadeIn(); }
+  void StopCamFX() { FadeOut(); }
+  void FadeIn();
+  void FadeOut();
+  void FadeToAlpha(int _targetValue, float aTime);
+  void EnablePostProcessing();
+  void DisablePostProcessing();
+  void FreezeCameraRendering();
+  void EnableCameraRendering();
+
+  nw::Ref<nw::Camera> _cam;
+  nw::ClearFlags _camFlags = nw::ClearFlags::Skybox;
+  int _camCulMask = -1;
+  nw::Ref<nw::FilmGrain> _FX;
+  nw::Ref<nw::PostProcessing> _PP;
+  nw::RoutineHandle _FadeRoutine;
+  int _FXValue = 14;
+  float _FadeInTime = 0.2f;
+  float _FadeOutTime = 2;
+
+ private:
+  nw::Routine NoiseFade(int target, float aTime);
+  nw::Routine Freeze();
+  nw::RoutineHandle freeze_;
+};

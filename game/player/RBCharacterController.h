@@ -1,0 +1,67 @@
+#pragma once
+// The body controller: turns the active input driver's two-axis input into a camera-relative
+// walk of the player's capsule every frame, with an acceleration factor, a speed cap that is
+// switched or faded between walking and running, a strong constant pull downward, an optional
+// height lock and riding on moving platforms ("PlayerPlatform" trigger volumes).
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace nw {
+class CharacterController;
+}
+class Player;
+
+class RBCharacterController : public nw::Component {
+  NW_COMPONENT(RBCharacterController)
+ public:
+  static void Describe(nw::TypeBuilder<RBCharacterController>& t);
+
+  void Awake() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnTriggerEnter(nw::Collider& other) override;
+  void OnTriggerExit(nw::Collider& other) override;
+
+  void Enable() { active = true; }
+  void Disable() { active = false; }
+  void WalkSpeed();
+  void RunSpeed();
+  void SetSpeed(float NewSpeed);
+  // Fades the cap toward the walking speed when `walkSpeed` is set, else toward the running one.
+  void FadeToSpeed(bool walkSpeed, float aTime);
+  void Move(nw::Vec3 _NewInput) { _MoveInput = _NewInput; }
+  // Standing up again: the height lock comes back only in a level that uses it, at the height
+  // the player stands at now.
+  void RestoreHeightLock();
+  // After the player was placed somewhere: a locked height follows to the new spot.
+  void RefreshLockedHeight();
+
+  bool active = false;
+  float _acceleration = 5;
+  float _maxSpeed = 2.9f;
+  float _addMaxSpeedRun = 0.7f;
+  float _walkSpeed = 0;
+  float _runSpeed = 0;
+  float _actMaxSpeed = 0;
+  float GroundDistance = 0.2f;
+  uint32_t Ground;  // every ray-cast layer but the player's own
+  nw::Ref<nw::CharacterController> _CC;
+  nw::Vec3 _MoveInput{0.0f};
+  bool _isGrounded = true;
+  nw::Vec3 _GroundCheckPosition{0.0f};
+  nw::Ref<Player> _Player;
+  float _Gravity = -200;
+  bool _onPlatform = false;
+  nw::RoutineHandle speedFade;
+  bool _dampXMovement = false;
+  bool _StaticY = false;
+  float _OrigY = 0;
+
+ private:
+  nw::Routine SpeedFadeRoutine(float target, float aTime);
+  void UpdateGroundCheck();
+  bool sceneStaticY_ = false;  // whether this level uses the height lock at all
+  float sceneGravity_ = -200;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// The on-screen controls of touch play: three layouts (walking, something to act on, watching a
+// scene), the action button's icon, and the look pad, whose finger movement turns the head
+// (yaw) and the camera (pitch) at a sensitivity the menu's slider scales.
+#include "engine/core/Component.h"
+#include "engine/render/Texture.h"
+
+namespace nw {
+class Image;
+class TouchButton;
+class TouchLookPad;
+}  // namespace nw
+
+class TouchControls : public nw::Component {
+  NW_COMPONENT(TouchControls)
+ public:
+  static void Describe(nw::TypeBuilder<TouchControls>& t);
+
+  void Awake() override;
+  void Update() override;
+
+  void SetTouchPadSpeed(float _NextMultiply);
+  // 4 stand, 3 crouch, 2 grab, anything else the hand.
+  void SetFire1Icon(int _num);
+  void Mode_Standard();
+  void Mode_Interact();
+  void Mode_Watching();
+
+  nw::Ref<nw::GameObject> _LeftStick, _Fire1, _Fire2;
+  nw::Ref<nw::TouchButton> _Fire1Btn;
+  nw::Ref<nw::Image> _Fire1Image;
+  float _origXTouchSensitivity = 0;
+  float _origYTouchSensitivity = 0;
+  float _multiply = 1;
+  nw::Ref<nw::TouchLookPad> _Touchpad;
+  nw::SpriteRef _HandIcon, _GrabIcon, _CrouchIcon, _StandIcon;
+
+ private:
+  void Layout(bool stick, bool second, bool action);
+};
