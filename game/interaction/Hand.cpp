@@ -1,0 +1,155 @@
+#include "game/interaction/Hand.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/interaction/objItemHands.h"
+
+NW_REGISTER_COMPONENT(Hand)
+
+void Hand::Describe(nw::TypeBuilder<Hand>& t) {
+  t.Field("_Animator", &Hand::_Animator)
+      .Field("_OriginalPosition", &Hand::_OriginalPosition)
+      .Field("_HiddenPosition", &Hand::_HiddenPosition)
+      .Field("_TargetPosition", &Hand::_TargetPosition)
+      .Field("speed", &Hand::speed)
+      .Field("_handSlot", &Hand::_handSlot)
+      .Field("_itemInHand", &Hand::_itemInHand)
+      .Field("_layers", &Hand::_layers)
+      .Op("DropItem", &Hand::DropItem)
+      .Op("CheckForItem", &Hand::CheckForItem)
+      .Op("CheckForItemName", &Hand::CheckForItemName)
+      .Op("GrabItem", &Hand::GrabItem)
+      .Op("ExitGrabItem", &Hand::ExitGrabItem)
+      .Op("UseItem", &Hand::UseItem)
+      .Op("CheckForGun", &Hand::CheckForGun)
+      .Op("Shoot", &Hand::Shoot)
+      .Op("AimEnemy", &Hand::AimEnemy)
+      .Op("GetItemIconNumber", &Hand::GetItemIconNumber)
+      .Op("Hide", &Hand::Hide)
+      .Op("Show", &Hand::Show)
+      .Op("Animation_Hold", &Hand::Animation_Hold)
+      .Op("Animation_Push", &Hand::Animation_Push)
+      .Op("Animation_Grab", &Hand::Animation_Grab)
+      .Op("Animation_Look", &Hand::Animation_Look)
+      .Op("Animation_Show", &Hand::Animation_Show)
+      .Op("Animation_Press", &Hand::Animation_Press)
+      .Op("Animation_Idle", &Hand::Animation_Idle)
+      .Op("Animation_Reload", &Hand::Animation_Reload)
+      .Op("Animation_Shoot", &Hand::Animation_Shoot);
+}
+
+void Hand::Start() {
+  if (!_Animator) _Animator = GetComponentInChildren<nw::Animator>(true);
+  _OriginalPosition = transform().localPosition();
+  _HiddenPosition = _OriginalPosition + nw::Vec3(0, -0.15f, -0.1f);
+  _TargetPosition = _HiddenPosition;
+  transform().SetLocalPosition(_TargetPosition);
+  if (nw::Transform* slot = transform().Find("Slot")) _handSlot = &slot->gameObject();
+  _layers = nw::layers::GetMask({"Default", "CopiedLightmap"});
+}
+
+void Hand::FixedUpdate() {
+  const float t = static_cast<float>(engine().time().fixedDeltaTime) * speed;
+  transform().SetLocalPosition(nw::math::Lerp(transform().localPosition(), _TargetPosition, t));
+}
+
+objItemHands* Hand::held() const { return _itemInHand.get(); }
+
+void Hand::NewItem(objItemHands* _item) {
+  if (!_item || _item->_isLerping) return;
+  if (held() && !DropItem(false)) return;  // the held item cannot be let go: nothing changes
+  if (held()) return;
+  _itemInHand = _item;
+  nw::Transform* slot = _handSlot ? &_handSlot->transform() : &transform();
+  _item->transform().SetParent(slot, true);
+  _item->Pickup();
+}
+
+bool Hand::DropItem(bool _SFX) {
+  objItemHands* item = held();
+  if (!item) return false;
+  auto* physics = nw::PhysicsWorld::Of(engine());
+  nw::RaycastHit hit;
+  const bool floor = physics && physics->Raycast(item->transform().position(), -nw::math::kUp, hit,
+                                                 20.0f, _layers);
+  if (!floor || item->IsColliding()) return false;
+  item->Drop(_SFX);
+  _itemInHand.reset();
+  return true;
+}
+
+bool Hand::CheckForItem() { return held() != nullptr; }
+
+bool Hand::CheckForItemName(std::string _itemname) {
+  return held() && held()->name() == _itemname;
+}
+
+void Hand::GrabItem(std::string name) {
+  if (CheckForItemName(name)) held()->Grab();
+}
+
+void Hand::ExitGrabItem() {
+  if (held()) held()->ExitGrab();
+}
+
+void Hand::UseItem(std::string /*_name*/, bool _useUp) {
+  objItemHands* item = held();
+  if (!item) return;
+  if (_useUp) {
+    item->UseUp();
+    _itemInHand.reset();
+  } else if (!item->Use()) {
+    _itemInHand.reset();
+  }
+}
+
+bool Hand::CheckForGun() { return held() != nullptr; }
+
+// Hits only with a gun in the hand that actually fires (ammunition, cooldown).
+bool Hand::Shoot(nw::Ref<nw::GameObject> /*_enemy*/) {
+  objItemHands* item = held();
+  if (!item) return false;
+  nw::Component* gun = item->gameObject().GetComponentInChildren("Gun", true);
+  if (!gun) return false;
+  auto fired = nw::Call(*gun, "Shoot");
+  return fired && fired->is_boolean() && fired->get<bool>();
+}
+
+void Hand::AimEnemy() {
+  if (held()) Animation_Hold();
+}
+
+int Hand::GetItemIconNumber() {
+  objItemHands* item = held();
+  if (!item || !item->_Interactable) return 0;
+  auto v = nw::GetField(*item->_Interactable, "_IconNumber");
+  return v && v->is_number_integer() ? v->get<int>() : 0;
+}
+
+void Hand::Hide() {
+  if (held()) held()->Hide();
+}
+
+void Hand::Show() {
+  if (held()) held()->Show();
+}
+
+void Hand::CrossFade(const char* state, float normalized) {
+  if (_Animator) _Animator->CrossFade(state, normalized);
+}
+
+void Hand::Animation_Hold() { CrossFade("Hand_Hold", 0.1f); }
+void Hand::Animation_Push() { CrossFade("Hand_Push", 0.04f); }
+void Hand::Animation_Grab() { CrossFade("Hand_Grab", 0.03f); }
+void Hand::Animation_Look() { CrossFade("Hand_Look", 0.03f); }
+void Hand::Animation_Show() { CrossFade("Hand_Show", 0.03f); }
+void Hand::Animation_Press() { CrossFade("Hand_Press", 0.03f); }
+void Hand::Animation_Idle() { CrossFade("Hand_Idle", 0.04f); }
+void Hand::Animation_Reload() { CrossFade("Hand_Reload", 0.005f); }
+void Hand::Animation_Shoot() {
+  static const char* const kShots[] = {"Hand_Shoot1", "Hand_Shoot2", "Hand_Shoot3"};
+  CrossFade(kShots[engine().random().Range(0, 2)], 0.001f);
+}

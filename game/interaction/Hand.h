@@ -1,0 +1,61 @@
+#pragma once
+// The player's hand rig (under the shoulder): holds at most one loose object in its child
+// "Slot", decides whether the held object may be let go, presents it at the lock it fits and
+// plays the hand's own animation states.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace nw {
+class Animator;
+}
+class objItemHands;
+
+class Hand : public nw::Component {
+  NW_COMPONENT(Hand)
+ public:
+  static void Describe(nw::TypeBuilder<Hand>& t);
+
+  void Start() override;
+  void FixedUpdate() override;
+
+  void NewItem(objItemHands* _item);
+  bool DropItem(bool _SFX);
+  bool CheckForItem();
+  bool CheckForItemName(std::string _itemname);
+  void GrabItem(std::string name);
+  void ExitGrabItem();
+  void UseItem(std::string _name, bool _useUp);
+  bool CheckForGun();
+  bool Shoot(nw::Ref<nw::GameObject> _enemy);
+  void AimEnemy();
+  int GetItemIconNumber();
+  void Hide();
+  void Show();
+
+  void Animation_Hold();
+  void Animation_Push();
+  void Animation_Grab();
+  void Animation_Look();
+  void Animation_Show();
+  void Animation_Press();
+  void Animation_Idle();
+  void Animation_Reload();
+  void Animation_Shoot();
+
+  objItemHands* held() const;
+
+  nw::Ref<nw::Animator> _Animator;
+  nw::Vec3 _OriginalPosition{0.0f};
+  nw::Vec3 _HiddenPosition{0.0f};
+  nw::Vec3 _TargetPosition{0.0f};
+  float speed = 9;
+  nw::Ref<nw::GameObject> _handSlot;
+  nw::Ref<objItemHands> _itemInHand;
+  uint32_t _layers = 0;
+
+ private:
+  void CrossFade(const char* state, float normalized);
+};

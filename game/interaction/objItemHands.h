@@ -1,0 +1,91 @@
+#pragma once
+// A loose object the player carries in the hand (a bottle, a box): it glides into the hand,
+// is presented at the lock it fits, turns see-through while it clips into walls, is thrown back
+// into the world with physics, rides drawers it lands on, and counts down its uses.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace nw {
+class Animator;
+class AudioSource;
+class Collider;
+class Renderer;
+class Rigidbody;
+struct AudioClip;
+}  // namespace nw
+class Hand;
+
+class objItemHands : public nw::Component {
+  NW_COMPONENT(objItemHands)
+ public:
+  static void Describe(nw::TypeBuilder<objItemHands>& t);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(nw::Collider& other) override;
+  void OnTriggerExit(nw::Collider& other) override;
+  void OnCollisionEnter(const nw::Collision& collision) override;
+  void OnCollisionExit(const nw::Collision& collision) override;
+
+  void Action();
+  void Pickup();
+  void Drop(bool _SFX);
+  void Grab();
+  void ExitGrab();
+  bool Use();
+  void UseUp();
+  bool IsMoving();
+  bool IsColliding();
+  bool IsBusy();
+  void Hide();
+  void Show();
+  void FadeOut(float _alpha);
+  void FadeIn();
+  void SetAlpha(float aValue);
+
+  nw::Vec3 _HandPosition{0.0f};
+  nw::Vec3 _HandRotation{0.0f};
+  nw::Vec3 _GrabRotation{0.0f};
+  nw::Vec3 _GrabPosition{0.0f};
+  std::vector<nw::Ref<nw::Collider>> _Colliders;
+  int _CollisionCount = 0;
+  nw::Ref<nw::Rigidbody> _Rigidbody;
+  nw::Ref<nw::Renderer> _Renderer;
+  std::vector<nw::Ref<nw::Renderer>> _Renderers;
+  nw::Ref<nw::Animator> _Animator;
+  nw::Ref<nw::GameObject> _originalParent;
+  float _lerpTime = 0.5f;
+  bool _isLerping = false;
+  nw::Ref<Hand> _hand;
+  int _useableCounter = 1;
+  bool _isFading = false;
+  nw::RoutineHandle _FadeRoutine, _LerpLatencyRoutine, _MoveRoutine;
+  nw::Ref<nw::Component> _Interactable;
+  bool OnPlatform = false;
+  bool _CheckPlatform = true;
+  nw::Ref<nw::Component> _TriggerGhost;
+  bool _PlayDropSFX = false;
+  nw::Ref<nw::AudioSource> _AudSource;
+  std::shared_ptr<const nw::AudioClip> _DropSFX;
+  bool _inHand = false;
+  bool _visible = true;
+  bool _grab = false;
+  bool _spent = false;
+
+ private:
+  void MoveTo(nw::Vec3 position, nw::Vec3 euler, float duration);
+  nw::Routine MoveRoutine(nw::Vec3 position, nw::Vec3 euler, float duration);
+  nw::Routine ReturnRoutine();
+  nw::Routine FadeRoutine(float target);
+  nw::Routine SpendRoutine();
+  void Spend();
+  void CrossFade(const char* state, float normalized);
+  bool HasColor();
+  void SetParent(nw::GameObject* parent);
+  int _worldLayer = 0;
+  nw::Ref<nw::GameObject> _ridden;
+};
