@@ -69,7 +69,10 @@ void SceneTargets::Free() {
   const GLuint texs[] = {color, ping[0], ping[1]};
   for (GLuint t : texs)
     if (t) glDeleteTextures(1, &t);
-  *this = SceneTargets{};
+  // Field by field: assigning a fresh SceneTargets would run its destructor, which frees again.
+  width = height = samples = 0;
+  msFramebuffer = msColor = msDepth = framebuffer = color = depth = 0;
+  pingFramebuffer[0] = pingFramebuffer[1] = ping[0] = ping[1] = 0;
 }
 
 }  // namespace nw::gl
