@@ -8,8 +8,14 @@
 namespace nw {
 
 Component::~Component() {
-  // Routines reference their owner; none may outlive it.
-  StopAllRoutines();
+  // Routines reference their owner; none may outlive it. A routine that is running right now (it
+  // freed its own component) ends at its next wait; it must not reach back into this one.
+  const std::vector<RoutineTask*> list = routines_;
+  routines_.clear();
+  for (RoutineTask* t : list) {
+    t->owner = nullptr;
+    t->scheduler->Stop(t);
+  }
 }
 
 Transform& Component::transform() const { return owner_->transform(); }

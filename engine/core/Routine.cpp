@@ -154,10 +154,10 @@ void RoutineScheduler::Resume(WaitKind phase) {
   // Routines started during this pass are appended and already ran their first step.
   const size_t n = tasks_.size();
   for (size_t i = 0; i < n && i < tasks_.size(); ++i) {
-    std::shared_ptr<RoutineTask> t = tasks_[i];
-    if (t->done || t->running) continue;
-    if (!Ready(*t, phase)) continue;
-    RunStep(t);
+    const RoutineTask& peek = *tasks_[i];
+    if (peek.done || peek.running || !Ready(peek, phase)) continue;
+    // A copy: the step may start routines and move the list.
+    RunStep(std::shared_ptr<RoutineTask>(tasks_[i]));
   }
   if (resumeDepth_ == 0) Compact();
 }
