@@ -1,0 +1,46 @@
+#pragma once
+// The tray that hangs below the player's head and turns with the view. It shows itself and the
+// collected items when the player looks down at it with nothing else in focus, and hides again
+// when the player looks away.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace nw {
+class Renderer;
+}
+class Inventory;
+
+class InventoryMenu : public nw::Component {
+  NW_COMPONENT(InventoryMenu)
+ public:
+  static void Describe(nw::TypeBuilder<InventoryMenu>& t);
+
+  void Start() override;
+  void LateUpdate() override;
+
+  void UpdateYPosition();
+  void FadeIn();
+  void FadeOut();
+  void SetAlpha(float aValue);
+  void Enable();
+  void Disable();
+  void CalcEulBounds(float _eulBoundY);
+
+  nw::Ref<nw::GameObject> _Camera;
+  nw::RoutineHandle _FadeRoutine;
+  nw::Ref<nw::Renderer> _renderer;
+  bool _fadeIN = false;
+  nw::Ref<Inventory> _Inventory;
+  bool _isFading = false;
+  float _InvEulMaxY = 0;
+  float _InvEulMinY = 0;
+  bool _calcInvEulY = false;
+  nw::Ref<nw::Component> _interactions;
+  float _YHeadDistance = 0;
+  bool _active = true;
+
+ private:
+  nw::Routine Fade(float target);
+  bool ObjectInFocus();
+  nw::Transform* Camera();
+};

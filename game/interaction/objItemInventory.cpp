@@ -1,0 +1,268 @@
+#include "game/interaction/objItemInventory.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/interaction/Inventory.h"
+
+NW_REGISTER_COMPONENT(objItemInventory)
+
+namespace {
+nw::Quat Nlerp(const nw::Quat& a, nw::Quat b, float t) {
+  if (glm::dot(a, b) < 0) b = -b;
+  t = nw::math::Clamp01(t);
+  return glm::normalize(a * (1 - t) + b * t);
+}
+// Every item lies in the row about this long on its largest side.
+constexpr float kRowLength = 0.15f;
+}  // namespace
+
+void objItemInventory::Describe(nw::TypeBuilder<objItemInventory>& t) {
+  t.Field("_CollisionCount", &objItemInventory::_CollisionCount)
+      .Field("_lerpTime", &objItemInventory::_lerpTime)
+      .Field("_isLerping", &objItemInventory::_isLerping)
+      .Field("_targetPosition", &objItemInventory::_targetPosition)
+      .Field("_inInventory", &objItemInventory::_inInventory)
+      .Field("_originalScale", &objItemInventory::_originalScale)
+      .Field("_calculatedScale", &objItemInventory::_calculatedScale)
+      .Field("_InvPosition", &objItemInventory::_InvPosition)
+      .Field("_InventoryRotation", &objItemInventory::_InventoryRotation)
+      .Field("_GrabPosition", &objItemInventory::_GrabPosition)
+      .Field("_GrabRotation", &objItemInventory::_GrabRotation)
+      .Field("_Scale", &objItemInventory::_Scale)
+      .Field("_CalcInvPosition", &objItemInventory::_CalcInvPosition)
+      .Field("_useableCounter", &objItemInventory::_useableCounter)
+      .Field("_isFading", &objItemInventory::_isFading)
+      .Op("Action", &objItemInventory::Action)
+      .Op("Grab", &objItemInventory::Grab)
+      .Op("ExitGrab", &objItemInventory::ExitGrab)
+      .Op("Use", &objItemInventory::Use)
+      .Op("UseUp", &objItemInventory::UseUp)
+      .Op("FadeIn", &objItemInventory::FadeIn)
+      .Op("FadeOut", &objItemInventory::FadeOut)
+      .Op("SetAlpha", &objItemInventory::SetAlpha)
+      .Op("IsColliding", &objItemInventory::IsColliding)
+      .Op("IsBusy", &objItemInventory::IsBusy)
+      .Op("GetTargetPosition", &objItemInventory::GetTargetPosition)
+      .Op("CalcInventoryScale", &objItemInventory::CalcInventoryScale)
+      .Op("Drop", &objItemInventory::Drop);
+}
+
+void objItemInventory::Awake() {
+  for (nw::Collider* c : gameObject().GetComponents<nw::Collider>()) _Colliders.emplace_back(c);
+  _rb = GetComponent<nw::Rigidbody>();
+  for (auto* r : gameObject().GetComponentsInChildren<nw::MeshRenderer>(true)) _MeshRenderers.emplace_back(r);
+  for (auto* r : gameObject().GetComponentsInChildren<nw::SpriteRenderer>(true))
+    _SpriteRenderers.emplace_back(r);
+  if (_MeshRenderers.empty()) nw::Log::Info(name() + " has no MeshRenderer to show in the inventory");
+  if (nw::Transform* p = transform().parent()) _originalParent = &p->gameObject();
+  _Interactable = gameObject().GetComponentInChildren("Interactable", true);
+  _Animator = GetComponentInChildren<nw::Animator>(true);
+  _originalScale = transform().localScale();
+  _calculatedScale = CalcInventoryScale();
+}
+
+void objItemInventory::Start() {
+  if (!_inventory)
+    if (nw::GameObject* player = scene().FindWithTag("Playr"))
+      _inventory = player->GetComponentInChildren<Inventory>(true);
+}
+
+nw::Vec3 objItemInventory::CalcInventoryScale() {
+  bool any = false;
+  nw::Bounds box;
+  for (auto& r : _MeshRenderers) {
+    if (!r) continue;
+    if (!any) box = r->bounds();
+    else box.Encapsulate(r->bounds());
+    any = true;
+  }
+  const nw::Vec3 s = box.size();
+  // The largest side, ties included: a flat square note must not be scaled by its thickness.
+  const float largest = std::max({s.x, s.y, s.z});
+  if (!any || largest <= 1e-6f) return transform().localScale();
+  return transform().localScale() * (kRowLength / largest) * _Scale;
+}
+
+void objItemInventory::Action() {
+  Start();
+  if (_inInventory || _spent || !_inventory) return;
+  _inventory->AddItem(this);
+  _inInventory = true;
+}
+
+void objItemInventory::Pickup(nw::Vec3 _toPosition) {
+  _CalcInvPosition = nw::Vec3(_InvPosition.x + _toPosition.x, _InvPosition.y, _InvPosition.z);
+  MoveTo(_CalcInvPosition, _InventoryRotation, _calculatedScale);
+  if (_Interactable) nw::Invoke(*_Interactable, "DestroyIcon");
+  for (auto& c : _Colliders)
+    if (c) c->SetEnabled(false);
+  if (_rb) _rb->SetIsKinematic(true);
+}
+
+void objItemInventory::MoveTo(nw::Vec3 position, nw::Vec3 euler, nw::Vec3 scale) {
+  StopRoutine(_LerpLatencyRoutine);
+  StopRoutine(_MoveRoutine);
+  _MoveRoutine = StartRoutine(MoveRoutine(position, euler, scale, _lerpTime));
+}
+
+nw::Routine objItemInventory::MoveRoutine(nw::Vec3 position, nw::Vec3 euler, nw::Vec3 scale,
+                                          float duration) {
+  _isLerping = true;
+  _targetPosition = position;
+  const nw::Vec3 startPos = transform().localPosition();
+  const nw::Quat startRot = transform().localRotation();
+  const nw::Vec3 startScale = transform().localScale();
+  const nw::Quat targetRot = nw::math::Euler(euler);
+  double elapsed = 0;
+  while (elapsed < duration) {
+    const float f = static_cast<float>(elapsed / duration);
+    transform().SetLocalPositionAndRotation(nw::math::Lerp(startPos, position, f),
+                                            Nlerp(startRot, targetRot, f));
+    transform().SetLocalScale(nw::math::Lerp(startScale, scale, f));
+    elapsed += engine().time().fixedDeltaTime;
+    co_await nw::NextFrame();
+  }
+  transform().SetLocalPositionAndRotation(position, targetRot);
+  transform().SetLocalScale(scale);
+  _isLerping = false;
+  co_await nw::NextFrame();
+}
+
+void objItemInventory::Grab() {
+  nw::Vec3 centre(0.0f);
+  if (_inventory) centre = nw::Vec3(-_inventory->transform().localPosition().x, 0, 0.4f);
+  MoveTo(centre + _GrabPosition, _GrabRotation, _originalScale);
+  FadeIn();
+  if (_Animator) _Animator->CrossFade("GrabIdle", 0.1f);
+}
+
+void objItemInventory::ExitGrab(bool _fadeOut) {
+  StopRoutine(_LerpLatencyRoutine);
+  _LerpLatencyRoutine = StartRoutine(ReturnRoutine(_fadeOut));
+}
+
+nw::Routine objItemInventory::ReturnRoutine(bool fadeOut) {
+  co_await nw::Wait(0.3);
+  if (_Animator && !_Animator->currentClipName().empty())
+    co_await nw::Until([this] { return !_Animator || _Animator->currentClipName() != "Use"; });
+  StopRoutine(_MoveRoutine);
+  _MoveRoutine = StartRoutine(MoveRoutine(_CalcInvPosition, _InventoryRotation, _calculatedScale, _lerpTime));
+  if (fadeOut && _inventory && !_inventory->CheckFadeStatus()) FadeOut();
+}
+
+bool objItemInventory::Use() {
+  if (_Animator) _Animator->Play("Use");
+  if (_useableCounter <= 0) return true;
+  if (_useableCounter == 1) {
+    Spend();
+    return false;
+  }
+  --_useableCounter;
+  return true;
+}
+
+void objItemInventory::UseUp() {
+  if (_Animator) _Animator->Play("Use");
+  Spend();
+}
+
+void objItemInventory::Spend() {
+  if (_spent) return;
+  _spent = true;
+  StopRoutine(_LerpLatencyRoutine);
+  StartRoutine(SpendRoutine());
+}
+
+nw::Routine objItemInventory::SpendRoutine() {
+  transform().SetParent(_originalParent ? &_originalParent->transform() : nullptr, true);
+  for (auto& c : _Colliders)
+    if (c) c->SetEnabled(false);
+  co_await nw::Wait(0.2);
+  if (_Animator) co_await nw::Until([this] { return !_Animator || _Animator->currentClipName() != "Use"; });
+  FadeOut();
+  co_await nw::Until([this] { return !_isFading; });
+  scene().Destroy(&gameObject());
+}
+
+bool objItemInventory::HasColor() {
+  if (_MeshRenderers.empty() || !_MeshRenderers.front()) return false;
+  auto m = _MeshRenderers.front()->sharedMaterial();
+  return m && m->HasProperty("_Color");
+}
+
+void objItemInventory::FadeIn() {
+  StopRoutine(_FadeRoutine);
+  if (HasColor()) _FadeRoutine = StartRoutine(FadeRoutine(1));
+}
+
+void objItemInventory::FadeOut() {
+  StopRoutine(_FadeRoutine);
+  if (HasColor()) _FadeRoutine = StartRoutine(FadeRoutine(0));
+}
+
+nw::Routine objItemInventory::FadeRoutine(float target) {
+  _isFading = true;
+  const float from = _MeshRenderers.front() ? _MeshRenderers.front()->material()->GetColor("_Color").a : target;
+  double t = 0;
+  for (;;) {
+    float alpha = nw::math::Lerp(from, target, static_cast<float>(t));
+    const bool arrived = std::fabs(alpha - target) <= 0.01f;
+    if (arrived) alpha = target;
+    SetAlpha(alpha);
+    if (arrived) break;
+    co_await nw::NextFrame();
+    t += engine().time().deltaTime / 0.5;
+    if (t >= 1) break;
+  }
+  _isFading = false;
+}
+
+void objItemInventory::SetAlpha(float aValue) {
+  for (auto& r : _MeshRenderers) {
+    if (!r) continue;
+    auto m = r->material();
+    if (!m) continue;
+    nw::Color c = m->GetColor("_Color");
+    c.a = aValue;
+    m->SetColor("_Color", c);
+  }
+  for (auto& s : _SpriteRenderers)
+    if (s) s->color.a = aValue;
+}
+
+void objItemInventory::OnTriggerEnter(nw::Collider& other) {
+  const nw::GameObject& g = other.gameObject();
+  if (!g.CompareTag("AvCollider") && !g.CompareTag("Playr") && !g.CompareTag("InteractionHint"))
+    ++_CollisionCount;
+}
+
+void objItemInventory::OnTriggerExit(nw::Collider& other) {
+  const nw::GameObject& g = other.gameObject();
+  if (!g.CompareTag("AvCollider") && !g.CompareTag("Playr") && !g.CompareTag("InteractionHint") &&
+      _CollisionCount > 0)
+    --_CollisionCount;
+}
+
+bool objItemInventory::IsColliding() { return _CollisionCount > 0; }
+bool objItemInventory::IsBusy() { return _isLerping; }
+nw::Vec3 objItemInventory::GetTargetPosition() { return _targetPosition; }
+
+void objItemInventory::Drop() {
+  StopRoutine(_LerpLatencyRoutine);
+  StopRoutine(_MoveRoutine);
+  _isLerping = false;
+  transform().SetParent(_originalParent ? &_originalParent->transform() : nullptr, true);
+  for (auto& c : _Colliders)
+    if (c) c->SetEnabled(true);
+  if (_rb) _rb->SetIsKinematic(false);
+  _inInventory = false;
+}

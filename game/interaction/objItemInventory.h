@@ -1,0 +1,80 @@
+#pragma once
+// A small item the player collects into the tray (a key, a fuse): it shrinks to the row's size,
+// glides into its slot, lifts out and grows back when presented at the lock it fits, fades with
+// the tray, and counts down its uses until it is spent.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace nw {
+class Animator;
+class Collider;
+class MeshRenderer;
+class Rigidbody;
+class SpriteRenderer;
+}  // namespace nw
+class Inventory;
+
+class objItemInventory : public nw::Component {
+  NW_COMPONENT(objItemInventory)
+ public:
+  static void Describe(nw::TypeBuilder<objItemInventory>& t);
+
+  void Awake() override;
+  void Start() override;
+  void OnTriggerEnter(nw::Collider& other) override;
+  void OnTriggerExit(nw::Collider& other) override;
+
+  void Action();
+  void Pickup(nw::Vec3 _toPosition);
+  void Grab();
+  void ExitGrab(bool _fadeOut);
+  bool Use();
+  void UseUp();
+  void FadeIn();
+  void FadeOut();
+  void SetAlpha(float aValue);
+  bool IsColliding();
+  bool IsBusy();
+  nw::Vec3 GetTargetPosition();
+  nw::Vec3 CalcInventoryScale();
+  void Drop();
+  bool spent() const { return _spent; }
+
+  std::vector<nw::Ref<nw::Collider>> _Colliders;
+  nw::Ref<nw::Rigidbody> _rb;
+  int _CollisionCount = 0;
+  std::vector<nw::Ref<nw::MeshRenderer>> _MeshRenderers;
+  std::vector<nw::Ref<nw::SpriteRenderer>> _SpriteRenderers;
+  nw::Ref<nw::GameObject> _originalParent;
+  float _lerpTime = 0.5f;
+  bool _isLerping = false;
+  nw::Vec3 _targetPosition{0.0f};
+  nw::Ref<Inventory> _inventory;
+  nw::Ref<nw::Component> _Interactable;
+  bool _inInventory = false;
+  nw::Vec3 _originalScale{1.0f};
+  nw::Vec3 _calculatedScale{1.0f};
+  nw::RoutineHandle _FadeRoutine;
+  nw::Vec3 _InvPosition{0.0f};
+  nw::Vec3 _InventoryRotation{0.0f};
+  nw::Vec3 _GrabPosition{0.0f};
+  nw::Vec3 _GrabRotation{0.0f};
+  float _Scale = 1;
+  nw::Vec3 _CalcInvPosition{0.0f};
+  int _useableCounter = 1;
+  bool _isFading = false;
+  nw::Ref<nw::Animator> _Animator;
+  nw::RoutineHandle _LerpLatencyRoutine, _MoveRoutine;
+
+ private:
+  void MoveTo(nw::Vec3 position, nw::Vec3 euler, nw::Vec3 scale);
+  nw::Routine MoveRoutine(nw::Vec3 position, nw::Vec3 euler, nw::Vec3 scale, float duration);
+  nw::Routine ReturnRoutine(bool fadeOut);
+  nw::Routine FadeRoutine(float target);
+  nw::Routine SpendRoutine();
+  void Spend();
+  bool HasColor();
+  bool _spent = false;
+};
