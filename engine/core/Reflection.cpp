@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace nw {
 
@@ -49,6 +50,24 @@ class PlainValues : public LoadContext, public DumpContext {
     return target ? Json(target->path()) : Json(nullptr);
   }
 };
+// Arguments of Call: object references are a path of names from the scene root, or
+// {"id": instance id} for one object among several of the same name.
+class CallValues : public PlainValues {
+ public:
+  explicit CallValues(Engine& e) : PlainValues(e) {}
+  void DeferRef(const Json& value, std::function<void(GameObject*)> assign) override {
+    GameObject* target = nullptr;
+    if (value.is_string()) {
+      target = engine.scene().Find(value.get<std::string>(), true);
+    } else if (value.is_object() && value.contains("id") && value["id"].is_number_unsigned()) {
+      const auto id = value["id"].get<uint64_t>();
+      for (const auto& g : engine.scene().objects())
+        if (g->live() && g->instanceId() == id) target = g.get();
+    }
+    if (!target) throw FieldError("no such object");
+    assign(target);
+  }
+};
 }  // namespace
 
 std::optional<Json> GetField(const Component& c, std::string_view field) {
@@ -73,6 +92,28 @@ bool SetField(Component& c, std::string_view field, const Json& value) {
 bool Invoke(Component& c, std::string_view op, const CallArg& arg) {
   const OpInfo* o = c.type().FindOp(op);
   return o && o->invoke(c, arg);
+}
+
+std::optional<Json> Call(Component& c, std::string_view op, const Json& args) {
+  const OpInfo* o = c.type().FindOp(op);
+  if (!o) return std::nullopt;
+  if (o->call) {
+    CallValues ctx(c.engine());
+    return o->call(c, args, ctx, ctx);
+  }
+  // A plain operation: no argument, or one in the forms call lists carry.
+  if (!args.is_array() || args.size() > 1) return std::nullopt;
+  CallArg arg;
+  if (args.size() == 1) {
+    const Json& a = args[0];
+    if (a.is_boolean()) arg = a.get<bool>();
+    else if (a.is_number_integer()) arg = a.get<int>();
+    else if (a.is_number()) arg = a.get<float>();
+    else if (a.is_string()) arg = a.get<std::string>();
+    else return std::nullopt;
+  }
+  if (!o->invoke(c, arg)) return std::nullopt;
+  return Json(nullptr);
 }
 
 std::string DescribeArg(const CallArg& arg) {

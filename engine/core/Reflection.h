@@ -9,7 +9,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -59,6 +61,9 @@ struct OpInfo {
   std::string name;
   // Returns false when the argument cannot be turned into what the operation takes.
   std::function<bool(Component&, const CallArg&)> invoke;
+  // For operations that answer or take several arguments: the arguments as a JSON list, each in
+  // its field form; the answer in its field form (null for none). Empty for the others.
+  std::function<std::optional<Json>(Component&, const Json&, LoadContext&, const DumpContext&)> call;
 };
 
 struct TypeInfo {
@@ -155,6 +160,21 @@ class TypeBuilder {
     return *this;
   }
 
+  // An operation that answers (CheckForItemName) or takes several arguments (a door opened from
+  // a point); partners known by type name reach it with nw::Call.
+  template <class C, class R, class... A>
+    requires(!std::is_void_v<R> || sizeof...(A) >= 2)
+  TypeBuilder& Op(const char* name, R (C::*fn)(A...)) {
+    static_assert(std::is_base_of_v<C, T>);
+    return CallOp<R, A...>(name, [fn](T& c, std::decay_t<A>&... v) -> R { return (c.*fn)(v...); });
+  }
+  template <class C, class R, class... A>
+    requires(!std::is_void_v<R> || sizeof...(A) >= 2)
+  TypeBuilder& Op(const char* name, R (C::*fn)(A...) const) {
+    static_assert(std::is_base_of_v<C, T>);
+    return CallOp<R, A...>(name, [fn](T& c, std::decay_t<A>&... v) -> R { return (c.*fn)(v...); });
+  }
+
   // Takes over the fields and operations of a registered base type.
   template <class B>
   TypeBuilder& Base() {
@@ -167,6 +187,41 @@ class TypeBuilder {
   }
 
  private:
+  template <class R, class... A, class F>
+  TypeBuilder& CallOp(const char* name, F run) {
+    OpInfo op{name, [](Component&, const CallArg&) { return false; }, {}};
+    op.call = [run](Component& c, const Json& args, LoadContext& in,
+                    const DumpContext& out) -> std::optional<Json> {
+      if (!args.is_array() || args.size() != sizeof...(A)) return std::nullopt;
+      std::tuple<std::decay_t<A>...> values;
+      try {
+        LoadArgs(args, values, in, std::index_sequence_for<A...>{});
+      } catch (const std::exception&) {
+        return std::nullopt;
+      }
+      auto apply = [&](auto&... v) -> Json {
+        if constexpr (std::is_void_v<R>) {
+          run(static_cast<T&>(c), v...);
+          return Json(nullptr);
+        } else {
+          return FieldCodec<std::decay_t<R>>::Dump(run(static_cast<T&>(c), v...), out);
+        }
+      };
+      return std::apply(apply, values);
+    };
+    if constexpr (sizeof...(A) == 0) {
+      op.invoke = [run](Component& c, const CallArg&) {
+        run(static_cast<T&>(c));
+        return true;
+      };
+    }
+    info_.ops.push_back(std::move(op));
+    return *this;
+  }
+  template <class Tuple, size_t... I>
+  static void LoadArgs(const Json& args, Tuple& values, LoadContext& ctx, std::index_sequence<I...>) {
+    (FieldCodec<std::tuple_element_t<I, Tuple>>::Load(args[I], std::get<I>(values), ctx), ...);
+  }
   TypeInfo& info_;
 };
 
@@ -191,6 +246,11 @@ TypeInfo& BuildType(const char* name) {
 std::optional<Json> GetField(const Component& c, std::string_view field);
 bool SetField(Component& c, std::string_view field, const Json& value);
 bool Invoke(Component& c, std::string_view op, const CallArg& arg = {});
+// Calls an operation with a JSON list of arguments in their field forms ([[1, 0, 2], true,
+// false]) and returns its answer (null for none); empty when there is no such operation or the
+// arguments do not fit. An object argument is its path from the scene root or {"id": instance
+// id}. Plain operations of no or one argument are reached this way too.
+std::optional<Json> Call(Component& c, std::string_view op, const Json& args = Json::array());
 
 // ---- Field codecs for the basic types -------------------------------------------------------
 
