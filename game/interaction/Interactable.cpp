@@ -1,0 +1,352 @@
+#include "game/interaction/Interactable.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
+#include "game/flow/Management.h"
+#include "game/interaction/InteractionIcon.h"
+#include "game/interaction/Interactable_Animation.h"
+#include "game/interaction/Interactable_Audio.h"
+#include "game/interaction/Interactable_UnlockRemove.h"
+#include "game/interaction/Partners.h"
+
+NW_REGISTER_COMPONENT(Interactable)
+
+const std::vector<Interactable::BehaviourCall>& Interactable::BehaviourTable() {
+  using A = UseArg;
+  static const std::vector<BehaviourCall> table = {
+      {"Event_Animation", "Action", A::None, true},
+      {"Event_Audio", "Action", A::None, true},
+      {"Event_Door", "Action", A::None, true},
+      {"Event_GameObject", "Action", A::None, true},
+      {"Event_MoveObject", "Action", A::None, true},
+      {"Event_Teleport", "Action", A::None, true},
+      {"Event_RegainHP", "Action", A::None, true},
+      {"Event_Interactable", "Action", A::None, true},
+      {"Event_Action", "Action", A::None, true},
+      {"Event_SFX", "Action", A::None, true},
+      {"objAmmo", "Action", A::None, false},
+      {"objCameraMove", "Action", A::None, false},
+      {"objCrouch", "Action", A::None, false},
+      {"objDoor", "Action", A::FromPlayer, false},
+      {"objDrawer", "Action", A::None, false},
+      {"objEnabler", "Action", A::None, false},
+      {"objItemHands", "Action", A::None, false},
+      {"objItemInventory", "Action", A::None, false},
+      {"objItemPlacement", "Action", A::None, false},
+      {"objRemoveable", "Action", A::None, false},
+      {"objSpriteBtn", "Action", A::None, false},
+      {"objStage", "Action", A::None, false},
+      {"objTeleporter", "Action", A::None, false},
+      {"objWatchable", "Action", A::None, false},
+      {"objWeapon", "Action", A::None, false},
+      {"objThought", "Action", A::NotLocked, false},
+  };
+  return table;
+}
+
+void Interactable::Describe(nw::TypeBuilder<Interactable>& t) {
+  t.Field("_IconNumber", &Interactable::_IconNumber)
+      .Field("_IconPosition", &Interactable::_IconPosition)
+      .Field("interactOnCollision", &Interactable::interactOnCollision)
+      .Field("_Name", &Interactable::_Name)
+      .Field("_UnlockText", &Interactable::_UnlockText)
+      .Field("locked", &Interactable::locked)
+      .Field("dependOnItem", &Interactable::dependOnItem)
+      .Field("itemName", &Interactable::itemName)
+      .Field("_UseUpItem", &Interactable::_UseUpItem)
+      .Field("dependOnStage", &Interactable::dependOnStage)
+      .Field("stageNumber", &Interactable::stageNumber)
+      .Field("_PermanentUnlock", &Interactable::_PermanentUnlock)
+      .Field("_used", &Interactable::_used)
+      .Field("_DestroyAfter", &Interactable::_DestroyAfter)
+      .Field("_IconPrefab", &Interactable::_IconPrefab)
+      .Field("_isFading", &Interactable::_isFading)
+      .Field("_Collider", &Interactable::_Collider)
+      .Field("avCollision", &Interactable::avCollision)
+      .Field("actionEvent", &Interactable::actionEvent)
+      .Field("_HandItemIconY", &Interactable::_HandItemIconY)
+      .Op("Action", &Interactable::Action)
+      .Op("Interact", &Interactable::Interact)
+      .Op("ReticleFocus", &Interactable::ReticleFocus)
+      .Op("ReticleDeFocus", &Interactable::ReticleDeFocus)
+      .Op("GenerateIcon", &Interactable::GenerateIcon)
+      .Op("DestroyIcon", &Interactable::DestroyIcon)
+      .Op("Destroy", &Interactable::Destroy)
+      .Op("FadeToAlpha", &Interactable::FadeToAlpha);
+}
+
+void Interactable::Awake() {
+  GetRenderers();
+  GetCollider();
+  if (!_Collider) nw::Log::Info("Cant get collider on" + gameObject().name());
+}
+
+void Interactable::GetRenderers() {
+  _renderers.clear();
+  for (nw::Renderer* r : gameObject().GetComponentsInChildren<nw::Renderer>(true)) _renderers.push_back(r);
+}
+
+void Interactable::GetCollider() {
+  if (_Collider) return;
+  _Collider = GetComponent<nw::Collider>();
+  if (_Collider) return;
+  for (nw::Transform* child : transform().children()) {
+    if (auto* c = child->gameObject().GetComponent<nw::Collider>()) {
+      _Collider = c;
+      return;
+    }
+  }
+}
+
+void Interactable::Start() {
+  gameObject().SetTag("Interactable");
+  if (nw::GameObject* objects = scene().FindWithTag("Objects")) {
+    nw::Transform* icons = objects->transform().Find("InteractableIcons");
+    if (!icons) icons = &scene().CreateGameObject("InteractableIcons", &objects->transform())->transform();
+    _IntIcons = &icons->gameObject();
+    GenerateIcon(true);
+  } else {
+    nw::Log::Info("Objects Missing!");
+  }
+  if (_Name.empty()) _Name = gameObject().name();
+  _UnlockText = "Unlock " + _Name;
+  dependOnItem = !itemName.empty();
+  dependOnStage = stageNumber > 0;
+  if (dependOnItem || dependOnStage) locked = true;
+
+  if (nw::GameObject* m = scene().FindWithTag("Management")) _management = m->GetComponent<Management>();
+  _audioSource = GetComponent<nw::AudioSource>();
+  if (!_audioSource) {
+    _audioSource = gameObject().AddComponent<nw::AudioSource>();
+    _audioSource->SetPlayOnAwake(false);
+  }
+  for (auto* c : gameObject().GetComponents<Interactable_Audio>()) _Interactable_Audio.push_back(c);
+  for (auto* c : gameObject().GetComponents<Interactable_Animation>()) _Interactable_Animation.push_back(c);
+  for (auto* c : gameObject().GetComponents<Interactable_UnlockRemove>()) _Interactable_UnlockRemove.push_back(c);
+
+  _Player = scene().FindWithTag("Playr");
+  if (_Player) {
+    _inventory = _Player->GetComponentInChildren("Inventory", true);
+    _hand = _Player->GetComponentInChildren("Hand", true);
+  }
+  if (!_management) {
+    nw::Log::Info("Cant Find Management!");
+    // Leave no icon behind that nothing would ever light or remove.
+    DestroyIcon();
+    scene().Destroy(this);
+    return;
+  }
+  _HandItemIconY = _IconPosition.y != 0 ? _IconPosition.y : 0.3f;
+}
+
+void Interactable::Update() {
+  // A hand item carried about takes its icon along.
+  if (!_Icon || !iconObject_) return;
+  nw::Component* hands = gameObject().GetComponent("objItemHands");
+  if (hands && partners::AskBool(hands, "IsMoving"))
+    iconObject_->transform().SetPosition(GetCenter() + nw::Vec3{0, _HandItemIconY, 0});
+}
+
+bool Interactable::ItemCarried() const {
+  if (!dependOnItem) return true;
+  const nw::Json args = nw::Json::array({itemName});
+  return partners::AskBool(_inventory.get(), "CheckForItemName", args) ||
+         partners::AskBool(_hand.get(), "CheckForItemName", args);
+}
+
+bool Interactable::StageReached() const {
+  return !dependOnStage || (_management && stageNumber == _management->Stage);
+}
+
+void Interactable::Action() {
+  // The item is only looked for here: it is used up in Unlock, once the lock really opens, so a
+  // refused use (wrong moment of the story, an object already used) never costs the player it.
+  const bool itemOk = ItemCarried();
+  const bool stageOk = StageReached();
+  if (locked && !_used) {
+    if ((dependOnItem || dependOnStage) && itemOk && stageOk)
+      Unlock();
+    else
+      RefusedUse();
+  }
+  if (itemOk && stageOk && !locked && !_used) Interact();
+}
+
+void Interactable::Unlock() {
+  if (dependOnItem) {
+    const nw::Json args = nw::Json::array({itemName, _UseUpItem});
+    if (partners::AskBool(_inventory.get(), "CheckForItemName", nw::Json::array({itemName})))
+      partners::Ask(_inventory.get(), "UseItem", args);
+    else
+      partners::Ask(_hand.get(), "UseItem", args);
+  }
+  for (auto& a : _Interactable_Audio)
+    if (a) a->Unlocked();
+  if (_PermanentUnlock) {
+    dependOnItem = false;
+    dependOnStage = false;
+  }
+  for (auto& r : _Interactable_UnlockRemove)
+    if (r) r->Action();
+  locked = false;
+}
+
+void Interactable::RefusedUse() {
+  for (auto& a : _Interactable_Audio)
+    if (a) a->Locked();
+  for (auto& a : _Interactable_Animation)
+    if (a) a->Locked();
+  partners::Do(gameObject().GetComponent("objThought"), "Action", true);
+}
+
+void Interactable::Interact() {
+  nw::Log::Info("Interactable:Action");
+  if (!_PermanentUnlock) _used = true;
+  for (auto& a : _Interactable_Animation)
+    if (a) a->Action();
+  for (auto& a : _Interactable_Audio)
+    if (a) a->Action();
+  if (!actionEvent.empty()) actionEvent.Invoke();
+  RunBehaviours(BehaviourTable());
+  if (_DestroyAfter && gameObject().activeInHierarchy()) StartRoutine(RemoveRoutine());
+}
+
+void Interactable::RunBehaviours(const std::vector<BehaviourCall>& calls) {
+  nw::Ref<nw::GameObject> self = &gameObject();
+  for (const BehaviourCall& call : calls) {
+    if (!self) return;  // a behaviour may remove the object
+    std::vector<nw::Component*> found = partners::AllOn(*self, call.typeName);
+    if (!call.everyOne && found.size() > 1) found.resize(1);
+    std::vector<nw::Ref<nw::Component>> targets(found.begin(), found.end());
+    for (auto& target : targets) {
+      if (!target) continue;
+      switch (call.arg) {
+        case UseArg::None:
+          nw::Invoke(*target, call.op);
+          break;
+        case UseArg::NotLocked:
+          nw::Invoke(*target, call.op, false);
+          break;
+        case UseArg::FromPlayer: {
+          const nw::Vec3 from = _Player ? _Player->transform().position() : transform().position();
+          partners::Ask(target.get(), call.op,
+                        nw::Json::array({nw::Json::array({from.x, from.y, from.z}), interactOnCollision, false}));
+          break;
+        }
+      }
+    }
+  }
+}
+
+void Interactable::OnTriggerEnter(nw::Collider& other) {
+  if (other.gameObject().CompareTag("AvCollider") && interactOnCollision && !avCollision) {
+    avCollision = true;
+    Action();
+  }
+}
+
+void Interactable::OnTriggerExit(nw::Collider& other) {
+  if (other.gameObject().CompareTag("AvCollider") && avCollision) avCollision = false;
+}
+
+// Icons live apart from their objects, so an object that goes away takes its icon with it.
+void Interactable::OnDisable() { DestroyIcon(); }
+void Interactable::OnDestroy() { DestroyIcon(); }
+
+void Interactable::ReticleFocus() {
+  if (_Icon) _Icon->Visible();
+}
+
+void Interactable::ReticleDeFocus() {
+  if (_Icon) _Icon->Transparent();
+}
+
+void Interactable::GenerateIcon(bool _startup) {
+  DestroyIcon();
+  // Without the icons' home ("Objects") there is no icon at all.
+  if (!_IconPrefab || !_IntIcons) return;
+  _Collider.reset();
+  GetCollider();
+  nw::GameObject* icon = scene().Instantiate(*_IconPrefab, GetCenter(), nw::math::Identity());
+  icon->transform().Translate(_startup ? _IconPosition : nw::Vec3{0, 0.3f, 0}, nw::Space::World);
+  icon->transform().SetParent(&_IntIcons->transform(), true);
+  iconObject_ = icon;
+  _Icon = icon->GetComponent<InteractionIcon>();
+  if (_Icon) _Icon->owner = &gameObject();
+  // The template usually waits switched off in the scene.
+  if (!icon->activeSelf()) icon->SetActive(true);
+}
+
+void Interactable::DestroyIcon() {
+  if (iconObject_) scene().Destroy(iconObject_.get());
+  iconObject_.reset();
+  _Icon.reset();
+}
+
+void Interactable::Destroy() {
+  DestroyIcon();
+  scene().Destroy(&gameObject());
+}
+
+nw::Vec3 Interactable::GetCenter() {
+  for (auto& r : _renderers)
+    if (r) return r->bounds().center();
+  if (_Collider) return _Collider->bounds().center();
+  return transform().position();
+}
+
+void Interactable::FadeToAlpha(float aValue, float aTime) {
+  if (gameObject().activeInHierarchy()) StartRoutine(FadeRoutine(aValue, aTime));
+}
+
+nw::Routine Interactable::FadeRoutine(float aValue, float aTime) {
+  _isFading = true;
+  float alpha = 1;
+  for (auto& r : _renderers) {
+    if (!r || !r->sharedMaterial()) continue;
+    auto m = r->sharedMaterial();
+    if (m->HasProperty("_Color")) alpha = m->GetColor("_Color").a;
+    else if (m->HasProperty("_BaseColor")) alpha = m->GetColor("_BaseColor").a;
+    break;
+  }
+  float t = 0;
+  while (true) {
+    alpha = nw::math::Lerp(alpha, aValue, t);
+    // Only the alpha changes: every material keeps its own colour while it fades.
+    for (auto& r : _renderers) {
+      if (!r) continue;
+      for (auto& m : r->materials()) {
+        const char* property = m->HasProperty("_BaseColor") ? "_BaseColor"
+                               : m->HasProperty("_Color")    ? "_Color"
+                                                             : nullptr;
+        if (!property) continue;
+        nw::Color c = m->GetColor(property);
+        c.a = alpha;
+        m->SetColor(property, c);
+      }
+    }
+    if (std::fabs(alpha - aValue) < 0.01f || t >= 1) break;
+    co_await nw::NextFrame();
+    t += static_cast<float>(engine().time().deltaTime) / aTime;
+  }
+  _isFading = false;
+}
+
+nw::Routine Interactable::RemoveRoutine() {
+  if (_Collider) _Collider->SetEnabled(false);
+  DestroyIcon();
+  FadeToAlpha(0, 1);
+  while (true) {
+    const bool sounding = _audioSource && _audioSource->isPlaying();
+    if (!sounding && !_isFading) {
+      scene().Destroy(&gameObject());
+      co_return;
+    }
+    co_await nw::NextFrame();
+  }
+}

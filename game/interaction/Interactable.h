@@ -1,0 +1,110 @@
+#pragma once
+// The world-side half of every interaction: one on each object the player can focus and use. It
+// carries the caption, the lock (an item the player must carry, a moment of the story, or both),
+// the feedback for a refused and a successful use, the floating icon, and runs the behaviours
+// standing on the same object in one fixed order (see BehaviourTable).
+#include <string>
+#include <vector>
+
+#include "engine/core/CallList.h"
+#include "engine/core/Reflection.h"
+
+namespace nw {
+class AudioSource;
+class Collider;
+class Renderer;
+}  // namespace nw
+class InteractionIcon;
+class Interactable_Animation;
+class Interactable_Audio;
+class Interactable_UnlockRemove;
+class Management;
+
+class Interactable : public nw::Component {
+  NW_COMPONENT(Interactable)
+ public:
+  // What a behaviour is handed when the object is used.
+  enum class UseArg {
+    None,        // Action()
+    FromPlayer,  // Action(player position, interactOnCollision, false): a door swings away
+    NotLocked,   // Action(false): the thought line for a successful use
+  };
+  struct BehaviourCall {
+    const char* typeName;
+    const char* op;
+    UseArg arg;
+    bool everyOne;  // event actions: every one of the kind; behaviours: the first
+  };
+  // The one order in which a use reaches the behaviours beside this component, after the
+  // companions' feedback and the action list: first the event actions kind by kind (animations,
+  // audios, doors, scene objects, object moves, teleports, health regains, interactables,
+  // generic actions, sound effects), then the object behaviours from objAmmo to objWeapon, and
+  // the thought line last so that it speaks after everything else has happened. Kinds not on
+  // the object are skipped.
+  static const std::vector<BehaviourCall>& BehaviourTable();
+
+  static void Describe(nw::TypeBuilder<Interactable>& t);
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(nw::Collider& other) override;
+  void OnTriggerExit(nw::Collider& other) override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  void Action();
+  void Interact();
+  // Runs the given calls on the behaviours of this object (the use runs BehaviourTable()).
+  void RunBehaviours(const std::vector<BehaviourCall>& calls);
+  void ReticleFocus();
+  void ReticleDeFocus();
+  void GenerateIcon(bool _startup);
+  void DestroyIcon();
+  void Destroy();
+  nw::Vec3 GetCenter();
+  void GetCollider();
+  void GetRenderers();
+  void FadeToAlpha(float aValue, float aTime);
+
+  // The required item is carried (in the inventory or the hand), without presenting or using it.
+  bool ItemCarried() const;
+  bool StageReached() const;
+
+  int _IconNumber = 1;
+  nw::Vec3 _IconPosition{0.0f};
+  bool interactOnCollision = false;
+  std::string _Name;
+  std::string _UnlockText;
+  bool locked = false;
+  bool dependOnItem = false;
+  std::string itemName;
+  bool _UseUpItem = false;
+  bool dependOnStage = false;
+  int stageNumber = 0;
+  bool _PermanentUnlock = true;
+  bool _used = false;
+  bool _DestroyAfter = false;
+  nw::Ref<nw::GameObject> _IconPrefab;
+  nw::Ref<nw::GameObject> _IntIcons;
+  nw::Ref<nw::AudioSource> _audioSource;
+  nw::Ref<Management> _management;
+  std::vector<nw::Ref<nw::Renderer>> _renderers;
+  bool _isFading = false;
+  nw::Ref<nw::Component> _inventory, _hand;
+  nw::Ref<nw::Collider> _Collider;
+  bool avCollision = false;
+  nw::CallList actionEvent;
+  nw::Ref<InteractionIcon> _Icon;
+  std::vector<nw::Ref<Interactable_Audio>> _Interactable_Audio;
+  std::vector<nw::Ref<Interactable_Animation>> _Interactable_Animation;
+  std::vector<nw::Ref<Interactable_UnlockRemove>> _Interactable_UnlockRemove;
+  nw::Ref<nw::GameObject> _Player;
+  float _HandItemIconY = 0.3f;
+
+ private:
+  void RefusedUse();
+  void Unlock();
+  nw::Routine RemoveRoutine();
+  nw::Routine FadeRoutine(float aValue, float aTime);
+  nw::Ref<nw::GameObject> iconObject_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// Named animation clips that show an interactable's use and its refused use (a handle that
+// rattles), played on a simple clip player.
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/Reflection.h"
+
+namespace nw {
+class Animation;
+}
+
+class Interactable_Animation : public nw::Component {
+  NW_COMPONENT(Interactable_Animation)
+ public:
+  static void Describe(nw::TypeBuilder<Interactable_Animation>& t);
+  void Awake() override;
+
+  void Action();
+  void Locked();
+
+  nw::Ref<nw::GameObject> _AnimationObject;
+  std::shared_ptr<const nw::AnimationClip> _AnimationIdle, _AnimationAction, _AnimationLocked;
+  nw::Ref<nw::Animation> _Animation;
+
+ private:
+  void PlayOrStop(const std::shared_ptr<const nw::AnimationClip>& clip);
+};

@@ -1,0 +1,14 @@
+#include "game/interaction/Interactable_UnlockRemove.h"
+
+#include "engine/core/Scene.h"
+
+NW_REGISTER_COMPONENT(Interactable_UnlockRemove)
+
+void Interactable_UnlockRemove::Describe(nw::TypeBuilder<Interactable_UnlockRemove>& t) {
+  t.Field("_GameObject", &Interactable_UnlockRemove::_GameObject)
+      .Op("Action", &Interactable_UnlockRemove::Action);
+}
+
+void Interactable_UnlockRemove::Action() {
+  if (_GameObject) scene().Destroy(_GameObject.get());
+}

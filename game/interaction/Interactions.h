@@ -1,0 +1,112 @@
+#pragma once
+// The player's side of every interaction. Each frame it sends the view ray from the centre of
+// the view, decides what is in focus (an interactable within reach, or an enemy within shooting
+// range), asks the object whether it can be used now, sets the reticle, the caption and the
+// touch layout to match, and turns the action input of the current input mode into a use, a
+// shot, or dropping what the hand holds. It also holds objects up close for watching, moves the
+// eyes to a fixed viewpoint, and clicks by itself in gaze play.
+#include <string>
+
+#include "engine/core/Reflection.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace nw {
+class Camera;
+}
+class Interactable;
+class Management;
+class Player;
+class Reticle;
+class ReticleSprite;
+class Underline;
+
+class Interactions : public nw::Component {
+  NW_COMPONENT(Interactions)
+ public:
+  static void Describe(nw::TypeBuilder<Interactions>& t);
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  void Reset() { Deselect(); }
+  void Action();
+  void LookAtObject(nw::Ref<nw::GameObject> trans, bool _rotate);
+  void DropLookObject();
+  void FixedCam(nw::GameObject* _nextTransform);
+  void FixedCamOff();
+  void DisableMovement();
+  void EnableMovement();
+  void ModForPauseEnter();
+  void ModForPauseExit();
+  bool IsObjectInFocus() const { return static_cast<bool>(lastRecognized); }
+  bool CheckInvAndHandsForItem(std::string UnlockItem);
+  void ResetWatchSlotPosition();
+  void ReticlePositive(bool _ShowHand);
+  void ReticleNegative();
+  void ReticleEnemy(bool _ShowHand);
+  void ReticleIdle();
+  void ReticleHighlight();
+  void ReticleHide();
+  void ReticleShow();
+  void Deselect();
+
+  nw::Ref<nw::Camera> cam;
+  float _interactionDistance = 1.85f;
+  float _enemyDistance = 15;
+  nw::Ref<Underline> myUnderline;
+  nw::Ref<nw::GameObject> lastRecognized;
+  nw::Ref<ReticleSprite> _ReticleSprite;
+  nw::Ref<Reticle> _Reticle;
+  nw::Ref<nw::Component> myAutoWalk;
+  int btnFire1 = 0;
+  bool VRAutoClick = false;
+  float VRAutoclickTime = 1.3f;
+  nw::RoutineHandle CRAutoClick;
+  float speed = 1;
+  uint32_t UseLM = 0;
+  bool _Watching = false;
+  nw::Ref<nw::GameObject> _WatchSlot;
+  nw::Ref<nw::GameObject> carriedObject;
+  nw::Ref<nw::GameObject> _objItemHands;
+  bool _LookObjDropable = false;
+  bool rotateOnPickup = false;
+  nw::RaycastHit hit;
+  nw::Ref<nw::GameObject> _WatchOriginalParent;
+  nw::Vec3 origPickPos{0.0f};
+  nw::Quat origPickRot{1, 0, 0, 0};
+  nw::RoutineHandle _DropLookObjectRoutine;
+  bool VRMode = false;
+  nw::Ref<Player> _Player;
+  bool fixedCam = false;
+  nw::Vec3 _HeadPosition{0.0f};
+  nw::Quat _HeadRotation{1, 0, 0, 0};
+  nw::Ref<Interactable> _lRI;
+  nw::Color _OriginalPickupObjectColor{1.0f};
+  nw::Ref<nw::Component> _Hand;
+  nw::Ref<nw::Component> _Inventory;
+  nw::Ref<Management> _Management;
+  nw::Ref<nw::Component> _TouchControls;
+  int InputMode = 0;
+  nw::Ref<nw::Component> _PP;
+  uint32_t _FullLM = 0;
+  bool Debug_Interactables = false;
+  bool _Fire1Down = false;
+
+ private:
+  bool CastViewRay(nw::RaycastHit& out) const;
+  void Recognize(nw::GameObject* trans);
+  void Recognition(Interactable* interactable);
+  bool UnlockableNow(const Interactable& i);
+  void StopAutoWalk();
+  void StartAutoClick(bool fastMode, bool deselect);
+  bool ShotHits(nw::Component* enemy);
+  nw::Routine AutoClick(bool FastMode, bool _deselect);
+  nw::Routine DropLockRoutine();
+  nw::Routine PutBackRoutine();
+  void SetWatchLayers(bool watching);
+  // Layers of the watched object and its direct children before it was taken, to give back.
+  std::vector<std::pair<nw::Ref<nw::GameObject>, int>> watchLayers_;
+  std::vector<nw::Ref<nw::Component>> hiddenHints_;
+  bool returning_ = false;
+  bool focusHeld_ = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Keeps the reticle (a small sprite in front of the camera) on the surface the player looks at,
+// scaled with its distance so that it keeps its apparent size and sits at the right depth in the
+// headset's stereo view.
+#include "engine/core/Reflection.h"
+#include "engine/physics/PhysicsTypes.h"
+
+class ReticleSprite;
+
+class Reticle : public nw::Component {
+  NW_COMPONENT(Reticle)
+ public:
+  static void Describe(nw::TypeBuilder<Reticle>& t);
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  void HideReticle();
+  void ShowReticle() { _active = true; }
+
+  nw::Ref<ReticleSprite> _ReticleSprite;
+  nw::RaycastHit _Hit;
+  nw::Vec3 _OriginalPosition{0.0f};
+  nw::Vec3 _IdleScale{1.0f};
+  uint32_t _LayerMask = 0;
+  float _MinRayDistance = 0.1f;
+  float _MaxRayDistance = 0;
+  bool _active = true;
+  bool _VRMode = false;
+  bool _DebugLog = false;
+};

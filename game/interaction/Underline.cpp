@@ -1,0 +1,25 @@
+#include "game/interaction/Underline.h"
+
+#include "engine/ui/Text.h"
+
+NW_REGISTER_COMPONENT(Underline)
+
+void Underline::Describe(nw::TypeBuilder<Underline>& t) {
+  t.Op("UpdateText", &Underline::UpdateText)
+      .Op("ShowText", &Underline::ShowText)
+      .Op("HideText", &Underline::HideText);
+}
+
+void Underline::Awake() { tex = GetComponent<nw::Text>(); }
+
+void Underline::UpdateText(std::string newtext) {
+  if (tex) tex->SetText(std::move(newtext));
+}
+
+void Underline::ShowText() {
+  if (tex) tex->SetEnabled(true);
+}
+
+void Underline::HideText() {
+  if (tex) tex->SetEnabled(false);
+}
