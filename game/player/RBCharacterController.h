@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 
 namespace nw {
@@ -46,7 +47,8 @@ class RBCharacterController : public nw::Component {
   float _runSpeed = 0;
   float _actMaxSpeed = 0;
   float GroundDistance = 0.2f;
-  uint32_t Ground;  // every ray-cast layer but the player's own
+  // Every ray-cast layer but the player's own: the capsule must not count as its own floor.
+  uint32_t Ground = nw::layers::kDefaultRaycastLayers & ~(1u << nw::layers::kPlayer);
   nw::Ref<nw::CharacterController> _CC;
   nw::Vec3 _MoveInput{0.0f};
   bool _isGrounded = true;

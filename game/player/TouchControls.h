@@ -36,5 +36,7 @@ class TouchControls : public nw::Component {
   nw::SpriteRef _HandIcon, _GrabIcon, _CrouchIcon, _StandIcon;
 
  private:
+  void Gather();
   void Layout(bool stick, bool second, bool action);
+  bool gathered_ = false;
 };

@@ -1,0 +1,24 @@
+#include "game/player/DependOnInputMode.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+
+NW_REGISTER_COMPONENT(DependOnInputMode)
+
+void DependOnInputMode::Describe(nw::TypeBuilder<DependOnInputMode>& t) {
+  t.Field("_InputMode", &DependOnInputMode::_InputMode);
+}
+
+// Checked in the first frame rather than at start: by then the level has set the input mode up,
+// whichever component started first.
+void DependOnInputMode::Update() {
+  if (checked_) return;
+  checked_ = true;
+  SetEnabled(false);
+  nw::GameObject* player = scene().FindWithTag("Playr");
+  _Interactions = player ? player->GetComponentInChildren("Interactions", true) : nullptr;
+  std::optional<nw::Json> mode;
+  if (_Interactions) mode = nw::GetField(*_Interactions, "InputMode");
+  const bool matches = mode && mode->is_number_integer() && mode->get<int>() == _InputMode;
+  if (!matches) gameObject().SetActive(false);
+}

@@ -1,0 +1,163 @@
+#include "game/player/RBCharacterController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "game/player/Player.h"
+#include "game/player/ViewTurn.h"
+
+NW_REGISTER_COMPONENT(RBCharacterController)
+
+namespace {
+constexpr const char* kPlatformTag = "PlayerPlatform";
+}  // namespace
+
+void RBCharacterController::Describe(nw::TypeBuilder<RBCharacterController>& t) {
+  t.Field("active", &RBCharacterController::active)
+      .Field("_acceleration", &RBCharacterController::_acceleration)
+      .Field("_maxSpeed", &RBCharacterController::_maxSpeed)
+      .Field("_addMaxSpeedRun", &RBCharacterController::_addMaxSpeedRun)
+      .Field("_walkSpeed", &RBCharacterController::_walkSpeed)
+      .Field("_runSpeed", &RBCharacterController::_runSpeed)
+      .Field("_actMaxSpeed", &RBCharacterController::_actMaxSpeed)
+      .Field("GroundDistance", &RBCharacterController::GroundDistance)
+      .Field("Ground", &RBCharacterController::Ground)
+      .Field("_CC", &RBCharacterController::_CC)
+      .Field("_MoveInput", &RBCharacterController::_MoveInput)
+      .Field("_isGrounded", &RBCharacterController::_isGrounded)
+      .Field("_GroundCheckPosition", &RBCharacterController::_GroundCheckPosition)
+      .Field("_Player", &RBCharacterController::_Player)
+      .Field("_Gravity", &RBCharacterController::_Gravity)
+      .Field("_onPlatform", &RBCharacterController::_onPlatform)
+      .Field("_dampXMovement", &RBCharacterController::_dampXMovement)
+      .Field("_StaticY", &RBCharacterController::_StaticY)
+      .Field("_OrigY", &RBCharacterController::_OrigY)
+      .Op("Enable", &RBCharacterController::Enable)
+      .Op("Disable", &RBCharacterController::Disable)
+      .Op("WalkSpeed", &RBCharacterController::WalkSpeed)
+      .Op("RunSpeed", &RBCharacterController::RunSpeed)
+      .Op("SetSpeed", &RBCharacterController::SetSpeed)
+      .Op("FadeToSpeed", &RBCharacterController::FadeToSpeed)
+      .Op("RestoreHeightLock", &RBCharacterController::RestoreHeightLock)
+      .Op("RefreshLockedHeight", &RBCharacterController::RefreshLockedHeight);
+}
+
+void RBCharacterController::Awake() {
+  _CC = GetComponent<nw::CharacterController>();
+  _Player = GetComponent<Player>();
+  UpdateGroundCheck();
+  _walkSpeed = _maxSpeed;
+  _runSpeed = _maxSpeed + _addMaxSpeedRun;
+  StopRoutine(speedFade);
+  _actMaxSpeed = _maxSpeed;
+  sceneStaticY_ = _StaticY;
+  sceneGravity_ = _Gravity;
+  if (_StaticY) {
+    _Gravity = 0;
+    _OrigY = transform().position().y;
+  }
+}
+
+void RBCharacterController::UpdateGroundCheck() {
+  // Under the feet where the player stands now (and at the current capsule height), not at the
+  // spawn point: a player who walked off the spawn spot must still know whether he stands.
+  const float height = _CC ? _CC->height() : 2.0f;
+  _GroundCheckPosition = transform().position() - nw::Vec3(0, height * 0.5f - 0.1f, 0);
+}
+
+void RBCharacterController::Update() {
+  nw::CharacterController* cc = _CC.get();
+  if (!cc || !cc->isActiveAndEnabled()) return;
+  if (!active) {
+    cc->Move(nw::Vec3(0.0f));
+    return;
+  }
+  UpdateGroundCheck();
+  nw::PhysicsWorld* physics = nw::PhysicsWorld::Of(engine());
+  _isGrounded = physics && physics->CheckSphere(_GroundCheckPosition, GroundDistance, Ground, false);
+
+  nw::Vec3 v = nw::Vec3(_MoveInput.x, 0, _MoveInput.y) * _acceleration;
+  const float speed = glm::length(v);
+  if (speed > _actMaxSpeed) v = speed > 0 ? v / speed * _actMaxSpeed : nw::Vec3(0.0f);
+  if (_dampXMovement) {
+    v.x *= 0.5f;
+    if (v.z < 0) v.z /= 3;
+  }
+
+  // Walking follows where the player looks, flattened onto the floor.
+  nw::Vec3 forward = transform().forward(), right = transform().right();
+  if (nw::Camera* cam = nw::Camera::main(engine())) {
+    const nw::Quat look = view::ViewRotation(engine(), cam->transform());
+    forward = look * nw::math::kForward;
+    right = look * nw::math::kRight;
+  }
+  forward.y = 0;
+  right.y = 0;
+  forward = nw::math::SafeNormalize(forward);
+  right = nw::math::SafeNormalize(right);
+  nw::Vec3 velocity = forward * v.z + right * v.x;
+  velocity.y += _Gravity;
+  cc->Move(velocity * static_cast<float>(engine().time().deltaTime));
+}
+
+void RBCharacterController::LateUpdate() {
+  if (!_StaticY) return;
+  nw::Vec3 p = transform().position();
+  if (p.y == _OrigY) return;
+  p.y = _OrigY;
+  transform().SetPosition(p);
+}
+
+void RBCharacterController::OnTriggerEnter(nw::Collider& other) {
+  if (_onPlatform || !other.gameObject().CompareTag(kPlatformTag)) return;
+  _onPlatform = true;
+  transform().SetParent(&other.transform());
+  nw::Log::Info("OnPlatform");
+}
+
+void RBCharacterController::OnTriggerExit(nw::Collider& other) {
+  if (!_onPlatform || !other.gameObject().CompareTag(kPlatformTag)) return;
+  _onPlatform = false;
+  transform().SetParent(nullptr);
+  nw::Log::Info("LeavePlatform");
+}
+
+void RBCharacterController::WalkSpeed() { SetSpeed(_walkSpeed); }
+
+void RBCharacterController::RunSpeed() { SetSpeed(_runSpeed); }
+
+void RBCharacterController::SetSpeed(float NewSpeed) {
+  StopRoutine(speedFade);
+  _actMaxSpeed = NewSpeed;
+}
+
+void RBCharacterController::FadeToSpeed(bool walkSpeed, float aTime) {
+  StopRoutine(speedFade);
+  speedFade = StartRoutine(SpeedFadeRoutine(walkSpeed ? _walkSpeed : _runSpeed, aTime));
+}
+
+nw::Routine RBCharacterController::SpeedFadeRoutine(float target, float aTime) {
+  const float from = _actMaxSpeed;
+  double t = 0;
+  // Ends on the last step short of the target, as the game always has.
+  for (;;) {
+    _actMaxSpeed = nw::math::Lerp(from, target, static_cast<float>(t));
+    co_await nw::NextFrame();
+    t += aTime > 0 ? engine().time().deltaTime / aTime : 1.0;
+    if (t >= 1) co_return;
+  }
+}
+
+void RBCharacterController::RestoreHeightLock() {
+  _StaticY = sceneStaticY_;
+  RefreshLockedHeight();
+}
+
+void RBCharacterController::RefreshLockedHeight() {
+  if (_StaticY) _OrigY = transform().position().y;
+}

@@ -1,0 +1,80 @@
+#include "game/player/VRMovement.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/Camera.h"
+#include "game/player/RBCharacterController.h"
+#include "game/player/ViewTurn.h"
+
+NW_REGISTER_COMPONENT(VRMovement)
+
+void VRMovement::Describe(nw::TypeBuilder<VRMovement>& t) {
+  t.Field("_Walkmode", &VRMovement::_Walkmode)
+      .Field("allowMovement", &VRMovement::allowMovement)
+      .Field("_RBCC", &VRMovement::_RBCC)
+      .Field("moveForward", &VRMovement::moveForward)
+      .Field("UseTouchButton", &VRMovement::UseTouchButton)
+      .Op("SetMove", &VRMovement::SetMove)
+      .Op("Action", &VRMovement::Action)
+      .Op("AllowMovement", &VRMovement::AllowMovement);
+}
+
+void VRMovement::Start() {
+  _RBCC = GetComponent<RBCharacterController>();
+  if (_RBCC) _RBCC->SetSpeed(0);
+  _Walkmode = true;
+  _Interactions = gameObject().GetComponentInChildren("Interactions", true);
+}
+
+float VRMovement::ViewPitch() const {
+  nw::Camera* cam = nw::Camera::main(engine());
+  return cam ? view::ViewPitch(engine(), cam->transform()) : 0.0f;
+}
+
+void VRMovement::Update() {
+  RBCharacterController* body = _RBCC.get();
+  if (!body) return;
+  if (!allowMovement) {
+    body->_MoveInput = nw::Vec3(0.0f);
+    return;
+  }
+  const float pitch = ViewPitch();
+  if (!UseTouchButton) {
+    const bool walking = moveForward;
+    if (!walking && pitch >= MaxWalkAngle && pitch <= MinRunAngle)
+      moveForward = true;
+    else if (walking && (pitch <= MaxWalkAngle || pitch >= MinRunAngle))
+      SetMove(false);
+  }
+  if (_Walkmode && pitch >= MinWalkAngle && pitch <= MinRunAngle) {
+    _Walkmode = false;
+    body->FadeToSpeed(false, 0.8f);
+    nw::Log::Info("RunMode");
+  } else if (!_Walkmode && pitch >= MaxWalkAngle && pitch <= MinWalkAngle) {
+    _Walkmode = true;
+    body->FadeToSpeed(true, 0.8f);
+    nw::Log::Info("WalkMode");
+  }
+  if (moveForward) {
+    nw::Camera* cam = nw::Camera::main(engine());
+    const nw::Vec3 d = cam ? view::ViewRotation(engine(), cam->transform()) * nw::math::kForward
+                           : transform().forward();
+    // Looking further down pushes harder, until the speed cap holds it.
+    body->_MoveInput = nw::Vec3(0, -d.y, d.z);
+  } else {
+    body->_MoveInput = nw::Vec3(0.0f);
+  }
+}
+
+void VRMovement::SetMove(bool newState) {
+  moveForward = newState;
+  if (!newState && _RBCC) _RBCC->SetSpeed(0);
+}
+
+void VRMovement::Action() {
+  if (moveForward)
+    SetMove(false);
+  else
+    moveForward = true;
+}
