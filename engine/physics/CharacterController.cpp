@@ -17,6 +17,14 @@ using Impl = PhysicsWorld::Impl;
 constexpr int kSlideIterations = 4;
 constexpr int kDepenetrationIterations = 4;
 constexpr float kTiny = 1e-5f;
+// How far beside a touch, towards the capsule's axis, the surface probe looks down. Wider than
+// the rounding Bullet gives box edges (their 0.04 m margin), so a probe beside a ledge edge
+// clears the ledge's face instead of reading the rounding as a slope.
+constexpr float kProbeInset = 0.05f;
+constexpr float kProbeAbove = 0.05f;
+constexpr float kProbeBelow = 0.25f;
+// Slack on the step height and on "did not rise", for rounding in the sweeps.
+constexpr float kRiseSlack = 1e-3f;
 
 // The nearest solid in the way of a sweep, skipping the capsule itself and surfaces the motion
 // leaves or grazes.
@@ -78,6 +86,7 @@ struct CharacterController::SweepResult {
   Vec3 point{0.0f};
   Vec3 normal{0.0f};
   Collider* collider = nullptr;
+  const btCollisionObject* object = nullptr;
 };
 
 void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
@@ -134,7 +143,43 @@ bool CharacterController::Sweep(Vec3 from, Vec3 motion, SweepResult& out) const 
   out.point = ToVec(cb.m_hitPointWorld);
   out.normal = math::SafeNormalize(ToVec(cb.m_hitNormalWorld));
   out.collider = Impl::ColliderOf(cb.m_hitCollisionObject);
+  out.object = cb.m_hitCollisionObject;
   return true;
+}
+
+bool CharacterController::SurfaceNormalAt(const SweepResult& hit, Vec3 beside,
+                                          Vec3& normal) const {
+  // The sweep normal of a rounded foot against an edge points from the edge to the foot's
+  // centre, so an edge looks like a slope of any angle. The surface itself decides: look
+  // straight down just beside the touch. Beside a touch towards the capsule's axis a slope
+  // finds the slope and a ledge edge met from the side finds nothing (the probe passes in front
+  // of the ledge's face); ahead of a landing along the walk it finds what the foot lands on.
+  if (glm::length(Vec3(hit.normal.x, 0, hit.normal.z)) < 1e-4f) {
+    normal = hit.normal;  // met square on: the sweep normal is the face's
+    return true;
+  }
+  if (!hit.object) return false;
+  const Vec3 at = hit.point + beside * kProbeInset;
+  const btVector3 from = ToBt(at + Vec3(0, kProbeAbove, 0));
+  const btVector3 to = ToBt(at - Vec3(0, kProbeBelow, 0));
+  btCollisionWorld::ClosestRayResultCallback probe(from, to);
+  auto* object = const_cast<btCollisionObject*>(hit.object);
+  const btQuaternion up = btQuaternion::getIdentity();
+  btCollisionWorld::rayTestSingle(btTransform(up, from), btTransform(up, to), object,
+                                  object->getCollisionShape(), object->getWorldTransform(), probe);
+  if (!probe.hasHit()) return false;
+  normal = math::SafeNormalize(ToVec(probe.m_hitNormalWorld));
+  return true;
+}
+
+bool CharacterController::WalkableBeside(const SweepResult& hit, Vec3 beside) const {
+  Vec3 surface;
+  return SurfaceNormalAt(hit, beside, surface) && Walkable(surface);
+}
+
+float CharacterController::FootHeight(Vec3 capsuleCenter) const {
+  const auto* capsule = static_cast<const btCapsuleShape*>(state().shape.get());
+  return capsuleCenter.y - capsule->getHalfHeight() - capsule->getRadius();
 }
 
 Vec3 CharacterController::Depenetrate(Vec3 pos) const {
@@ -151,7 +196,7 @@ Vec3 CharacterController::Depenetrate(Vec3 pos) const {
   return pos;
 }
 
-Vec3 CharacterController::SlideMove(Vec3 pos, Vec3 motion, std::vector<Touch>& touches) {
+Vec3 CharacterController::SlideMove(Vec3 pos, Vec3 motion, Attempt& attempt) const {
   Vec3 remaining = motion;
   const Vec3 intended = motion;
   for (int i = 0; i < kSlideIterations; ++i) {
@@ -165,15 +210,16 @@ Vec3 CharacterController::SlideMove(Vec3 pos, Vec3 motion, std::vector<Touch>& t
     }
     const float travel = std::clamp(hit.distance - skinWidth_, 0.0f, len);
     pos += dir * travel;
-    touches.push_back({hit.collider, hit.point, hit.normal, dir, len});
+    attempt.touches.push_back({hit.collider, hit.point, hit.normal, dir, len});
+    attempt.sideBlocked = true;
     Vec3 n = hit.normal;
-    if (Walkable(n)) {
-      // Walking up a slope: it is ground, not a wall.
+    if (Walkable(n) && WalkableBeside(hit, math::SafeNormalize(Vec3(n.x, 0, n.z)))) {
+      // Walking up a slope: it is ground, not a wall. Ledges are climbed by the step alone.
     } else if (n.y < -0.5f) {
-      flags_ |= kCollidedAbove;
+      attempt.flags |= kCollidedAbove;
     } else {
-      flags_ |= kCollidedSides;
-      // Too steep to climb: slide along it as along a wall.
+      attempt.flags |= kCollidedSides;
+      // A ledge or a slope too steep to climb: slide along it as along a wall.
       if (n.y > 0) n = math::SafeNormalize(Vec3(n.x, 0, n.z));
     }
     const Vec3 left = remaining - dir * travel;
@@ -183,20 +229,52 @@ Vec3 CharacterController::SlideMove(Vec3 pos, Vec3 motion, std::vector<Touch>& t
   return pos;
 }
 
-Vec3 CharacterController::VerticalMove(Vec3 pos, float distance, std::vector<Touch>& touches,
-                                       bool* hitSomething, Collider** touched) {
-  *hitSomething = false;
+Vec3 CharacterController::VerticalMove(Vec3 pos, float distance, std::vector<Touch>* touches,
+                                       SweepResult* hitOut) const {
   if (std::fabs(distance) < kTiny) return pos;
   const float sign = distance > 0 ? 1.0f : -1.0f;
   const Vec3 motion(0, distance, 0);
   SweepResult hit;
   // Look one skin further, so the capsule settles exactly one skin away from what it meets.
   if (!Sweep(pos, motion + Vec3(0, sign * skinWidth_, 0), hit)) return pos + motion;
-  *hitSomething = true;
-  if (touched) *touched = hit.collider;
+  if (hitOut) *hitOut = hit;
   const float travel = std::clamp(hit.distance - skinWidth_, 0.0f, std::fabs(distance));
-  touches.push_back({hit.collider, hit.point, hit.normal, Vec3(0, sign, 0), std::fabs(distance)});
+  if (touches)
+    touches->push_back({hit.collider, hit.point, hit.normal, Vec3(0, sign, 0), std::fabs(distance)});
   return pos + Vec3(0, sign * travel, 0);
+}
+
+CharacterController::Attempt CharacterController::TryMove(Vec3 pos, Vec3 motion,
+                                                          float step) const {
+  Attempt a;
+  // Up by the step height (and any upward motion), across, then back down onto what is below.
+  const float rise = std::max(motion.y, 0.0f);
+  SweepResult ceiling;
+  const Vec3 raised = VerticalMove(pos, step + rise, &a.touches, &ceiling);
+  if (ceiling.collider && rise > 0) a.flags |= kCollidedAbove;
+  const float climbed = raised.y - pos.y;
+  pos = SlideMove(raised, Vec3(motion.x, 0, motion.z), a);
+  // Give back the step height that was borrowed, and go on down by any downward motion.
+  const float down = std::max(climbed - rise, 0.0f) + std::max(-motion.y, 0.0f);
+  SweepResult floor;
+  pos = VerticalMove(pos, -down, &a.touches, &floor);
+  if (!floor.collider && motion.y <= 0) {
+    // Resting within a skin of its settling distance still counts as standing. A capsule on
+    // its way up stands on nothing.
+    VerticalMove(pos, -skinWidth_, nullptr, &floor);
+  }
+  a.end = pos;
+  if (floor.collider) {
+    a.landed = true;
+    a.flags |= kCollidedBelow;
+    a.ground = floor.collider;
+    a.groundPoint = floor.point;
+    const Vec3 lateral(motion.x, 0, motion.z);
+    const Vec3 ahead = glm::length(lateral) > kTiny ? glm::normalize(lateral)
+                                                   : math::SafeNormalize(Vec3(floor.normal.x, 0, floor.normal.z));
+    a.groundWalkable = WalkableBeside(floor, ahead);
+  }
+  return a;
 }
 
 void CharacterController::PlaceAt(Vec3 capsuleCenter) {
@@ -218,7 +296,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
   }
   Impl& w = st.world->impl();
   w.Sync();
-  flags_ = kCollidedNone;
+  const bool wasGrounded = (flags_ & kCollidedBelow) != 0;
   Vec3 pos = CapsuleCenter();
 
   // Ride what we stood on: follow its motion since the last move.
@@ -227,38 +305,45 @@ uint32_t CharacterController::Move(Vec3 motion) {
   pos = Depenetrate(pos);
   const Vec3 start = pos;
 
-  std::vector<Touch> touches;
+  // Stepping up is for walking on the ground; in the air it would let a jump catch ledges.
   const Vec3 lateral(motion.x, 0, motion.z);
-  const bool walking = glm::length(lateral) > kTiny;
-  const float step = walking ? stepOffset_ : 0.0f;
-
-  // Up by the step height (and any upward motion), across, then back down onto what is below.
-  bool hitUp = false, hitDown = false;
-  const float up = step + std::max(motion.y, 0.0f);
-  const Vec3 raised = VerticalMove(pos, up, touches, &hitUp, nullptr);
-  if (hitUp && motion.y > 0) flags_ |= kCollidedAbove;
-  const float climbed = raised.y - pos.y;
-  pos = SlideMove(raised, lateral, touches);
-  Collider* below = nullptr;
-  // Give back the step height that was borrowed, and go on down by any downward motion.
-  const float down = std::max(climbed - std::max(motion.y, 0.0f), 0.0f) + std::max(-motion.y, 0.0f);
-  pos = VerticalMove(pos, -down, touches, &hitDown, &below);
-  if (!hitDown) {
-    // Resting within the skin of the floor still counts as standing on it.
-    Vec3 probe = pos;
-    std::vector<Touch> none;
-    VerticalMove(probe, -2 * skinWidth_, none, &hitDown, &below);
+  const float lateralLength = glm::length(lateral);
+  const bool stepping = lateralLength > kTiny && wasGrounded && stepOffset_ > 0;
+  Attempt chosen = TryMove(start, motion, stepping ? stepOffset_ : 0.0f);
+  if (stepping) {
+    // The step is taken only onto walkable ground, touched no higher than the step offset
+    // above the floor it started from (so a foot that rolls onto an edge a little each move
+    // still cannot climb a ledge that is too high). Otherwise, or when something stopped the
+    // raised capsule that would not have stopped it down here (a low beam), the plain move
+    // stands.
+    const float floorHeight = FootHeight(start) - skinWidth_;
+    const float stepRise = chosen.end.y - start.y - std::max(motion.y, 0.0f);
+    const bool tooHigh = chosen.landed && chosen.groundPoint.y - floorHeight > stepOffset_ + kRiseSlack;
+    const bool refused = tooHigh || stepRise > stepOffset_ + kRiseSlack ||
+                         (stepRise > kRiseSlack && !(chosen.landed && chosen.groundWalkable));
+    if (refused || chosen.sideBlocked) {
+      Attempt plain = TryMove(start, motion, 0.0f);
+      const Vec3 along = lateral / lateralLength;
+      const float steppedGain = glm::dot(chosen.end - start, along);
+      const float plainGain = glm::dot(plain.end - start, along);
+      if (refused || plainGain > steppedGain + kRiseSlack) chosen = std::move(plain);
+    }
   }
-  if (hitDown) flags_ |= kCollidedBelow;
 
+  flags_ = chosen.flags;
+  pos = chosen.end;
   PlaceAt(pos);
   const double dt = engine().time().deltaTime;
   velocity_ = dt > 0 ? (pos - start) / static_cast<float>(dt) : Vec3(0.0f);
-  if (below && hitDown) {
-    ground_ = below;
-    groundLocal_ = below->transform().InverseTransformPoint(pos);
+  if (chosen.ground) {
+    ground_ = chosen.ground;
+    groundLocal_ = chosen.ground->transform().InverseTransformPoint(pos);
   }
+  SendHits(chosen.touches);
+  return flags_;
+}
 
+void CharacterController::SendHits(const std::vector<Touch>& touches) {
   // Tell the controller's object about everything touched, once per collider and move.
   std::vector<const Collider*> told;
   const Ref<CharacterController> self(this);
@@ -282,7 +367,6 @@ uint32_t CharacterController::Move(Vec3 motion) {
       if (Component* c = r.get(); c && c->isActiveAndEnabled()) c->OnControllerColliderHit(hit);
     if (!self) break;
   }
-  return flags_;
 }
 
 }  // namespace nw

@@ -50,14 +50,29 @@ class CharacterController : public Collider {
     float length;
   };
   struct SweepResult;
+  // One way of carrying out a move, with or without stepping up first.
+  struct Attempt {
+    Vec3 end{0.0f};
+    uint32_t flags = kCollidedNone;
+    std::vector<Touch> touches;
+    bool sideBlocked = false;  // something stopped or turned the part across
+    bool landed = false;       // it ended standing on something
+    bool groundWalkable = false;
+    Vec3 groundPoint{0.0f};
+    Collider* ground = nullptr;
+  };
   Vec3 CapsuleCenter() const;
   bool Sweep(Vec3 from, Vec3 motion, SweepResult& out) const;
+  bool SurfaceNormalAt(const SweepResult& hit, Vec3 beside, Vec3& normal) const;
+  bool WalkableBeside(const SweepResult& hit, Vec3 beside) const;
+  float FootHeight(Vec3 capsuleCenter) const;
   Vec3 Depenetrate(Vec3 pos) const;
-  Vec3 SlideMove(Vec3 pos, Vec3 motion, std::vector<Touch>& touches);
-  Vec3 VerticalMove(Vec3 pos, float distance, std::vector<Touch>& touches, bool* hit,
-                    Collider** touched);
+  Attempt TryMove(Vec3 start, Vec3 motion, float step) const;
+  Vec3 SlideMove(Vec3 pos, Vec3 motion, Attempt& attempt) const;
+  Vec3 VerticalMove(Vec3 pos, float distance, std::vector<Touch>* touches, SweepResult* hit) const;
   bool Walkable(Vec3 normal) const;
   void PlaceAt(Vec3 capsuleCenter);
+  void SendHits(const std::vector<Touch>& touches);
 
   float height_ = 2;
   float radius_ = 0.5f;
