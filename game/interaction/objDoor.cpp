@@ -19,6 +19,12 @@ nw::Quat Nlerp(const nw::Quat& a, nw::Quat b, float t) {
   t = nw::math::Clamp01(t);
   return glm::normalize(a * (1 - t) + b * t);
 }
+// Degrees between two rotations, precise down to the arrival tolerance (an arc cosine of the
+// quaternions' dot product cannot tell 0.03 degrees from none in single precision).
+float AngleDegrees(const nw::Quat& a, const nw::Quat& b) {
+  const nw::Quat d = glm::inverse(a) * b;
+  return 2.0f * std::atan2(glm::length(nw::Vec3(d.x, d.y, d.z)), std::fabs(d.w)) * nw::math::kRad2Deg;
+}
 constexpr float kArrivedDegrees = 0.03f;
 }  // namespace
 
@@ -149,7 +155,7 @@ nw::Routine objDoor::moveDoor(nw::Quat target, float newSpeed, bool closeAuto) {
   if (closeAuto && toOpen) closeDoorAutoRoutine = StartRoutine(closeDoorAuto());
 
   nw::Transform& hinge = transform();
-  while (nw::math::Angle(hinge.localRotation(), target) > kArrivedDegrees) {
+  while (AngleDegrees(hinge.localRotation(), target) > kArrivedDegrees) {
     if (!PlayerCollision) {
       const float t = static_cast<float>(engine().time().deltaTime) * newSpeed;
       hinge.SetLocalRotation(Nlerp(hinge.localRotation(), target, t));
