@@ -53,6 +53,7 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
   SdlInput& devices = *input;
   RuntimeOptions ro = EngineOptions(o);
   ro.input = std::move(input);
+  ro.deviceAudio = true;  // the desktop game is heard; offscreen and headless runs stay silent
   auto engine = CreateEngine(std::move(ro));
   FrameClock& clock = engine->Install(std::make_unique<FrameClock>());
   auto renderer = gl::GlRenderer::Create(*engine, &error);
