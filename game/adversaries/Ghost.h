@@ -1,0 +1,138 @@
+#pragma once
+// The ghost that hunts the house. Hidden and inert until the stage runner starts the hunt with
+// InitGhost; from then on she patrols the markers tagged "GhostPositions" on the player's floor,
+// chases the player on sight, catches him when close, walks to every noise reported to her, and
+// opens the doors in her way and shuts them behind her. She moves by the root motion of her
+// animation, fed to her navigation agent, so her pace is the animation's.
+//
+// Every frame two rays from her eyes look for the player; what they see picks the behaviour:
+// Routine1 walks (a search where the player was last seen, then the patrol), Routine2 chases,
+// Routine3 attacks, Routine5 runs one patrol leg and the pause at its end. Reset and StopFX
+// return her to a free state after an attack or a search.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace nw {
+class Animator;
+class AudioSource;
+class CapsuleCollider;
+class NavMeshAgent;
+class Renderer;
+struct AudioClip;
+}  // namespace nw
+class Player;
+
+class Ghost : public nw::Component {
+  NW_COMPONENT(Ghost)
+ public:
+  using Clip = std::shared_ptr<const nw::AudioClip>;
+  // What `routineState` holds.
+  enum State { kFree = 0, kWalking = 1, kChasing = 2, kAttacking = 3 };
+
+  static void Describe(nw::TypeBuilder<Ghost>& t);
+  void Awake() override;
+  void Update() override;
+  void OnAnimatorMove() override;
+
+  // The hunt.
+  void InitGhost(int mode);
+  void UpdateMode(int mode);
+  void SetFollowPosition(nw::Vec3 _newFollowPos);
+  bool DestinationReachable(nw::Vec3 _NextPosition);
+  void ResetPosition();
+  nw::Vec3 GetResetPosition();
+  void ResetFollowPosition();
+  void CalcUsePositions();
+  void GetFollowPositions();
+  void End();
+  void Stop();
+  bool IsGhostAlive() const { return alive; }
+
+  // The difficulties, 0 "GHOST" to 4 "HORROR".
+  void GhostMode();
+  void EasyMode();
+  void NormalMode();
+  void HardMode();
+  void TerrorMode();
+
+  // Behaviours (routines of this component).
+  nw::Routine Routine1();
+  nw::Routine Routine2();
+  nw::Routine Routine3();
+  nw::Routine Routine5();
+  nw::Routine Reset();
+  nw::Routine StopFX();
+
+  // Path finding and doors, for the routines.
+  nw::Vec3 CalcDestination(nw::Vec3 _CalcPosition);
+  bool Move(nw::Vec3 _NextPosition);
+  nw::Vec3 GetGroundPosition(nw::Vec3 _Position);
+  void CheckDoor();
+  nw::Routine CloseDoor(nw::Ref<nw::Component> _CloseDoorObj);
+
+  bool _TestMode = false;
+  nw::Ref<nw::GameObject> _Playr;
+  std::vector<nw::Ref<nw::Renderer>> _ren;
+  nw::Ref<Player> _Player;
+  nw::Ref<nw::AudioSource> myAudSrc;
+  Clip ViewSnd1, ViewSnd2, ViewSnd3;
+  Clip EndSnd;
+  Clip attackSnd;
+  Clip attackLaugh1, attackLaugh2, attackLaugh3, attackLaugh4;
+  Clip annoyedSnd1, annoyedSnd2, annoyedSnd3;
+  Clip hearPlayer1, hearPlayer2, hearPlayer3;
+  nw::Ref<nw::AudioSource> walkSrc, runSrc, noiseSrc;
+  bool end = false;
+  nw::RaycastHit hit1, hit2;
+  float rayDistance = 10;
+  float useRayDistance = 0;
+  float origSpeed = 1;
+  bool rayvesper = false;
+  nw::Ref<nw::NavMeshAgent> agent;
+  nw::Ref<nw::Animator> myAnim;
+  bool alive = false;
+  nw::Vec3 followPos{0.0f};
+  float attackDistance = 1;
+  int routineState = kFree;
+  nw::RoutineHandle CoRoutine1, CoRoutine2, CoRoutine3, CoRoutine5;
+  nw::RoutineHandle ResetRoutine, StopFXRoutine;
+  std::vector<nw::Vec3> _SrcFollowPositions;
+  std::vector<nw::Vec3> _UseFollowPositions;
+  uint32_t _LayerMask = 0;
+  nw::Vec3 _lastSpawnPosition{0.0f};
+  float _walkSpeed = 1;
+  float _runSpeed = 1;
+  nw::Vec3 _playrPosition{0.0f};
+  nw::Vec3 _lastChasePosition{0.0f};
+  bool R5Wait = false;
+  std::vector<nw::Ref<nw::Component>> _DoorsWaitingForCloseList;  // objDoor components
+  float _height = 0;
+  bool _NewChase = false;
+  float origWalkPitch = 1, origRunPitch = 1;
+  nw::Ref<nw::CapsuleCollider> _col;
+  float ChaseStoppingDistance = 1.5f;
+
+ private:
+  // Applies difficulty `mode`; false (and nothing changes) outside 0..4.
+  bool ApplyMode(int mode);
+  void SetPace(bool bodyOn, float range, float speedChange);
+  bool SeesPlayer(nw::Vec3 eye1, nw::Vec3 eye2, nw::Vec3 toPlayer1, nw::Vec3 toPlayer2);
+  void StartWalk();
+  void StopBehaviour(nw::RoutineHandle& handle);
+  void Warp(nw::Vec3 p);
+  void ShowFigure(bool visible);
+  void CrossFade(const char* state, float normalizedTransition);
+  void SetAnimSpeed(float speed);
+  void PlayLoop(const nw::Ref<nw::AudioSource>& source);
+  void StopLoop(const nw::Ref<nw::AudioSource>& source);
+  void PlayVoice(const Clip& clip);
+  // One of the clips, each with the same chance.
+  const Clip& Pick(std::initializer_list<const Clip*> clips);
+  void TurnTowards(nw::Vec3 target);
+  bool DoorListed(const nw::Component* door) const;
+  void Unlist(const nw::Component* door);
+};
