@@ -114,6 +114,8 @@ bool Interactions::CastViewRay(nw::RaycastHit& out) const {
 }
 
 void Interactions::Update() {
+  // Known before the focus is decided, so that the very first object looked at clicks too.
+  if (InputMode == 2) VRAutoClick = true;
   const bool got = CastViewRay(hit);
   nw::GameObject* target = got ? hit.gameObject : nullptr;
   if (!target || carriedObject) {

@@ -37,7 +37,8 @@ std::string LevelJson(const LevelOptions& o) {
             { "name": "Head", "position": [0, 0.7, 0], "children": [
                 { "name": "Eyes", "children": [
                     { "name": "Main Camera", "tag": "MainCamera",
-                      "components": [ { "component": "Camera" } ] } ] } ] },
+                      "components": [ { "component": "Camera")" + Members(o.cameraFields) + R"( } ],
+                      "children": [ )" + o.cameraChildren + R"( ] } ] } ] },
             { "name": "Shoulder", "children": [ { "name": "Arm" } ] } ] },
         { "name": "Interface", "children": [
             { "name": "TouchControls", "active": false }, { "name": "VRMenu", "active": false } ] },
@@ -53,7 +54,7 @@ std::string LevelJson(const LevelOptions& o) {
       "components": [ { "component": "BoxCollider", "size": [10, 1, 10] } ] },
     )" + Audio("Lose", "lose", 0.9f) + R"(,
     )" + Audio("WakeUp2", "wakeup", 0.8f) + R"(,
-    )" + Audio("WakeUp3", "wakeup", 0.8f) + R"( ] })";
+    )" + Audio("WakeUp3", "wakeup", 0.8f) + (o.extraObjects.empty() ? "" : ",\n" + o.extraObjects) + R"( ] })";
 }
 
 void RegisterLevelClips(TestWorld& world) {

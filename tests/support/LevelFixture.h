@@ -20,6 +20,9 @@ struct LevelOptions {
   int stage = 1;
   bool loadable = true;
   std::string playerFields;    // extra JSON members of the Player component
+  std::string cameraFields;    // extra JSON members of the main camera's Camera component
+  std::string cameraChildren;  // JSON objects placed under the main camera
+  std::string extraObjects;    // JSON objects added to the level's roots
 };
 
 std::string LevelJson(const LevelOptions& o);

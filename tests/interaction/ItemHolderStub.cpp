@@ -1,0 +1,5 @@
+#include "tests/interaction/InteractionWorld.h"
+
+namespace nw::test {
+NW_REGISTER_COMPONENT(ItemHolderStub)
+}
