@@ -190,6 +190,39 @@ TEST(Movement, GazeTouchButtonAndFocusGate) {
   EXPECT_FLOAT_EQ(b.rbcc->_actMaxSpeed, 0);
 }
 
+TEST(Movement, HeightLock) {
+  {
+    SCOPED_TRACE("a level that holds the height");
+    TestWorld w;
+    Body b = LoadBody(w, {.bodyFields = R"("_StaticY": true)", .start = {0, 2, 0}});
+    EXPECT_FLOAT_EQ(b.rbcc->_Gravity, 0);
+    MeasureVelocity(w, b, 0.5, [&] { b.touch->GrabSpeed({0, 1}); });
+    EXPECT_FLOAT_EQ(b.object->transform().position().y, 2);
+    b.rbcc->_StaticY = false;  // crouching lets go
+    b.object->transform().SetPosition({0, 3, 0});
+    w.Step();
+    EXPECT_FLOAT_EQ(b.object->transform().position().y, 3);
+    b.rbcc->RestoreHeightLock();  // standing holds again, where the player stands now
+    EXPECT_TRUE(b.rbcc->_StaticY);
+    w.Step(5);
+    EXPECT_FLOAT_EQ(b.object->transform().position().y, 3);
+    b.object->transform().SetPosition({1, 1.5f, 0});  // placed elsewhere
+    b.rbcc->RefreshLockedHeight();
+    w.Step(5);
+    EXPECT_FLOAT_EQ(b.object->transform().position().y, 1.5f);
+  }
+  {
+    SCOPED_TRACE("a level without the lock is never pinned");
+    TestWorld w;
+    Body b = LoadBody(w);
+    b.rbcc->RestoreHeightLock();
+    EXPECT_FALSE(b.rbcc->_StaticY);
+    b.object->transform().SetPosition({0, 2, 0});
+    w.Step(10);
+    EXPECT_NEAR(b.object->transform().position().y, 0.9f, 0.1f);  // fell to the floor, not to 0
+  }
+}
+
 TEST(Movement, Platforms) {
   TestWorld w;
   const std::string platforms = R"(
