@@ -3,6 +3,14 @@
 #include "game/flow/Stages.h"
 
 const std::map<int, Stages::StageRoutine>& Stages::StageTable() {
-  static const std::map<int, StageRoutine> table = {};
+  static const std::map<int, StageRoutine> table = {
+      {2, &Stages::Stage2},
+  };
   return table;
+}
+
+// The hunt begins.
+nw::Routine Stages::Stage2() {
+  InitGhost();
+  co_return;
 }

@@ -40,6 +40,8 @@ class Stages : public nw::Component {
   void InitGhost();
   nw::Routine Respawn();
   nw::Routine LoadLevel(std::string _Name);
+  // The stage routines of the table.
+  nw::Routine Stage2();
 
   // Bound forms for scene call lists.
   void StartDeath() { StartRoutine(Death()); }
