@@ -64,6 +64,36 @@ bool StartsInside(const btCollisionObject* o, const btVector3& origin) {
                                          o->getWorldTransform(), res) < 0;
 }
 
+// Hits of one stretch of the ray, nearest first, without repeats and without colliders the ray
+// starts inside; `fromDistance` is where the stretch begins along the whole ray.
+void CollectHits(Impl& w, Vec3 origin, Vec3 dir, float fromDistance, float toDistance,
+                 uint32_t mask, bool hitTriggers, bool all, std::vector<RaycastHit>& out) {
+  const btVector3 rayOrigin = ToBt(origin);
+  const btVector3 from = ToBt(origin + dir * fromDistance), to = ToBt(origin + dir * toDistance);
+  RayCollector rc(mask, hitTriggers);
+  w.world.rayTest(from, to, rc);
+  std::sort(rc.hits.begin(), rc.hits.end(), [](const auto& a, const auto& b) {
+    if (a.fraction != b.fraction) return a.fraction < b.fraction;
+    return a.collider->state().seq < b.collider->state().seq;
+  });
+  const float span = toDistance - fromDistance;
+  for (const auto& h : rc.hits) {
+    const auto seen = [&](const RaycastHit& r) { return r.collider == h.collider; };
+    if (std::find_if(out.begin(), out.end(), seen) != out.end()) continue;
+    if (StartsInside(h.object, rayOrigin)) continue;
+    RaycastHit hit;
+    hit.collider = h.collider;
+    hit.gameObject = &h.collider->gameObject();
+    hit.transform = &hit.gameObject->transform();
+    hit.rigidbody = h.collider->state().body;
+    hit.distance = fromDistance + h.fraction * span;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = math::SafeNormalize(h.normal);
+    out.push_back(hit);
+    if (!all) return;
+  }
+}
+
 std::vector<RaycastHit> CastRay(Impl& w, Vec3 origin, Vec3 direction, float maxDistance,
                                 uint32_t mask, bool hitTriggers, bool all) {
   std::vector<RaycastHit> out;
@@ -73,28 +103,18 @@ std::vector<RaycastHit> CastRay(Impl& w, Vec3 origin, Vec3 direction, float maxD
   // Bullet works in fractions of a finite segment; nothing in a house is farther than this.
   const float length = std::min(maxDistance, 1e5f);
   w.Sync();
-  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  RayCollector rc(mask, hitTriggers);
-  w.world.rayTest(from, to, rc);
-  std::sort(rc.hits.begin(), rc.hits.end(), [](const auto& a, const auto& b) {
-    if (a.fraction != b.fraction) return a.fraction < b.fraction;
-    return a.collider->state().seq < b.collider->state().seq;
-  });
-  std::vector<const Collider*> seen;
-  for (const auto& h : rc.hits) {
-    if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
-    seen.push_back(h.collider);
-    if (StartsInside(h.object, from)) continue;
-    RaycastHit hit;
-    hit.collider = h.collider;
-    hit.gameObject = &h.collider->gameObject();
-    hit.transform = &hit.gameObject->transform();
-    hit.rigidbody = h.collider->state().body;
-    hit.distance = h.fraction * length;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = math::SafeNormalize(h.normal);
-    out.push_back(hit);
-    if (!all) break;
+  if (all) {
+    CollectHits(w, origin, dir, 0, length, mask, hitTriggers, true, out);
+    return out;
+  }
+  // Indoors most rays end on a wall within a few metres, and Bullet tests every box whose bounds
+  // the whole segment crosses: cast the nearest-hit ray in growing stretches and stop at the
+  // first stretch with a hit. A hit in a stretch is nearer than anything in later ones.
+  float from = 0;
+  for (float stretch = 2.0f; from < length && out.empty(); stretch *= 2) {
+    const float to = std::min(from + stretch, length);
+    CollectHits(w, origin, dir, from, to, mask, hitTriggers, false, out);
+    from = to;
   }
   return out;
 }

@@ -68,6 +68,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o), filter(std::make_unique<Pa
   world.getPairCache()->setOverlapFilterCallback(filter.get());
   // Same scene, same inputs, same result: no random ordering in the solver.
   world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+  // Scenery never moves by itself: a static collider's bounds are brought up to date when its
+  // transform changes (Sync), not recomputed for all two thousand of them every step.
+  world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -177,7 +180,9 @@ void PhysicsWorld::Impl::RebuildCollider(Collider& c) {
     mask = 0;
   }
   o->setCollisionFlags(flags);
-  if (rides) o->setActivationState(DISABLE_DEACTIVATION);
+  // Scenery sleeps, so the step does not refresh its bounds (Sync does when it moves); bodies
+  // still collide with it, and queries ignore sleep.
+  o->setActivationState(rides ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   world.addCollisionObject(o.get(), group, mask);
   st.object = std::move(o);
 }
