@@ -1,0 +1,121 @@
+// The road of one use, played with the keys and the mouse as a player would: out of bed to the
+// nightstand, the drawer opened, the key taken into the tray, across the room to the locked
+// bedroom door, the key used on it, and through the doorway into the hallway.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/scenarios/RunGame.h"
+
+namespace nw::scenario {
+namespace {
+
+// Mouse look turns 0.15 degrees a pixel; positive pitch looks down. The player gets control a
+// little before 5 s, once the wake-up is over, and walks about 2.9 m a second.
+constexpr const char* kRoad = R"(# to the nightstand: the radio shelf above it stops the walk
+5.0 hold W
+5.3 release W
+# look down at the drawer (45 degrees) and open it
+6.0 mouse 0 -300
+6.5 tap E
+# look into the open drawer at the key and take it
+7.5 mouse 0 -30
+8.0 tap E
+# look up, turn towards the hallway door and walk there
+8.6 mouse 985 330
+9.0 hold W
+9.78 release W
+# face the door, look at the leaf and use it
+10.3 mouse -385 -150
+10.8 tap E
+# the door swings away into the hallway; look ahead and walk through
+12.3 mouse 0 150
+12.5 hold W
+13.5 release W
+)";
+
+const nlohmann::json* FindPath(const nlohmann::json& nodes, const std::string& path) {
+  const auto slash = path.find('/');
+  const std::string head = path.substr(0, slash);
+  for (const auto& n : nodes) {
+    if (n["name"] != head) continue;
+    if (slash == std::string::npos) return &n;
+    return FindPath(n["children"], path.substr(slash + 1));
+  }
+  return nullptr;
+}
+
+bool AnyNamed(const nlohmann::json& nodes, const std::string& name) {
+  for (const auto& n : nodes)
+    if (n["name"] == name || AnyNamed(n["children"], name)) return true;
+  return false;
+}
+
+const nlohmann::json& Component(const nlohmann::json& object, const std::string& type) {
+  for (const auto& c : object["components"])
+    if (c["component"] == type) return c;
+  static const nlohmann::json none;
+  ADD_FAILURE() << "no " << type;
+  return none;
+}
+
+nlohmann::json Play(const TempDir& dir, const std::string& seconds, RunResult& r) {
+  const std::string dump = dir.path() + "/state-" + seconds + ".json";
+  r = RunGame({"--headless", "--scene", "Level_1", "--seconds", seconds, "--dt", "0.02", "--data-dir",
+               dir.path(), "--input", dir.path() + "/road.txt", "--dump", dump});
+  std::ifstream in(dump);
+  return in ? nlohmann::json::parse(in) : nlohmann::json();
+}
+
+TEST(RoadOfOneUse, TheKeyFromTheDrawerOpensTheLockedDoor) {
+  TempDir dir;
+  dir.Write("road.txt", kRoad);
+
+  // Halfway: the drawer is open, the key lies in the tray and the door is still locked.
+  RunResult half;
+  const auto mid = Play(dir, "9", half);
+  ASSERT_EQ(half.exitCode, 0) << half.err;
+  const auto* drawer = FindPath(mid["objects"], "Drawers/Nightstand_Drawer");
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_EQ(Component(*drawer, "objDrawer")["_State"], true);
+  const auto* inventory = FindPath(mid["objects"], "Player/Tray/Inventory");
+  ASSERT_NE(inventory, nullptr);
+  EXPECT_EQ(Component(*inventory, "Inventory")["_items"],
+            nlohmann::json::array({"Player/Tray/Inventory/Key_Bedroom"}));
+  const auto* lockedDoor = FindPath(mid["objects"], "Doors/Door_Bedroom_Hallway");
+  ASSERT_NE(lockedDoor, nullptr);
+  EXPECT_EQ(Component(*lockedDoor, "Interactable")["locked"], true);
+  EXPECT_EQ(Component(*lockedDoor, "objDoor")["doorStatus"], 0);
+
+  // The whole road.
+  RunResult r;
+  const auto end = Play(dir, "14.5", r);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // Three uses: the drawer, the key, the door.
+  int uses = 0;
+  for (int at = r.IndexOf("Interactable:Action"); at >= 0; at = r.IndexOf("Interactable:Action", at + 1))
+    ++uses;
+  EXPECT_EQ(uses, 3);
+
+  const auto* door = FindPath(end["objects"], "Doors/Door_Bedroom_Hallway");
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(Component(*door, "Interactable")["locked"], false);
+  // Opened from the bedroom side, behind the way the door faces: it swung into the hallway.
+  EXPECT_EQ(Component(*door, "objDoor")["doorStatus"], 2);
+  EXPECT_EQ(Component(*door, "objDoor")["moving"], false);
+  const float yaw = (*door)["rotation"][1].get<float>();
+  EXPECT_LT(std::fabs(std::remainder(yaw, 360.0f)), 0.5f) << yaw;
+  EXPECT_FALSE(AnyNamed(end["objects"], "Key_Bedroom")) << "the lock spent the key";
+  EXPECT_TRUE(Component(*FindPath(end["objects"], "Player/Tray/Inventory"), "Inventory")["_items"].empty());
+
+  // The player walked through the doorway, past the bedroom's east wall (x 2.6).
+  const auto* player = FindPath(end["objects"], "Player");
+  ASSERT_NE(player, nullptr);
+  EXPECT_GT((*player)["position"][0].get<float>(), 3.0f);
+  EXPECT_GT(r.IndexOf("PlayerEnter"), 0);
+}
+
+}  // namespace
+}  // namespace nw::scenario
