@@ -109,12 +109,12 @@ std::vector<RaycastHit> CastRay(Impl& w, Vec3 origin, Vec3 direction, float maxD
   }
   // Indoors most rays end on a wall within a few metres, and Bullet tests every box whose bounds
   // the whole segment crosses: cast the nearest-hit ray in growing stretches and stop at the
-  // first stretch with a hit. A hit in a stretch is nearer than anything in later ones.
-  float from = 0;
-  for (float stretch = 2.0f; from < length && out.empty(); stretch *= 2) {
-    const float to = std::min(from + stretch, length);
-    CollectHits(w, origin, dir, from, to, mask, hitTriggers, false, out);
-    from = to;
+  // first stretch with a hit. A hit in a stretch is nearer than anything in later ones. Every
+  // stretch starts at the origin: Bullet does not report a solid a segment starts inside, so a
+  // collider lying across the end of one stretch would be missed by a next one starting there.
+  for (float reach = 2.0f, done = 0; done < length && out.empty(); reach *= 2) {
+    done = std::min(reach, length);
+    CollectHits(w, origin, dir, 0, done, mask, hitTriggers, false, out);
   }
   return out;
 }

@@ -352,7 +352,15 @@ void Ghost::StopBehaviour(nw::RoutineHandle& handle) {
 }
 
 void Ghost::CrossFade(const char* state, float normalizedTransition) {
-  if (myAnim) myAnim->CrossFade(state, normalizedTransition);
+  if (!myAnim) return;
+  // Asked back into the state she is fading out of (a noise as she halts): the animator ignores a
+  // request for its current state, so the fade is called off instead, or she would stand idle
+  // with no root motion to carry her.
+  if (myAnim->isInTransition() && myAnim->IsName(state)) {
+    myAnim->Play(state);
+    return;
+  }
+  myAnim->CrossFade(state, normalizedTransition);
 }
 
 void Ghost::SetAnimSpeed(float speed) {

@@ -1,0 +1,283 @@
+// The hunt over time: the patrol, a lost chase, the catch, noises, the end of the hunt, and
+// the markers she keeps to.
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Renderer.h"
+#include "tests/adversaries/GhostWorld.h"
+
+namespace nw::test {
+namespace {
+
+const Vec3 kMarkers[] = {{-10, 0, 12}, {10, 0, 8}, {10, 0, -10}};
+
+std::string FloorMarkers() {
+  std::string s;
+  for (const Vec3& m : kMarkers) s += (s.empty() ? "" : ", ") + Marker(m);
+  return s;
+}
+
+float Flat(Vec3 a, Vec3 b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
+
+bool Roaring(const Animator& a) {
+  const std::string& s = a.isInTransition() ? a.nextStateName() : a.currentStateName();
+  return s.rfind("roar", 0) == 0;
+}
+
+class GhostHunt : public GhostLevel {
+ protected:
+  // `blind`: her sight range is 0 in every difficulty, so only noises move her off her patrol.
+  void LoadHouse(bool blind, const std::string& extra = "") {
+    GhostLevelOptions o;
+    if (blind) o.ghostFields = R"("rayDistance": 0)";
+    o.objects = FloorMarkers() + (extra.empty() ? "" : ", " + extra);
+    Load(o);
+  }
+  // Starts the hunt and puts her at `at`, facing +Z.
+  void StartAt(Vec3 at, int mode = 2) {
+    ghost->InitGhost(mode);
+    ASSERT_TRUE(ghost->agent->Warp(at));
+    ghost->transform().SetRotation(Quat(1, 0, 0, 0));
+  }
+  bool voiceSounds() const { return ghost->myAudSrc->isPlaying(); }
+};
+
+TEST_F(GhostHunt, PatrolCycleAtTheAnimationsPace) {
+  LoadHouse(true, Marker({0, 3.0f, 0}));  // a marker a floor up is not hers to patrol
+  PlacePlayer({0, 0.9f, 0});
+  ghost->InitGhost(2);
+  EXPECT_TRUE(Logged("Init Ghost"));
+  ASSERT_EQ(ghost->_UseFollowPositions.size(), 3u);
+  const Vec3 target = ghost->followPos;
+  EXPECT_GT(Flat(ghostPosition(), target), 1.0f) << "the spawn point is never the first target";
+  for (auto& r : ghost->_ren) EXPECT_TRUE(r->enabled());
+
+  EXPECT_NEAR(StepUntilLogged("Vesper:Walk", 3), 1.0, 0.05) << "the first frame's walk waits 1 s";
+  const Vec3 legStart = ghostPosition();
+  const double leg = StepUntilLogged("Vesper:ReachedPosition", 40);
+  ASSERT_GT(leg, 0);
+  EXPECT_LE(Flat(ghostPosition(), target), ghost->agent->stoppingDistance + 0.1f);
+  // Root motion of 1.5 m/s at MEDIUM's playback speed 1, not the agent's own 1.2 m/s.
+  const float walked = Flat(legStart, ghostPosition());
+  EXPECT_NEAR(walked / leg, 1.5, 0.15);
+  EXPECT_TRUE(ghost->R5Wait);
+  EXPECT_EQ(ghost->routineState, Ghost::kWalking) << "the pause holds the walking state";
+  EXPECT_NE(ghost->followPos, target) << "the next target is chosen on arrival";
+
+  const double pause = StepUntilLogged("Vesper:Walk", 8);
+  EXPECT_GE(pause, 2.0 - 0.05) << "1..4 s of pause, then 1 s";
+  EXPECT_LE(pause, 5.0 + 0.1);
+  EXPECT_FALSE(ghost->R5Wait);
+
+  const int init = world.log().IndexOf("Init Ghost");
+  const int leg1 = world.log().IndexOf("Routine5", init);
+  const int walk1 = world.log().IndexOf("Vesper:Walk", leg1);
+  const int reached = world.log().IndexOf("Vesper:ReachedPosition", walk1);
+  const int leg2 = world.log().IndexOf("Routine5", reached);
+  const int walk2 = world.log().IndexOf("Vesper:Walk", leg2);
+  EXPECT_TRUE(init >= 0 && leg1 > init && walk1 > leg1 && reached > walk1 && leg2 > reached && walk2 > leg2);
+}
+
+TEST_F(GhostHunt, ALostChaseSearchesWhereThePlayerWasLastSeen) {
+  LoadHouse(false);
+  PlacePlayer({0, 0.9f, -2});
+  StartAt({0, 0, -8});
+  EXPECT_GE(StepUntilLogged("Vesper:Chase", 0.1), 0);
+  world.StepSeconds(1.0);
+  EXPECT_TRUE(ghost->_NewChase);
+  EXPECT_LT(Flat(ghostPosition(), {0, 0, -2}), 5.0f);
+  EXPECT_TRUE(ghost->runSrc->isPlaying());
+
+  PlacePlayer({14, 0.9f, 14});  // far out of her sight
+  world.Step();
+  EXPECT_EQ(ghost->routineState, Ghost::kWalking);
+  EXPECT_LT(Flat(ghost->_lastChasePosition, {0, 0, -2}), 0.1f);
+  const double toRoar = StepUntil([&] { return Roaring(*ghost->myAnim); }, 10);
+  ASSERT_GT(toRoar, 0);
+  EXPECT_LE(Flat(ghostPosition(), {0, 0, -2}), ghost->ChaseStoppingDistance + 0.1f);
+  EXPECT_FALSE(ghost->runSrc->isPlaying());
+  EXPECT_NEAR(StepUntilLogged("Vesper:Walk", 10), 6.5, 0.1) << "5 s of looking, then 1.5 s";
+  EXPECT_FALSE(ghost->_NewChase) << "the search's Reset ends the episode";
+  EXPECT_FALSE(ghost->noiseSrc->isPlaying());
+  EXPECT_EQ(world.log().Count("Vesper:Chase"), 1);
+}
+
+TEST_F(GhostHunt, AttackTimeline) {
+  LoadHouse(false);
+  PlacePlayer({0, 0.9f, -7.3f});
+  StartAt({0, 0, -8});
+  world.Step();
+  ASSERT_TRUE(Logged("Vesper:Attack"));
+  EXPECT_EQ(ghost->routineState, Ghost::kAttacking);
+  EXPECT_EQ(player->HP, 3) << "caught";
+  EXPECT_FALSE(Logged("Vesper:Chase"));
+
+  world.StepSeconds(1.5);
+  EXPECT_FALSE(voiceSounds()) << "the blow is over";
+  world.StepSeconds(0.65);
+  EXPECT_TRUE(voiceSounds()) << "the laugh at 2.1 s";
+  EXPECT_EQ(ghost->routineState, Ghost::kAttacking);
+
+  // The respawn warps her to the marker farthest from where the player was caught.
+  const double warped = StepUntil([&] { return Flat(ghostPosition(), kMarkers[0]) < 0.2f; }, 4);
+  ASSERT_GT(warped, 0);
+  EXPECT_NEAR(2.15 + warped, 5.0, 0.1);
+  EXPECT_EQ(ghost->_lastSpawnPosition, kMarkers[0]);
+  EXPECT_EQ(ghost->routineState, Ghost::kAttacking);
+  const double freed = StepUntil([&] { return ghost->routineState != Ghost::kAttacking; }, 1);
+  EXPECT_NEAR(2.15 + warped + freed, 5.1, 0.05);
+  EXPECT_FALSE(Logged("Vesper:Chase")) << "nothing begins during the attack";
+  EXPECT_EQ(world.log().Count("Vesper:Attack"), 1);
+}
+
+TEST_F(GhostHunt, ANoiseCutsThePauseShort) {
+  LoadHouse(true);
+  PlacePlayer({0, 0.9f, 0});
+  ghost->InitGhost(2);
+  ASSERT_GT(StepUntilLogged("Vesper:ReachedPosition", 40), 0);
+  ASSERT_TRUE(ghost->R5Wait);
+
+  ghost->SetFollowPosition({3, 0.5f, 3});
+  EXPECT_FALSE(ghost->R5Wait);
+  EXPECT_EQ(ghost->routineState, Ghost::kWalking);
+  EXPECT_LT(Flat(ghost->_lastChasePosition, {3, 0, 3}), 0.1f);
+  EXPECT_TRUE(voiceSounds()) << "she was heard to hear it";
+  ASSERT_GT(StepUntil([&] { return Roaring(*ghost->myAnim); }, 20), 0);
+  EXPECT_LE(Flat(ghostPosition(), {3, 0, 3}), ghost->ChaseStoppingDistance + 0.1f);
+}
+
+TEST_F(GhostHunt, ANoiseCutsTheAttackShortAndItsResetNeverRuns) {
+  LoadHouse(false);
+  PlacePlayer({0, 0.9f, -7.3f});
+  StartAt({0, 0, -8});
+  world.Step();
+  ASSERT_EQ(ghost->routineState, Ghost::kAttacking);
+  world.StepSeconds(1.0);
+  PlacePlayer({14, 0.9f, 14});  // out of her sight, or she would catch him again at once
+  ghost->SetFollowPosition({3, 0.5f, 3});
+  EXPECT_EQ(ghost->routineState, Ghost::kWalking);
+  const double freed = StepUntil([&] { return ghost->routineState == Ghost::kFree; }, 4.5);
+  EXPECT_LT(freed, 0) << "the attack's Reset would have freed her at 5.1 s";
+  EXPECT_EQ(world.log().Count("Vesper:Attack"), 1);
+}
+
+TEST_F(GhostHunt, NoisesSheCannotReachOrBeforeTheHunt) {
+  LoadHouse(true);
+  ghost->SetFollowPosition({3, 0.5f, 3});
+  world.Step();
+  EXPECT_FALSE(voiceSounds()) << "not hunting yet: not heard";
+  EXPECT_EQ(ghost->routineState, Ghost::kFree);
+
+  ghost->InitGhost(2);
+  world.StepSeconds(1.5);
+  const Vec3 lastChase = ghost->_lastChasePosition;
+  ASSERT_EQ(ghost->routineState, Ghost::kWalking);
+  ghost->SetFollowPosition({50, 0.5f, 50});  // off the floor and the mesh
+  EXPECT_TRUE(voiceSounds());
+  EXPECT_TRUE(Logged("Cant Calculate Path"));
+  EXPECT_EQ(ghost->_lastChasePosition, lastChase);
+  EXPECT_TRUE(ghost->CoRoutine5.running()) << "the patrol leg goes on";
+}
+
+TEST_F(GhostHunt, EndLetsTheChaseRunOnAndActsOnce) {
+  LoadHouse(false);
+  PlacePlayer({0, 0.9f, 2});
+  StartAt({0, 0, -8});
+  world.StepSeconds(0.5);
+  ASSERT_EQ(ghost->routineState, Ghost::kChasing);
+  world.StepSeconds(2.5);  // the sighting roar is over
+  ASSERT_FALSE(voiceSounds());
+
+  ghost->End();
+  EXPECT_FALSE(ghost->alive);
+  EXPECT_TRUE(ghost->end);
+  EXPECT_TRUE(voiceSounds()) << "her end sound";
+  const Vec3 before = ghostPosition();
+  world.StepSeconds(1.5);
+  EXPECT_EQ(ghost->routineState, Ghost::kChasing);
+  EXPECT_TRUE(ghost->CoRoutine2.running());
+  EXPECT_LT(Flat(ghostPosition(), {0, 0, 2}), Flat(before, {0, 0, 2})) << "still after him";
+  ASSERT_FALSE(voiceSounds());
+  ghost->End();
+  EXPECT_FALSE(voiceSounds()) << "a second End is silent";
+  ghost->SetFollowPosition({3, 0.5f, 3});
+  EXPECT_FALSE(voiceSounds()) << "noises are ignored once the hunt is over";
+}
+
+TEST_F(GhostHunt, StopWhileWalkingLeavesHerIdleUntilANoise) {
+  LoadHouse(true);
+  PlacePlayer({0, 0.9f, 0});
+  ghost->InitGhost(2);
+  ASSERT_GT(StepUntilLogged("Vesper:Walk", 3), 0);
+  world.Step(10);
+  ghost->Stop();
+  EXPECT_EQ(ghost->routineCount(), 0u);
+  EXPECT_EQ(ghost->routineState, Ghost::kWalking);
+  world.log().Clear();
+  world.StepSeconds(6);
+  EXPECT_FALSE(Logged("Vesper:Walk"));
+  EXPECT_FALSE(Logged("Routine5"));
+  EXPECT_EQ(ghost->routineState, Ghost::kWalking);
+
+  ghost->SetFollowPosition({3, 0.5f, 3});
+  EXPECT_TRUE(ghost->CoRoutine1.running());
+  ASSERT_GT(StepUntil([&] { return Roaring(*ghost->myAnim); }, 20), 0);
+}
+
+// Too few markers on her floor: she must neither crash nor wait for a spawn point forever. She
+// appears where she stands, heads for the one marker there is (or stays), and is seen.
+class GhostFewMarkers : public GhostLevel, public testing::WithParamInterface<int> {};
+
+TEST_P(GhostFewMarkers, InitShowsHerWithoutWaiting) {
+  const int n = GetParam();
+  GhostLevelOptions o;
+  o.ghostFields = R"("rayDistance": 0)";
+  for (int i = 0; i < n; ++i) o.objects += std::string(i ? ", " : "") + Marker(kMarkers[i]);
+  Load(o);
+  PlacePlayer({0, 0.9f, 0});
+  const Vec3 start = ghostPosition();
+  ghost->InitGhost(2);
+  for (auto& r : ghost->_ren) EXPECT_TRUE(r->enabled());
+  EXPECT_EQ(Logged("Cant Calculate FollowPositions / Choose Alternatives"), n <= 1);
+  if (n == 2) {
+    // One marker is her spawn point, the other her target.
+    const bool onFirst = Flat(ghostPosition(), kMarkers[0]) < 0.1f;
+    EXPECT_TRUE(onFirst || Flat(ghostPosition(), kMarkers[1]) < 0.1f);
+    EXPECT_EQ(ghost->followPos, onFirst ? kMarkers[1] : kMarkers[0]);
+  } else {
+    EXPECT_EQ(ghostPosition(), start) << "she spawns where she stands";
+    EXPECT_EQ(ghost->followPos, n == 1 ? kMarkers[0] : start);
+  }
+  world.StepSeconds(20);
+  EXPECT_TRUE(ghost->alive);
+  if (n >= 1) {
+    EXPECT_TRUE(Logged("Vesper:ReachedPosition")) << "she still walks to what she has";
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Markers, GhostFewMarkers, testing::Values(0, 1, 2));
+
+TEST_F(GhostHunt, UsePositionsFollowThePlayersFloor) {
+  LoadHouse(true, Marker({0, 3.0f, 0}) + ", " + Marker({0, 3.2f, 4}));
+  PlacePlayer({0, 0.9f, 0});
+  ghost->CalcUsePositions();
+  EXPECT_EQ(ghost->_UseFollowPositions, std::vector<Vec3>(std::begin(kMarkers), std::end(kMarkers)));
+  EXPECT_EQ(ghost->_SrcFollowPositions.size(), 5u) << "every marker is gathered";
+  EXPECT_FALSE(Logged("Cant Calculate FollowPositions / Choose Alternatives"));
+
+  // A floor up: nearest first; both there are enough.
+  PlacePlayer({0, 4.1f, 0});
+  world.Step();
+  ghost->CalcUsePositions();
+  EXPECT_EQ(ghost->_UseFollowPositions, (std::vector<Vec3>{{0, 3.2f, 4}, {0, 3.0f, 0}}));
+
+  // Two use positions: the target alternates; the reset point avoids the last spawn point.
+  ghost->followPos = ghost->_UseFollowPositions[0];
+  ghost->ResetFollowPosition();
+  EXPECT_EQ(ghost->followPos, Vec3(0, 3.0f, 0));
+  ghost->ResetFollowPosition();
+  EXPECT_EQ(ghost->followPos, Vec3(0, 3.2f, 4));
+}
+
+}  // namespace
+}  // namespace nw::test

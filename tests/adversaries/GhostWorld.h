@@ -1,0 +1,98 @@
+#pragma once
+// The small level of the player tests with the ghost prefab in it: a 30 x 30 m walkable floor
+// (top at y 0), the real player (stage runner, management, respawn points), and the markers
+// and extra objects a test asks for. The ghost's clips are registered as silent clips.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CharacterController.h"
+#include "game/adversaries/Ghost.h"
+#include "tests/support/LevelFixture.h"
+
+namespace nw::test {
+
+inline std::string Vec(Vec3 v) {
+  return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+}
+
+inline std::string Marker(Vec3 at) {
+  return R"({ "name": "Marker", "tag": "GhostPositions", "position": )" + Vec(at) + " }";
+}
+
+// A solid box on `layer`, `size` around `center`.
+inline std::string Block(const std::string& name, Vec3 center, Vec3 size, const std::string& layer = "Default",
+                         bool trigger = false) {
+  return R"({ "name": ")" + name + R"(", "layer": ")" + layer + R"(", "position": )" + Vec(center) +
+         R"(, "components": [ { "component": "BoxCollider", "size": )" + Vec(size) +
+         R"(, "isTrigger": )" + (trigger ? "true" : "false") + " } ] }";
+}
+
+struct GhostLevelOptions {
+  Vec3 ghostAt{0, 0, -8};
+  std::string ghostFields;  // extra members of the Ghost component
+  std::string objects;      // JSON objects added to the level (markers, walls, doors)
+  bool walkable = true;     // the floor is ground for the navigation mesh
+};
+
+class GhostLevel : public testing::Test {
+ protected:
+  void Load(const GhostLevelOptions& o = {}) {
+    RegisterLevelClips(world);
+    auto* audio = world.engine().Get<AudioSystem>();
+    for (const char* c : {"ghost_roar_1", "ghost_roar_2", "ghost_roar_3", "ghost_whisper_loop"})
+      audio->RegisterClip(c, 2.0);
+    audio->RegisterClip("ghost_scream", 1.0);
+    audio->RegisterClip("ghost_attack_hit", 1.0);
+    for (const char* c : {"ghost_walk_loop", "ghost_run_loop", "ghost_noise_loop"}) audio->RegisterClip(c, 3.0);
+
+    std::string extra = R"({ "prefab": "Ghost", "position": )" + Vec(o.ghostAt) +
+                        R"(, "components": [ { "component": "Ghost")" +
+                        (o.ghostFields.empty() ? "" : ", " + o.ghostFields) + " } ] }";
+    if (o.walkable)
+      extra += R"(, { "name": "NavFloor", "position": [0, -0.1, 0], "scale": [30, 0.2, 30],
+                     "components": [ { "component": "NavWalkable" } ] })";
+    if (!o.objects.empty()) extra += ", " + o.objects;
+    std::string json = LevelJson(LevelOptions{});
+    json.insert(json.rfind(']'), ",\n" + extra + "\n");
+    std::string error;
+    ASSERT_TRUE(world.LoadScene(json, &error, "Level_Ghost")) << error;
+    ghost = world.scene().FindWithTag("Ghost")->GetComponent<Ghost>();
+    player = PlayerOf(world);
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_NE(player, nullptr);
+    // Past the wake-up: the player's capsule, which her eyes look for, is on again.
+    world.StepSeconds(6);
+    ASSERT_TRUE(player->_CC && player->_CC->enabled());
+    world.log().Clear();
+  }
+
+  // The player's capsule centre; the player does not move on his own in this level.
+  void PlacePlayer(Vec3 p) { player->transform().SetPosition(p); }
+  Vec3 ghostPosition() const { return ghost->transform().position(); }
+  bool Logged(const std::string& line) { return world.log().Contains(line); }
+
+  // Steps until `done` holds; the game seconds it took, or -1 after `limit` seconds.
+  double StepUntil(const std::function<bool()>& done, double limit) {
+    const double start = world.engine().time().time;
+    while (world.engine().time().time - start < limit) {
+      world.Step();
+      if (done()) return world.engine().time().time - start;
+    }
+    return -1;
+  }
+  double StepUntilLogged(const std::string& line, double limit) {
+    const int from = static_cast<int>(world.log().entries().size());
+    return StepUntil([&] { return world.log().IndexOf(line, from) >= 0; }, limit);
+  }
+
+  TestWorld world;
+  Ghost* ghost = nullptr;
+  Player* player = nullptr;
+};
+
+}  // namespace nw::test
