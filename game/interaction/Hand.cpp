@@ -9,6 +9,17 @@
 
 NW_REGISTER_COMPONENT(Hand)
 
+namespace {
+// The slot may sit below the animated part of the rig, so that held items follow its gestures.
+nw::GameObject* FindSlot(const nw::Transform& t) {
+  for (const nw::Transform* child : t.children()) {
+    if (child->gameObject().name() == "Slot") return &child->gameObject();
+    if (nw::GameObject* deeper = FindSlot(*child)) return deeper;
+  }
+  return nullptr;
+}
+}  // namespace
+
 void Hand::Describe(nw::TypeBuilder<Hand>& t) {
   t.Field("_Animator", &Hand::_Animator)
       .Field("_OriginalPosition", &Hand::_OriginalPosition)
@@ -47,7 +58,7 @@ void Hand::Start() {
   _HiddenPosition = _OriginalPosition + nw::Vec3(0, -0.15f, -0.1f);
   _TargetPosition = _HiddenPosition;
   transform().SetLocalPosition(_TargetPosition);
-  if (nw::Transform* slot = transform().Find("Slot")) _handSlot = &slot->gameObject();
+  if (!_handSlot) _handSlot = FindSlot(transform());
   _layers = nw::layers::GetMask({"Default", "CopiedLightmap"});
 }
 

@@ -2,6 +2,9 @@
 // presenting it at a lock, counting its uses, turning see-through inside walls, and the throw.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Reflection.h"
@@ -29,14 +32,14 @@ std::string Item(const std::string& name, Vec3 at, const std::string& fields = "
 // A player with the shoulder, the hand and its slot, a camera looking ahead, a floor, and the
 // bottle and the box lying in front of the player.
 std::string HandScene(const std::string& floorLayer = "Default", float floorY = -0.05f,
-                      const std::string& bottleFields = "") {
+                      const std::string& bottleFields = "", const std::string& handChildren = R"({ "name": "Slot" })") {
   return R"({ "objects": [
     { "name": "Floor", "layer": ")" + floorLayer + R"(", "position": [0, )" + std::to_string(floorY) +
          R"(, 0], "scale": [20, 0.1, 20], "components": [ { "component": "BoxCollider" } ] },
     { "name": "Player", "tag": "Playr", "position": [0, 0.9, 0], "children": [
       { "name": "Main Camera", "tag": "MainCamera", "position": [0, 0.7, 0], "components": [ { "component": "Camera" } ] },
       { "name": "Body", "children": [ { "name": "Shoulder", "position": [0.2, 0.45, 0.3], "children": [
-        { "name": "Hand", "components": [ { "component": "Hand" } ], "children": [ { "name": "Slot" } ] } ] } ] } ] })" +
+        { "name": "Hand", "components": [ { "component": "Hand" } ], "children": [ )" + handChildren + R"( ] } ] } ] } ] })" +
          Item("Bottle", {0, 0.2f, 1}, bottleFields) + Item("Box", {0.5f, 0.2f, 1}) + R"(
   ] })";
 }
@@ -302,6 +305,48 @@ TEST(Hand, QueriesAnswerThroughTheirNames) {
   EXPECT_EQ(Call(*h.hand, "GetItemIconNumber"), Json(0));
   EXPECT_EQ(Call(*h.hand, "DropItem", Json::array({true})), Json(true));
   EXPECT_EQ(Call(*h.hand, "CheckForGun"), Json(false));
+}
+
+TEST(Hand, GesturesCrossFadeTheRigAndHeldItemsFollowIt) {
+  const std::string rig =
+      R"({ "name": "Rig", "components": [ { "component": "Animator", "controller": "HandRig" } ],
+           "children": [ { "name": "Slot" } ] })";
+  std::set<std::string> shots;
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    TestWorld w(seed);
+    std::string error;
+    ASSERT_TRUE(w.LoadScene(HandScene("Default", -0.05f, "", rig), &error)) << error;
+    auto* hand = w.Find("Player/Body/Shoulder/Hand")->GetComponent<Hand>();
+    auto* animator = w.Find("Player/Body/Shoulder/Hand/Rig")->GetComponent<Animator>();
+    w.Step();
+    ASSERT_EQ(hand->_Animator.get(), animator);
+    ASSERT_EQ(hand->_handSlot.get(), w.Find("Player/Body/Shoulder/Hand/Rig/Slot"));
+    if (seed > 1) {
+      hand->Animation_Shoot();  // one of three shots, drawn with equal chance
+      shots.insert(animator->nextStateName());
+      continue;
+    }
+
+    EXPECT_EQ(animator->currentStateName(), "Hand_Idle");
+    hand->AimEnemy();  // nothing held: the hand stays down
+    w.StepSeconds(0.5);
+    EXPECT_NE(animator->currentStateName(), "Hand_Hold");
+
+    w.Find("Bottle")->GetComponent<objItemHands>()->Action();
+    w.StepSeconds(1);
+    const Vec3 before = w.Find("Bottle")->transform().position();
+    hand->AimEnemy();
+    EXPECT_EQ(animator->nextStateName(), "Hand_Hold");
+    w.StepSeconds(0.5);
+    EXPECT_EQ(animator->currentStateName(), "Hand_Hold");
+    EXPECT_GT(glm::distance(w.Find("Bottle")->transform().position(), before), 0.02f)
+        << "the held item is raised with the hand";
+
+    hand->Animation_Push();
+    w.StepSeconds(1);
+    EXPECT_EQ(animator->currentStateName(), "Hand_Idle") << "a gesture that ends returns to idle";
+  }
+  EXPECT_EQ(shots, (std::set<std::string>{"Hand_Shoot1", "Hand_Shoot2", "Hand_Shoot3"}));
 }
 
 }  // namespace

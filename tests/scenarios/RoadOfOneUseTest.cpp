@@ -93,11 +93,15 @@ TEST(RoadOfOneUse, TheKeyFromTheDrawerOpensTheLockedDoor) {
   RunResult r;
   const auto end = Play(dir, "14.5", r);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  // Three uses: the drawer, the key, the door.
+  // Three presses of the action key, each one using what was in front: the drawer, the key, the
+  // door (walk-in objects on the way use themselves and are not counted here).
   int uses = 0;
-  for (int at = r.IndexOf("Interactable:Action"); at >= 0; at = r.IndexOf("Interactable:Action", at + 1))
+  for (int at = r.IndexOf("Interactions:Action"); at >= 0; at = r.IndexOf("Interactions:Action", at + 1)) {
     ++uses;
+    EXPECT_EQ(r.out.at(static_cast<size_t>(at) + 1), "Interactable:Action");
+  }
   EXPECT_EQ(uses, 3);
+  EXPECT_FALSE(r.HasLine("No Object in focus"));
 
   const auto* door = FindPath(end["objects"], "Doors/Door_Bedroom_Hallway");
   ASSERT_NE(door, nullptr);
