@@ -12,7 +12,7 @@ TEST(WalkIn, SteppingOntoTheRugUsesItAndStandingBesideItDoesNot) {
     const char* script;
     bool used;
   } cases[] = {
-      {"6.0 hold S\n6.0 hold D\n7.2 release D\n7.6 release S\n", true},  // back and right: on the rug
+      {"6.0 hold S\n6.0 hold A\n7.2 release A\n7.6 release S\n", true},  // back and left: on the rug
       {"6.0 hold W\n7.0 release W\n", false},                           // forward: away from it
   };
   for (const auto& c : cases) {
