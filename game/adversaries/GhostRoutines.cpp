@@ -1,6 +1,8 @@
 // The ghost's behaviours. Each sets `routineState` in its first step, which runs at once when it
 // is started, so the per-frame dispatch starts each behaviour once per change. They exclude one
 // another by stopping each other's handles.
+#include <optional>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -10,7 +12,6 @@
 #include "game/player/Player.h"
 
 namespace {
-constexpr nw::Vec3 kNoTarget{0.0f};
 const char* const kRoars[] = {"roar1", "roar2", "roar3"};
 const char* const kAttacks[] = {"attack1", "attack2", "attack3"};
 }  // namespace
@@ -67,7 +68,8 @@ nw::Routine Ghost::Routine1() {
   SetAnimSpeed(_walkSpeed);
   StopLoop(runSrc);
   if (walkSrc) walkSrc->Play();
-  nw::Vec3 last = kNoTarget;
+  // The first target always goes out: the ground right above the world origin is a place too.
+  std::optional<nw::Vec3> last;
   while (true) {
     CheckDoor();
     if (followPos != last) {
@@ -129,7 +131,9 @@ nw::Routine Ghost::Routine2() {
     if (_Player) _Player->StartCamFX();
   }
   SetAnimSpeed(_runSpeed);
-  nw::Vec3 last = kNoTarget;
+  // The first target always goes out: the player may stand right above the world origin, as he
+  // does where he wakes in the first house.
+  std::optional<nw::Vec3> last;
   while (true) {
     CheckDoor();
     const nw::Vec3 target = GetGroundPosition(_playrPosition);
