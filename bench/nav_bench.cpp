@@ -1,5 +1,6 @@
 // The navigation mesh of a house-sized level (two floors of rooms with doorways, stairs up a
-// stairwell, walls as blocking geometry): how long it takes to build, and one path query.
+// stairwell, walls as blocking geometry): how long it takes to build, and one path query; the
+// same for the real first level, "Level_1", once it has walkable ground.
 // Targets: the build under 200 ms, a path query under 50 us.
 #include <benchmark/benchmark.h>
 
@@ -118,6 +119,66 @@ void BM_NavPathQueryHouse(benchmark::State& state) {
   if (complete != i) state.SkipWithError("a house trip did not find a complete path");
 }
 BENCHMARK(BM_NavPathQueryHouse)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The first level as the game loads it, with the ghost's errands between her markers.
+struct Level1 {
+  std::unique_ptr<Engine> engine = BenchEngine();
+  std::string error;
+  bool loaded = engine->scenes().LoadSceneNow("Level_1", &error);
+};
+
+void BM_NavMeshBuildLevel1(benchmark::State& state) {
+  Level1 level;
+  if (!level.loaded) {
+    state.SkipWithError(("Level_1 refused: " + level.error).c_str());
+    return;
+  }
+  const NavGeometry geometry = NavigationSystem::CollectGeometry(*level.engine);
+  if (geometry.triangleCount() == 0) {
+    state.SkipWithError("Level_1 has no walkable ground yet");
+    return;
+  }
+  const NavBuildSettings settings = NavigationSystem::SceneSettings(*level.engine);
+  int polygons = 0;
+  for (auto _ : state) {
+    auto mesh = NavMesh::Build(geometry, settings);
+    if (!mesh) {
+      state.SkipWithError("build failed");
+      return;
+    }
+    polygons = mesh->polygonCount();
+    benchmark::DoNotOptimize(mesh);
+  }
+  state.counters["polygons"] = polygons;
+  state.counters["triangles"] = static_cast<double>(geometry.triangleCount());
+}
+BENCHMARK(BM_NavMeshBuildLevel1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_NavPathQueryLevel1(benchmark::State& state) {
+  Level1 level;
+  auto* nav = NavigationSystem::Of(*level.engine);
+  if (!level.loaded || !nav->mesh()) {
+    state.SkipWithError("Level_1 has no navigation mesh");
+    return;
+  }
+  std::vector<Vec3> markers;
+  for (GameObject* m : level.engine->scene().FindGameObjectsWithTag("GhostPositions"))
+    markers.push_back(m->transform().position());
+  if (markers.size() < 2) {
+    state.SkipWithError("Level_1 has fewer than two ghost markers");
+    return;
+  }
+  size_t i = 0, complete = 0;
+  for (auto _ : state) {
+    const Vec3 from = markers[i % markers.size()], to = markers[(i * 7 + 3) % markers.size()];
+    ++i;
+    NavPath p = nav->CalculatePath(from, to);
+    complete += p.status == NavPathStatus::Complete;
+    benchmark::DoNotOptimize(p);
+  }
+  if (complete != i) state.SkipWithError("a marker of Level_1 is not reached from another");
+}
+BENCHMARK(BM_NavPathQueryLevel1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace nw
