@@ -63,6 +63,8 @@ struct PhysicsWorld::Impl {
   }
   // Whether queries and contacts may see it now.
   static bool Live(const Collider* c);
+  // Whether a ray or overlap query with this layer mask sees it.
+  static bool QuerySees(const Collider* c, uint32_t mask, bool hitTriggers);
   bool LayersTouch(const Collider& a, const Collider& b) const;
   // A body or the character capsule, which trigger pairs need on one side.
   static bool Moves(const Collider& c);

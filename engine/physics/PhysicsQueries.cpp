@@ -1,6 +1,4 @@
-// Ray and sphere queries, and the contact and trigger passes that follow each step.
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
-
+// Sphere queries, and the contact and trigger passes that follow each step.
 #include <algorithm>
 #include <cmath>
 
@@ -17,113 +15,11 @@ namespace {
 
 using Impl = PhysicsWorld::Impl;
 
-bool QueryAccepts(const Collider* c, uint32_t mask, bool hitTriggers) {
-  if (!Impl::Live(c)) return false;
-  if (c->isTrigger() && !hitTriggers) return false;
-  const int layer = c->gameObject().layer();
-  return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
-}
-
-struct RayCollector : btCollisionWorld::RayResultCallback {
-  struct Hit {
-    Collider* collider;
-    const btCollisionObject* object;
-    float fraction;
-    Vec3 normal;
-  };
-  RayCollector(uint32_t m, bool t) : mask(m), triggers(t) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return QueryAccepts(Impl::ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject)),
-                        mask, triggers);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    const btCollisionObject* o = r.m_collisionObject;
-    const Vec3 n = normalInWorld ? ToVec(r.m_hitNormalLocal)
-                                 : ToVec(o->getWorldTransform().getBasis() * r.m_hitNormalLocal);
-    hits.push_back({Impl::ColliderOf(o), o, static_cast<float>(r.m_hitFraction), n});
-    m_collisionObject = o;
-    return m_closestHitFraction;  // keep looking: every hit is wanted
-  }
-  uint32_t mask;
-  bool triggers;
-  std::vector<Hit> hits;
-};
-
-// A ray that starts inside a solid does not report it (convex shapes; a triangle mesh has no
-// inside).
-bool StartsInside(const btCollisionObject* o, const btVector3& origin) {
-  const btCollisionShape* s = o->getCollisionShape();
-  if (!s->isConvex()) return false;
-  btVector3 lo, hi;
-  s->getAabb(o->getWorldTransform(), lo, hi);
-  if (origin.x() < lo.x() || origin.y() < lo.y() || origin.z() < lo.z() || origin.x() > hi.x() ||
-      origin.y() > hi.y() || origin.z() > hi.z())
-    return false;
-  btGjkEpaSolver2::sResults res;
-  return btGjkEpaSolver2::SignedDistance(origin, 0, static_cast<const btConvexShape*>(s),
-                                         o->getWorldTransform(), res) < 0;
-}
-
-// Hits of one stretch of the ray, nearest first, without repeats and without colliders the ray
-// starts inside; `fromDistance` is where the stretch begins along the whole ray.
-void CollectHits(Impl& w, Vec3 origin, Vec3 dir, float fromDistance, float toDistance,
-                 uint32_t mask, bool hitTriggers, bool all, std::vector<RaycastHit>& out) {
-  const btVector3 rayOrigin = ToBt(origin);
-  const btVector3 from = ToBt(origin + dir * fromDistance), to = ToBt(origin + dir * toDistance);
-  RayCollector rc(mask, hitTriggers);
-  w.world.rayTest(from, to, rc);
-  std::sort(rc.hits.begin(), rc.hits.end(), [](const auto& a, const auto& b) {
-    if (a.fraction != b.fraction) return a.fraction < b.fraction;
-    return a.collider->state().seq < b.collider->state().seq;
-  });
-  const float span = toDistance - fromDistance;
-  for (const auto& h : rc.hits) {
-    const auto seen = [&](const RaycastHit& r) { return r.collider == h.collider; };
-    if (std::find_if(out.begin(), out.end(), seen) != out.end()) continue;
-    if (StartsInside(h.object, rayOrigin)) continue;
-    RaycastHit hit;
-    hit.collider = h.collider;
-    hit.gameObject = &h.collider->gameObject();
-    hit.transform = &hit.gameObject->transform();
-    hit.rigidbody = h.collider->state().body;
-    hit.distance = fromDistance + h.fraction * span;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = math::SafeNormalize(h.normal);
-    out.push_back(hit);
-    if (!all) return;
-  }
-}
-
-std::vector<RaycastHit> CastRay(Impl& w, Vec3 origin, Vec3 direction, float maxDistance,
-                                uint32_t mask, bool hitTriggers, bool all) {
-  std::vector<RaycastHit> out;
-  const float len = glm::length(direction);
-  if (!(maxDistance > 0) || !(len > 1e-12f) || !std::isfinite(len)) return out;
-  const Vec3 dir = direction / len;
-  // Bullet works in fractions of a finite segment; nothing in a house is farther than this.
-  const float length = std::min(maxDistance, 1e5f);
-  w.Sync();
-  if (all) {
-    CollectHits(w, origin, dir, 0, length, mask, hitTriggers, true, out);
-    return out;
-  }
-  // Indoors most rays end on a wall within a few metres, and Bullet tests every box whose bounds
-  // the whole segment crosses: cast the nearest-hit ray in growing stretches and stop at the
-  // first stretch with a hit. A hit in a stretch is nearer than anything in later ones. Every
-  // stretch starts at the origin: Bullet does not report a solid a segment starts inside, so a
-  // collider lying across the end of one stretch would be missed by a next one starting there.
-  for (float reach = 2.0f, done = 0; done < length && out.empty(); reach *= 2) {
-    done = std::min(reach, length);
-    CollectHits(w, origin, dir, 0, done, mask, hitTriggers, false, out);
-  }
-  return out;
-}
-
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   OverlapCollector(const btCollisionObject* s, uint32_t m, bool t) : self(s), mask(m), triggers(t) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    return o != self && QueryAccepts(Impl::ColliderOf(o), mask, triggers);
+    return o != self && Impl::QuerySees(Impl::ColliderOf(o), mask, triggers);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {
@@ -210,19 +106,6 @@ Collision Describe(Collider& self, Collider& other, std::vector<ContactPoint> co
 }
 
 }  // namespace
-
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
-                           uint32_t layerMask, bool hitTriggers) {
-  auto hits = CastRay(*impl_, origin, direction, maxDistance, layerMask, hitTriggers, false);
-  if (hits.empty()) return false;
-  hit = hits.front();
-  return true;
-}
-
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                                                 uint32_t layerMask, bool hitTriggers) {
-  return CastRay(*impl_, origin, direction, maxDistance, layerMask, hitTriggers, true);
-}
 
 bool PhysicsWorld::CheckSphere(Vec3 center, float radius, uint32_t layerMask, bool hitTriggers) {
   return !Overlap(*impl_, center, radius, layerMask, hitTriggers).empty();

@@ -83,6 +83,13 @@ bool PhysicsWorld::Impl::Live(const Collider* c) {
   return c && c->state().registered && c->isActiveAndEnabled() && c->gameObject().live();
 }
 
+bool PhysicsWorld::Impl::QuerySees(const Collider* c, uint32_t mask, bool hitTriggers) {
+  if (!Live(c)) return false;
+  if (c->isTrigger() && !hitTriggers) return false;
+  const int layer = c->gameObject().layer();
+  return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
+}
+
 bool PhysicsWorld::Impl::LayersTouch(const Collider& a, const Collider& b) const {
   return owner.matrix_.Collides(a.gameObject().layer(), b.gameObject().layer());
 }
