@@ -23,6 +23,8 @@ constexpr float kTiny = 1e-5f;
 constexpr float kProbeInset = 0.05f;
 constexpr float kProbeAbove = 0.05f;
 constexpr float kProbeBelow = 0.25f;
+// A touch normal this close to level is an upright face.
+constexpr float kUpright = 1e-3f;
 // Slack on the step height and on "did not rise", for rounding in the sweeps.
 constexpr float kRiseSlack = 1e-3f;
 
@@ -212,6 +214,9 @@ Vec3 CharacterController::SlideMove(Vec3 pos, Vec3 motion, Attempt& attempt) con
     pos += dir * travel;
     attempt.touches.push_back({hit.collider, hit.point, hit.normal, dir, len});
     attempt.sideBlocked = true;
+    attempt.sideTouchesUpright = attempt.sideTouchesUpright && std::fabs(hit.normal.y) < kUpright;
+    attempt.lowestSideTouch = std::min(attempt.lowestSideTouch, hit.point.y);
+    attempt.highestSideTouch = std::max(attempt.highestSideTouch, hit.point.y);
     Vec3 n = hit.normal;
     if (Walkable(n) && WalkableBeside(hit, math::SafeNormalize(Vec3(n.x, 0, n.z)))) {
       // Walking up a slope: it is ground, not a wall. Ledges are climbed by the step alone.
@@ -277,6 +282,16 @@ CharacterController::Attempt CharacterController::TryMove(Vec3 pos, Vec3 motion,
   return a;
 }
 
+bool CharacterController::PlainMeetsTheSame(const Attempt& stepped, Vec3 start, Vec3 motion) const {
+  // Upright faces touched where the plain capsule's straight side reaches too (it stands between
+  // `start` and `start + rise`) stop the plain capsule at the same places, so it can gain no
+  // more than the stepped one and need not be tried: along a wall that halves the sweeps.
+  if (!stepped.sideTouchesUpright) return false;
+  const float side = static_cast<const btCapsuleShape*>(state().shape.get())->getHalfHeight();
+  const float rise = std::max(motion.y, 0.0f);
+  return stepped.lowestSideTouch >= start.y + rise - side && stepped.highestSideTouch <= start.y + side;
+}
+
 void CharacterController::PlaceAt(Vec3 capsuleCenter) {
   moving_ = true;
   transform().SetPosition(capsuleCenter - (CapsuleCenter() - transform().position()));
@@ -321,7 +336,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
     const bool tooHigh = chosen.landed && chosen.groundPoint.y - floorHeight > stepOffset_ + kRiseSlack;
     const bool refused = tooHigh || stepRise > stepOffset_ + kRiseSlack ||
                          (stepRise > kRiseSlack && !(chosen.landed && chosen.groundWalkable));
-    if (refused || chosen.sideBlocked) {
+    if (refused || (chosen.sideBlocked && !PlainMeetsTheSame(chosen, start, motion))) {
       Attempt plain = TryMove(start, motion, 0.0f);
       const Vec3 along = lateral / lateralLength;
       const float steppedGain = glm::dot(chosen.end - start, along);

@@ -56,6 +56,10 @@ class CharacterController : public Collider {
     uint32_t flags = kCollidedNone;
     std::vector<Touch> touches;
     bool sideBlocked = false;  // something stopped or turned the part across
+    // Every touch across was on an upright face; the lowest and highest of those touches.
+    bool sideTouchesUpright = true;
+    float lowestSideTouch = 1e30f;
+    float highestSideTouch = -1e30f;
     bool landed = false;       // it ended standing on something
     bool groundWalkable = false;
     Vec3 groundPoint{0.0f};
@@ -68,6 +72,7 @@ class CharacterController : public Collider {
   float FootHeight(Vec3 capsuleCenter) const;
   Vec3 Depenetrate(Vec3 pos) const;
   Attempt TryMove(Vec3 start, Vec3 motion, float step) const;
+  bool PlainMeetsTheSame(const Attempt& stepped, Vec3 start, Vec3 motion) const;
   Vec3 SlideMove(Vec3 pos, Vec3 motion, Attempt& attempt) const;
   Vec3 VerticalMove(Vec3 pos, float distance, std::vector<Touch>* touches, SweepResult* hit) const;
   bool Walkable(Vec3 normal) const;
