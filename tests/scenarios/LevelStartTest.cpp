@@ -6,23 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/scenarios/RunGame.h"
+#include "tests/scenarios/StateDump.h"
 
 namespace nw::scenario {
 namespace {
-
-const nlohmann::json* FindObject(const nlohmann::json& nodes, const std::string& name) {
-  for (const auto& n : nodes) {
-    if (n["name"] == name) return &n;
-    if (const auto* c = FindObject(n["children"], name)) return c;
-  }
-  return nullptr;
-}
-
-const nlohmann::json* FindComponent(const nlohmann::json& object, const std::string& type) {
-  for (const auto& c : object["components"])
-    if (c["component"] == type) return &c;
-  return nullptr;
-}
 
 TEST(LevelStart, TheHouseWithoutSettingsRunsInDeveloperMode) {
   TempDir data;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/scenarios/RunGame.h"
+#include "tests/scenarios/StateDump.h"
 
 namespace nw::scenario {
 namespace {
@@ -36,23 +37,6 @@ constexpr const char* kRoad = R"(# to the nightstand: the radio shelf above it s
 13.5 release W
 )";
 
-const nlohmann::json* FindPath(const nlohmann::json& nodes, const std::string& path) {
-  const auto slash = path.find('/');
-  const std::string head = path.substr(0, slash);
-  for (const auto& n : nodes) {
-    if (n["name"] != head) continue;
-    if (slash == std::string::npos) return &n;
-    return FindPath(n["children"], path.substr(slash + 1));
-  }
-  return nullptr;
-}
-
-bool AnyNamed(const nlohmann::json& nodes, const std::string& name) {
-  for (const auto& n : nodes)
-    if (n["name"] == name || AnyNamed(n["children"], name)) return true;
-  return false;
-}
-
 const nlohmann::json& Component(const nlohmann::json& object, const std::string& type) {
   for (const auto& c : object["components"])
     if (c["component"] == type) return c;
@@ -65,8 +49,7 @@ nlohmann::json Play(const TempDir& dir, const std::string& seconds, RunResult& r
   const std::string dump = dir.path() + "/state-" + seconds + ".json";
   r = RunGame({"--headless", "--scene", "Level_1", "--seconds", seconds, "--dt", "0.02", "--data-dir",
                dir.path(), "--input", dir.path() + "/road.txt", "--dump", dump});
-  std::ifstream in(dump);
-  return in ? nlohmann::json::parse(in) : nlohmann::json();
+  return ReadDump(dump);
 }
 
 TEST(RoadOfOneUse, TheKeyFromTheDrawerOpensTheLockedDoor) {
@@ -111,7 +94,7 @@ TEST(RoadOfOneUse, TheKeyFromTheDrawerOpensTheLockedDoor) {
   EXPECT_EQ(Component(*door, "objDoor")["moving"], false);
   const float yaw = (*door)["rotation"][1].get<float>();
   EXPECT_LT(std::fabs(std::remainder(yaw, 360.0f)), 0.5f) << yaw;
-  EXPECT_FALSE(AnyNamed(end["objects"], "Key_Bedroom")) << "the lock spent the key";
+  EXPECT_FALSE(FindObject(end["objects"], "Key_Bedroom") != nullptr) << "the lock spent the key";
   EXPECT_TRUE(Component(*FindPath(end["objects"], "Player/Tray/Inventory"), "Inventory")["_items"].empty());
 
   // The player walked through the doorway, past the bedroom's east wall (x 2.6).

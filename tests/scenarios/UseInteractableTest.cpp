@@ -6,17 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/scenarios/RunGame.h"
+#include "tests/scenarios/StateDump.h"
 
 namespace nw::scenario {
 namespace {
-
-const nlohmann::json* FindNode(const nlohmann::json& nodes, const std::string& name) {
-  for (const auto& n : nodes) {
-    if (n["name"] == name) return &n;
-    if (const auto* c = FindNode(n["children"], name)) return c;
-  }
-  return nullptr;
-}
 
 TEST(UseInteractable, TheActionKeyUsesTheRadioAheadAndItsListRuns) {
   TempDir data;
@@ -38,7 +31,7 @@ TEST(UseInteractable, TheActionKeyUsesTheRadioAheadAndItsListRuns) {
 
   std::ifstream in(dump);
   const auto state = nlohmann::json::parse(in);
-  const auto* lamp = FindNode(state["objects"], "CeilingLamp");
+  const auto* lamp = FindObject(state["objects"], "CeilingLamp");
   ASSERT_NE(lamp, nullptr);
   EXPECT_EQ((*lamp)["active"], false);
 }
