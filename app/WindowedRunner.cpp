@@ -12,6 +12,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/OffscreenContext.h"
+#include "engine/xr/XRManager.h"
 
 namespace nw {
 
@@ -71,6 +72,9 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
   bool focused = true;
   auto last = Clock::now();
   while (!engine->quitRequested()) {
+    // In headset play on the desktop the mouse and the space bar stand in for the headset.
+    const XRManager* xr = XRManager::Of(*engine);
+    devices.SetHeadsetMode(xr && xr->subsystemsRunning());
     if (!window->PumpEvents(devices)) break;
     if (devices.focused() != focused) {
       focused = devices.focused();

@@ -62,6 +62,7 @@ bool GameWindow::PumpEvents(SdlInput& input) {
   bool open = true;
   SDL_Event e;
   input.SetWindowHeight(drawableHeight());
+  input.SetWindowWidth(drawableWidth());
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) open = false;
     if (e.type == SDL_WINDOWEVENT) {

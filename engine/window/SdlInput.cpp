@@ -148,12 +148,31 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
   }
 }
 
+void SdlInput::SetHeadsetMode(bool on) {
+  if (on == headsetMode_) return;
+  headsetMode_ = on;
+  headYaw_ = headPitch_ = 0;
+}
+
 void SdlInput::Poll(DeviceState& state, double) {
   state.keys = keys_;
   state.mousePosition = mouse_;
-  state.mouseDelta = focused_ ? mouseDelta_ : Vec2(0.0f);
+  const Vec2 moved = focused_ ? mouseDelta_ : Vec2(0.0f);
   mouseDelta_ = Vec2(0.0f);
   state.focused = focused_;
+  if (headsetMode_) {
+    headYaw_ = math::Repeat(headYaw_ + moved.x * kHeadDegreesPerPixel, 360);
+    headPitch_ = std::clamp(headPitch_ - moved.y * kHeadDegreesPerPixel, -kMaxHeadPitch, kMaxHeadPitch);
+    state.mouseDelta = Vec2(0.0f);
+    if (keys_[static_cast<size_t>(KeyCode::Space)])
+      state.fingers[kViewerFinger] = Vec2(static_cast<float>(windowWidth_), static_cast<float>(windowHeight_)) * 0.5f;
+    else
+      state.fingers.erase(kViewerFinger);
+  } else {
+    state.mouseDelta = moved;
+    state.fingers.erase(kViewerFinger);
+  }
+  state.headRotation = math::Euler(headPitch_, headYaw_, 0);
   // The first pad's left stick (by joystick number) drives the movement axes.
   float h = 0, v = 0;
   int first = kMaxJoysticks + 1;

@@ -6,6 +6,10 @@
 // Controllers take the joystick numbers 1..8 in the order they were plugged in; their buttons
 // come as JoystickNButtonM and as the button of any joystick, and the left stick is the
 // "Horizontal" / "Vertical" axis pair.
+//
+// While the simulated headset runs (headset play on the desktop), the mouse is the player's head:
+// its motion turns the headset pose instead of being reported as mouse motion, so nothing turns
+// the view twice, and the space bar is the viewer's touch button, a finger on the screen's centre.
 #include <SDL.h>
 
 #include <map>
@@ -24,6 +28,10 @@ class SdlInput : public InputBackend {
 
   // Window height in pixels, to turn SDL's top-left mouse positions into ours (bottom left).
   void SetWindowHeight(int height) { windowHeight_ = height; }
+  void SetWindowWidth(int width) { windowWidth_ = width; }
+  // The runner says whether the simulated headset runs; switching it off faces the head forward.
+  void SetHeadsetMode(bool on);
+  bool headsetMode() const { return headsetMode_; }
   void HandleEvent(const SDL_Event& e);
   void Poll(DeviceState& state, double realTime) override;
 
@@ -31,6 +39,10 @@ class SdlInput : public InputBackend {
 
   // SDL's key to ours; None for keys the game has no code for.
   static KeyCode FromScancode(SDL_Scancode s);
+
+  static constexpr float kHeadDegreesPerPixel = 0.15f;
+  static constexpr float kMaxHeadPitch = 85;
+  static constexpr int kViewerFinger = 0;
 
  private:
   struct Pad {
@@ -46,6 +58,9 @@ class SdlInput : public InputBackend {
   std::map<SDL_JoystickID, Pad> pads_;
   bool focused_ = true;
   int windowHeight_ = 720;
+  int windowWidth_ = 1280;
+  bool headsetMode_ = false;
+  float headYaw_ = 0, headPitch_ = 0;  // degrees; looking down is positive pitch
 };
 
 }  // namespace nw

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/persist/SaveStore.h"
+#include "engine/window/HudValues.h"
 #include "game/flow/SaveTypeGame.h"
 #include "game/flow/SaveTypePlayer.h"
 #include "game/flow/Settings.h"
@@ -105,6 +106,8 @@ void Management::InitializeGame() {
 void Management::GoToStage(int nextStage) {
   Stage = nextStage;
   if (_Settings) _Settings->actStage = Stage;
+  // The overlay's values are plain data with no window behind them, so headless runs set it too.
+  nw::hud::SetValue("Stage", std::to_string(Stage));
   if (_Stages) _Stages->NextStage(Stage);
 }
 

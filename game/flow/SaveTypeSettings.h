@@ -8,6 +8,13 @@ struct SaveTypeSettings {
   int _Difficulty = 2;
   int _Graphics = 1;
   int _World = 1;
+  // Added after the first records were written: a record without them loads these defaults.
+  float _MouseSensitivity = 1;
+  bool _InvertMouseY = false;
+
+  // The range a sensitivity may take; anything else (a damaged file) falls back to the default.
+  static constexpr float kMinMouseSensitivity = 0.05f;
+  static constexpr float kMaxMouseSensitivity = 10.0f;
 
   nw::SaveRecord ToRecord() const;
   // Values outside 0..4 fall back to their defaults, each with one log line: a damaged or

@@ -47,6 +47,8 @@ void Settings::Describe(nw::TypeBuilder<Settings>& t) {
       .Field("_SavegameSlot", &Settings::_SavegameSlot)
       .Field("actStage", &Settings::actStage)
       .Field("_Ammunition", &Settings::_Ammunition)
+      .Field("mouseSensitivity", &Settings::mouseSensitivity)
+      .Field("invertMouseY", &Settings::invertMouseY)
       .Field("InitialResolutionActive", &Settings::InitialResolutionActive)
       .Field("_startTime", &Settings::_startTime)
       .Field("_PlayTime", &Settings::_PlayTime)
@@ -105,6 +107,8 @@ void Settings::LoadSettings() {
       graphics = s._Graphics;
       difficulty = s._Difficulty;
       worldsize = s._World;
+      mouseSensitivity = s._MouseSensitivity;
+      invertMouseY = s._InvertMouseY;
     }
   }
   UpdateGraphics();
@@ -117,6 +121,8 @@ void Settings::SaveSettings() {
   s._Graphics = graphics;
   s._Difficulty = difficulty;
   s._World = worldsize;
+  s._MouseSensitivity = mouseSensitivity;
+  s._InvertMouseY = invertMouseY;
   store->Save(kSettingsKey, s.ToRecord());
 }
 

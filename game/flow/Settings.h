@@ -64,6 +64,9 @@ class Settings : public nw::Component {
   int _SavegameSlot = 1;
   int actStage = -1;
   int _Ammunition = 0;
+  // Mouse look on the desktop: a factor on the look speeds, and pushing the mouse up looks down.
+  float mouseSensitivity = 1;
+  bool invertMouseY = false;
   static nw::Ref<Settings> _SettingsInstance;
   ScreenResolution _InitialResolution;
   bool InitialResolutionActive = false;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
+#include "game/flow/Settings.h"
 #include "game/player/ControllerMovement.h"
 #include "game/player/Player.h"
 #include "game/player/RBCharacterController.h"
@@ -22,6 +23,11 @@ void MouseLook::Update() {
   const auto* player = GetComponent<Player>();
   const auto* body = GetComponent<RBCharacterController>();
   if (!keys || !keys->isActiveAndEnabled() || (player && player->useVR) || (body && !body->active)) return;
+  // The player's settings, when there are any, are the ones that count.
+  if (const Settings* s = Settings::instance()) {
+    sensitivity = s->mouseSensitivity;
+    invertY = s->invertMouseY;
+  }
   const float yaw = input->GetAxisRaw("Mouse X") * sensitivity;
   const float up = input->GetAxisRaw("Mouse Y") * sensitivity;
   if (yaw == 0 && up == 0) return;

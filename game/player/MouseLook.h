@@ -1,5 +1,6 @@
 #pragma once
-// Developer-mode mouse look: the mouse turns the head (yaw) and the camera (pitch).
+// Developer-mode mouse look: the mouse turns the head (yaw) and the camera (pitch), at the
+// sensitivity and with the invert-Y of the player's settings when a settings object exists.
 #include "engine/core/Component.h"
 
 class MouseLook : public nw::Component {
