@@ -10,6 +10,7 @@
 #include "engine/ui/TouchLookPad.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/Settings.h"
+#include "game/player/TouchMovement.h"
 
 NW_REGISTER_COMPONENT(DesktopTouchBridge)
 
@@ -37,7 +38,10 @@ bool Held(const nw::Input& in, nw::KeyCode a, nw::KeyCode b) { return in.GetKey(
 void DesktopTouchBridge::Update() {
   nw::Input* input = nw::Input::Of(engine());
   nw::UiSystem* ui = nw::UiSystem::Of(engine());
-  if (!input || !ui || !ui->mouseIsPointer) {
+  // Developer play shows the touch controls as well once the player wakes, but walks by its own
+  // keys: the bridge speaks only for touch play, whose driver is the touch one.
+  const TouchMovement* touch = GetComponentInParent<TouchMovement>(true);
+  if (!input || !ui || !ui->mouseIsPointer || !touch || !touch->isActiveAndEnabled()) {
     ReleaseAll();
     return;
   }

@@ -7,8 +7,8 @@
 // so the movement driver, the look pad's speeds and the button bindings stay the ones of touch
 // play. The mouse still works as a finger on any widget it presses.
 //
-// It sits on the touch-controls object, so it runs only while touch play shows them, and it idles
-// on a build whose mouse is no pointer (a phone). It runs before the other components, so the
+// It sits on the touch-controls object and acts only while they show and the player walks by the
+// touch driver (touch play), and it idles on a build whose mouse is no pointer (a phone). It runs before the other components, so the
 // look pad's value and the joystick's value are read in the frame they were given.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -1,13 +1,17 @@
 // Touch play on a desktop: the keyboard and mouse reach the on-screen controls as fingers would.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchJoystick.h"
 #include "engine/ui/TouchLookPad.h"
 #include "game/flow/Settings.h"
+#include "game/player/ControllerMovement.h"
 #include "game/player/DesktopTouchBridge.h"
+#include "game/player/TouchMovement.h"
 #include "tests/support/TestWorld.h"
 
 namespace nw::test {
@@ -17,7 +21,8 @@ namespace {
 // run button child 3, the look pad by name) under a head > eyes > camera chain that they turn.
 std::string ControlsScene(const std::string& extraRoots = "") {
   return R"({ "objects": [ )" + extraRoots + R"(
-    { "name": "Player", "components": [ { "component": "Player" } ], "children": [
+    { "name": "Player", "components": [ { "component": "Player" }, { "component": "TouchMovement" },
+        { "component": "ControllerMovement", "enabled": false } ], "children": [
       { "name": "Head", "children": [ { "name": "Eyes", "children": [
           { "name": "Main Camera", "tag": "MainCamera", "components": [ { "component": "Camera" } ] } ] } ] },
       { "name": "Interface", "components": [ { "component": "Canvas" } ], "children": [
@@ -80,6 +85,26 @@ class DesktopTouchBridgeTest : public ::testing::Test {
     // The player keeps its interface hidden until it wakes up; here it is awake at once.
     world.Find("Player/Interface")->SetActive(true);
     world.Step();
+  }
+  // Holds W in touch play, leaves touch play, then tries every key and the mouse.
+  void ExpectNothingReachesAfter(const std::function<void()>& leaveTouchPlay) {
+    Load();
+    Key(KeyCode::W, true);
+    world.Step();
+    ASSERT_TRUE(c.stick->held());
+    leaveTouchPlay();
+    world.Step();
+    EXPECT_FALSE(c.stick->held());  // the stand-in finger lifts
+    c.stickValues.clear();
+    Key(KeyCode::E, true);
+    Key(KeyCode::LeftShift, true);
+    mouse->pending = Vec2(30, 0);
+    const float yaw0 = HeadYaw();
+    world.Step(2);
+    EXPECT_TRUE(c.stickValues.empty());
+    EXPECT_EQ(c.actionPresses, 0);
+    EXPECT_FALSE(c.run->pressed());
+    EXPECT_FLOAT_EQ(HeadYaw(), yaw0);
   }
   DeviceState& devices() { return world.input().state(); }
   void Key(KeyCode k, bool down) { devices().keys[static_cast<size_t>(k)] = down; }
@@ -195,25 +220,18 @@ TEST_F(DesktopTouchBridgeTest, ThePlayersSensitivityAndInvertYScaleTheMouse) {
   EXPECT_NEAR(CameraPitch(), 3.0f, 1e-3f);  // mouse up looks down
 }
 
+// Developer play shows the touch controls too but walks by its own driver; headset play hides
+// them. Either way the keys and the mouse must not reach them (E would act twice).
+TEST_F(DesktopTouchBridgeTest, InDeveloperPlayTheControlsTakeNothingFromTheKeysOrTheMouse) {
+  ExpectNothingReachesAfter([this] {
+    GameObject* player = world.Find("Player");
+    player->GetComponent<TouchMovement>()->SetEnabled(false);
+    player->GetComponent<ControllerMovement>()->SetEnabled(true);
+  });
+}
+
 TEST_F(DesktopTouchBridgeTest, HiddenControlsTakeNothingFromTheKeysOrTheMouse) {
-  // Developer and headset play never show the touch controls, so the bridge never runs there.
-  Load();
-  Key(KeyCode::W, true);
-  world.Step();
-  ASSERT_TRUE(c.stick->held());
-  c.root->SetActive(false);  // hidden while the key is held: the finger lifts
-  world.Step();
-  EXPECT_FALSE(c.stick->held());
-  c.stickValues.clear();
-  Key(KeyCode::E, true);
-  Key(KeyCode::LeftShift, true);
-  mouse->pending = Vec2(30, 0);
-  const float yaw0 = HeadYaw();
-  world.Step(2);
-  EXPECT_TRUE(c.stickValues.empty());
-  EXPECT_EQ(c.actionPresses, 0);
-  EXPECT_FALSE(c.run->pressed());
-  EXPECT_FLOAT_EQ(HeadYaw(), yaw0);
+  ExpectNothingReachesAfter([this] { c.root->SetActive(false); });
 }
 
 TEST_F(DesktopTouchBridgeTest, AMouseDraggingTheStickKeepsItFromTheKeys) {

@@ -1,0 +1,133 @@
+// The desktop devices as the input seam sees them: SDL events pushed into the queue with the
+// "dummy" video driver, handed to SdlInput as the window hands them, read back as a DeviceState.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/Math.h"
+#include "engine/window/SdlInput.h"
+
+namespace nw::test {
+namespace {
+
+class SdlInputTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ready_ = SDL_Init(SDL_INIT_EVENTS | SDL_INIT_VIDEO) == 0;
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+  void SetUp() override {
+    if (!ready_) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+
+  void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  void Key(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    Push(e);
+  }
+  void Motion(int x, int y, int dx, int dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    Push(e);
+  }
+  void Focus(bool gained) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(e);
+  }
+  // One frame: the window drains the queue into the input, then the engine polls it.
+  DeviceState Frame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input->HandleEvent(e);
+    input->Poll(state, 0);
+    return state;
+  }
+  bool Held(const DeviceState& s, KeyCode k) { return s.keys[static_cast<size_t>(k)]; }
+
+  static inline bool ready_ = false;
+  std::unique_ptr<SdlInput> input = std::make_unique<SdlInput>();
+  DeviceState state;
+};
+
+TEST_F(SdlInputTest, KeysAreHeldFromDownToUp) {
+  Key(SDL_SCANCODE_W, true);
+  Key(SDL_SCANCODE_LSHIFT, true);
+  DeviceState s = Frame();
+  EXPECT_TRUE(Held(s, KeyCode::W));
+  EXPECT_TRUE(Held(s, KeyCode::LeftShift));
+  EXPECT_TRUE(Held(Frame(), KeyCode::W));  // still held with no new event
+  Key(SDL_SCANCODE_W, false);
+  s = Frame();
+  EXPECT_FALSE(Held(s, KeyCode::W));
+  EXPECT_TRUE(Held(s, KeyCode::LeftShift));
+}
+
+TEST_F(SdlInputTest, MouseMotionAddsUpWithinAFrameAndPointsUpTheScreen) {
+  input->SetWindowHeight(600);
+  Motion(100, 50, 4, -3);
+  Motion(110, 40, 6, -2);
+  DeviceState s = Frame();
+  EXPECT_EQ(s.mouseDelta, Vec2(10, 5));          // SDL's y grows down; ours up
+  EXPECT_EQ(s.mousePosition, Vec2(110, 560));    // from the bottom left
+  EXPECT_EQ(Frame().mouseDelta, Vec2(0.0f));     // no motion in the next frame
+}
+
+TEST_F(SdlInputTest, FocusLossLetsGoOfEveryKeyAndStopsTheMouse) {
+  Key(SDL_SCANCODE_D, true);
+  ASSERT_TRUE(Held(Frame(), KeyCode::D));
+  Focus(false);
+  Motion(0, 0, 20, 0);
+  DeviceState s = Frame();
+  EXPECT_FALSE(s.focused);
+  EXPECT_FALSE(Held(s, KeyCode::D));  // its release never comes while away
+  EXPECT_EQ(s.mouseDelta, Vec2(0.0f));
+  Focus(true);
+  EXPECT_TRUE(Frame().focused);
+}
+
+TEST_F(SdlInputTest, WhileTheHeadsetRunsTheMouseTurnsTheHeadInsteadOfTheView) {
+  input->SetWindowWidth(800);
+  input->SetWindowHeight(600);
+  input->SetHeadsetMode(true);
+  Motion(0, 0, 100, 0);  // right: yaw
+  DeviceState s = Frame();
+  EXPECT_EQ(s.mouseDelta, Vec2(0.0f));
+  Vec3 e = math::ToEuler(s.headRotation);
+  EXPECT_NEAR(math::DeltaAngle(0, e.y), 100 * SdlInput::kHeadDegreesPerPixel, 1e-3f);
+  EXPECT_NEAR(math::DeltaAngle(0, e.x), 0, 1e-3f);
+  Motion(0, 0, 0, 100);  // down the screen: looking down, pitch positive
+  e = math::ToEuler(Frame().headRotation);
+  EXPECT_NEAR(math::DeltaAngle(0, e.x), 100 * SdlInput::kHeadDegreesPerPixel, 1e-3f);
+  Motion(0, 0, 0, 100000);  // never past straight down
+  e = math::ToEuler(Frame().headRotation);
+  EXPECT_NEAR(math::DeltaAngle(0, e.x), SdlInput::kMaxHeadPitch, 1e-2f);
+
+  // The space bar is the viewer's touch: a finger at the centre while held.
+  Key(SDL_SCANCODE_SPACE, true);
+  s = Frame();
+  ASSERT_EQ(s.fingers.count(SdlInput::kViewerFinger), 1u);
+  EXPECT_EQ(s.fingers.at(SdlInput::kViewerFinger), Vec2(400, 300));
+  Key(SDL_SCANCODE_SPACE, false);
+  EXPECT_TRUE(Frame().fingers.empty());
+
+  // Headset off: the head faces forward, the mouse is the mouse, the space bar only a key.
+  input->SetHeadsetMode(false);
+  Motion(0, 0, 7, 0);
+  Key(SDL_SCANCODE_SPACE, true);
+  s = Frame();
+  EXPECT_EQ(s.mouseDelta, Vec2(7, 0));
+  EXPECT_TRUE(s.fingers.empty());
+  EXPECT_NEAR(std::abs(s.headRotation.w), 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace nw::test
