@@ -13,32 +13,32 @@ namespace nw {
 
 namespace {
 
-struct ObjSpec;
+struct ObjectPlan;
 
 struct FieldValue {
   std::string name;
   Json value;
-  const ObjSpec* scope;  // null: paths start at the scene's roots
+  const ObjectPlan* scope;  // null: paths start at the scene's roots
   std::string file;
 };
 
-struct CompSpec {
+struct ComponentPlan {
   std::string type;
   std::optional<bool> enabled;
   std::vector<FieldValue> fields;
   std::string file;
 };
 
-struct ObjSpec {
+struct ObjectPlan {
   std::string name = "GameObject";
   std::optional<std::string> tag;
   std::optional<int> layer;
   std::optional<bool> active;
   std::optional<Vec3> position, rotation, scale;
-  std::vector<CompSpec> components;
-  std::vector<std::unique_ptr<ObjSpec>> children;
+  std::vector<ComponentPlan> components;
+  std::vector<std::unique_ptr<ObjectPlan>> children;
   std::string file;
-  ObjSpec* parent = nullptr;
+  ObjectPlan* parent = nullptr;
   mutable GameObject* created = nullptr;
 
   std::string path() const { return parent ? parent->path() + "/" + name : name; }
@@ -59,17 +59,17 @@ Vec3 ReadVec3(const Json& j, const std::string& file, const std::string& where, 
   return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
-class SpecBuilder {
+class PlanBuilder {
  public:
-  SpecBuilder(const PrefabSource& prefabs) : prefabs_(prefabs) {}
+  PlanBuilder(const PrefabSource& prefabs) : prefabs_(prefabs) {}
 
   // With `selfScoped`, the node's own references start at the node (a clone, like a prefab).
-  std::unique_ptr<ObjSpec> Build(const Json& node, const std::string& file, const ObjSpec* scope,
-                                 ObjSpec* parent, bool selfScoped = false) {
+  std::unique_ptr<ObjectPlan> Build(const Json& node, const std::string& file, const ObjectPlan* scope,
+                                 ObjectPlan* parent, bool selfScoped = false) {
     if (!node.is_object()) Fail(file, parent ? parent->path() : "", "expected an object node");
-    auto spec = std::make_unique<ObjSpec>();
-    spec->parent = parent;
-    spec->file = file;
+    auto plan = std::make_unique<ObjectPlan>();
+    plan->parent = parent;
+    plan->file = file;
     if (node.contains("prefab")) {
       const Json& p = node["prefab"];
       if (!p.is_string()) Fail(file, NodeWhere(node, parent), "prefab: expected a prefab name");
@@ -81,84 +81,84 @@ class SpecBuilder {
       if (!doc) Fail(file, NodeWhere(node, parent), err.empty() ? "unknown prefab '" + prefabName + "'" : err);
       const std::string prefabFile = prefabName + ".json";
       // The prefab's own references start at the instance root.
-      Overlay(*spec, *doc, prefabFile, spec.get());
+      Overlay(*plan, *doc, prefabFile, plan.get());
       inProgress_.erase(prefabName);
     }
-    Overlay(*spec, node, file, selfScoped ? spec.get() : scope);
-    return spec;
+    Overlay(*plan, node, file, selfScoped ? plan.get() : scope);
+    return plan;
   }
 
  private:
-  static std::string NodeWhere(const Json& node, const ObjSpec* parent) {
+  static std::string NodeWhere(const Json& node, const ObjectPlan* parent) {
     std::string n = node.is_object() && node.contains("name") && node["name"].is_string()
                         ? node["name"].get<std::string>()
                         : "?";
     return parent ? parent->path() + "/" + n : n;
   }
 
-  void Overlay(ObjSpec& spec, const Json& node, const std::string& file, const ObjSpec* scope) {
-    if (!node.is_object()) Fail(file, spec.path(), "expected an object node");
+  void Overlay(ObjectPlan& plan, const Json& node, const std::string& file, const ObjectPlan* scope) {
+    if (!node.is_object()) Fail(file, plan.path(), "expected an object node");
     if (node.contains("name")) {
-      if (!node["name"].is_string()) Fail(file, spec.path(), "name: expected a string");
-      spec.name = node["name"].get<std::string>();
+      if (!node["name"].is_string()) Fail(file, plan.path(), "name: expected a string");
+      plan.name = node["name"].get<std::string>();
     }
-    const std::string where = spec.path();
+    const std::string where = plan.path();
     for (auto it = node.begin(); it != node.end(); ++it) {
       const std::string& key = it.key();
       const Json& v = it.value();
       if (key == "name" || key == "prefab") continue;
       if (key == "tag") {
         if (!v.is_string()) Fail(file, where, "tag: expected a string");
-        spec.tag = v.get<std::string>();
+        plan.tag = v.get<std::string>();
       } else if (key == "layer") {
         if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32) {
-          spec.layer = v.get<int>();
+          plan.layer = v.get<int>();
         } else if (v.is_string() && layers::NameToLayer(v.get<std::string>()) >= 0) {
-          spec.layer = layers::NameToLayer(v.get<std::string>());
+          plan.layer = layers::NameToLayer(v.get<std::string>());
         } else {
           Fail(file, where, "layer: expected a layer name or a number from 0 to 31");
         }
       } else if (key == "active") {
         if (!v.is_boolean()) Fail(file, where, "active: expected true or false");
-        spec.active = v.get<bool>();
+        plan.active = v.get<bool>();
       } else if (key == "position") {
-        spec.position = ReadVec3(v, file, where, "position");
+        plan.position = ReadVec3(v, file, where, "position");
       } else if (key == "rotation") {
-        spec.rotation = ReadVec3(v, file, where, "rotation");
+        plan.rotation = ReadVec3(v, file, where, "rotation");
       } else if (key == "scale") {
-        spec.scale = ReadVec3(v, file, where, "scale");
+        plan.scale = ReadVec3(v, file, where, "scale");
       } else if (key == "components") {
         if (!v.is_array()) Fail(file, where, "components: expected a list");
-        std::vector<bool> matched(spec.components.size(), false);
-        for (const Json& c : v) OverlayComponent(spec, matched, c, file, scope);
+        std::vector<bool> matched(plan.components.size(), false);
+        for (const Json& c : v) OverlayComponent(plan, matched, c, file, scope);
       } else if (key == "children") {
         if (!v.is_array()) Fail(file, where, "children: expected a list");
-        for (const Json& c : v) OverlayChild(spec, c, file, scope);
+        for (const Json& c : v) OverlayChild(plan, c, file, scope);
       } else {
         Fail(file, where, "unknown key '" + key + "'");
       }
     }
   }
 
-  void OverlayComponent(ObjSpec& spec, std::vector<bool>& matched, const Json& c,
-                        const std::string& file, const ObjSpec* scope) {
-    const std::string where = spec.path();
+  void OverlayComponent(ObjectPlan& plan, std::vector<bool>& matched, const Json& c,
+                        const std::string& file, const ObjectPlan* scope) {
+    const std::string where = plan.path();
     if (!c.is_object() || !c.contains("component") || !c["component"].is_string())
       Fail(file, where, "a component needs \"component\": its type name");
     const std::string type = c["component"].get<std::string>();
     const TypeInfo* info = TypeRegistry::Instance().Find(type);
     if (!info || !info->create) Fail(file, where, "unknown component type '" + type + "'");
-    CompSpec* target = nullptr;
+    ComponentPlan* target = nullptr;
     for (size_t i = 0; i < matched.size(); ++i) {
-      if (!matched[i] && spec.components[i].type == type) {
+      if (!matched[i] && plan.components[i].type == type) {
         matched[i] = true;
-        target = &spec.components[i];
+        target = &plan.components[i];
         break;
       }
     }
     if (!target) {
-      spec.components.push_back(CompSpec{type, std::nullopt, {}, file});
-      target = &spec.components.back();
+      plan.components.push_back(ComponentPlan{type, std::nullopt, {}, file});
+      target = &plan.components.back();
     }
     for (auto it = c.begin(); it != c.end(); ++it) {
       if (it.key() == "component") continue;
@@ -179,17 +179,17 @@ class SpecBuilder {
     }
   }
 
-  void OverlayChild(ObjSpec& spec, const Json& c, const std::string& file, const ObjSpec* scope) {
+  void OverlayChild(ObjectPlan& plan, const Json& c, const std::string& file, const ObjectPlan* scope) {
     if (c.is_object() && c.contains("name") && c["name"].is_string() && !c.contains("prefab")) {
       const std::string n = c["name"].get<std::string>();
-      for (auto& existing : spec.children) {
+      for (auto& existing : plan.children) {
         if (existing->name == n && existing->file != file) {
           Overlay(*existing, c, file, scope);
           return;
         }
       }
     }
-    spec.children.push_back(Build(c, file, scope, &spec));
+    plan.children.push_back(Build(c, file, scope, &plan));
   }
 
   const PrefabSource& prefabs_;
@@ -199,7 +199,7 @@ class SpecBuilder {
 // Resolves references once every object exists.
 class Resolver : public LoadContext {
  public:
-  Resolver(Scene& scene, std::vector<const ObjSpec*> roots)
+  Resolver(Scene& scene, std::vector<const ObjectPlan*> roots)
       : LoadContext(scene.engine()), scene_(scene), roots_(std::move(roots)) {}
 
   void Begin(const FieldValue* f, std::string where) {
@@ -225,7 +225,7 @@ class Resolver : public LoadContext {
  private:
   struct Pending {
     Json value;
-    const ObjSpec* scope;
+    const ObjectPlan* scope;
     std::string file;
     std::string where;
     std::function<void(GameObject*)> assign;
@@ -254,7 +254,7 @@ class Resolver : public LoadContext {
     return t;
   }
 
-  GameObject* Find(const Json& v, const ObjSpec* scope, const std::string& file,
+  GameObject* Find(const Json& v, const ObjectPlan* scope, const std::string& file,
                    const std::string& where) {
     if (v.is_object() && v.contains("$id") && v["$id"].is_number_unsigned()) {
       const uint64_t id = v["$id"].get<uint64_t>();
@@ -273,7 +273,7 @@ class Resolver : public LoadContext {
       const size_t slash = path.find('/');
       const std::string first = path.substr(0, slash);
       const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
-      for (const ObjSpec* r : roots_)
+      for (const ObjectPlan* r : roots_)
         if (r->name == first && (t = Walk(&r->created->transform(), rest))) break;
       if (!t) {
         // Besides its own objects a scene sees only those that survive the load: the objects
@@ -288,7 +288,7 @@ class Resolver : public LoadContext {
   }
 
   Scene& scene_;
-  std::vector<const ObjSpec*> roots_;
+  std::vector<const ObjectPlan*> roots_;
   const FieldValue* field_ = nullptr;
   std::string where_;
   std::vector<Pending> pending_;
@@ -299,26 +299,26 @@ class Resolver : public LoadContext {
 struct SceneLoader::Builder {
   Builder(Scene& scene) : scene_(scene) {}
 
-  GameObject* Create(const ObjSpec& spec, Transform* parent) {
-    GameObject* g = scene_.NewObject(spec.name);
+  GameObject* Create(const ObjectPlan& plan, Transform* parent) {
+    GameObject* g = scene_.NewObject(plan.name);
     g->loading_ = true;
     created_.push_back(g);
-    spec.created = g;
+    plan.created = g;
     if (parent) g->transform().SetParent(parent, false);
-    if (spec.tag) g->SetTag(*spec.tag);
-    if (spec.layer) g->SetLayer(*spec.layer);
+    if (plan.tag) g->SetTag(*plan.tag);
+    if (plan.layer) g->SetLayer(*plan.layer);
     Transform& t = g->transform();
-    t.SetLocalPositionAndRotation(spec.position.value_or(Vec3(0.0f)),
-                                  spec.rotation ? math::Euler(*spec.rotation) : math::Identity());
-    if (spec.scale) t.SetLocalScale(*spec.scale);
-    if (spec.active && !*spec.active) g->SetActive(false);
-    for (const CompSpec& c : spec.components) {
+    t.SetLocalPositionAndRotation(plan.position.value_or(Vec3(0.0f)),
+                                  plan.rotation ? math::Euler(*plan.rotation) : math::Identity());
+    if (plan.scale) t.SetLocalScale(*plan.scale);
+    if (plan.active && !*plan.active) g->SetActive(false);
+    for (const ComponentPlan& c : plan.components) {
       const TypeInfo* info = TypeRegistry::Instance().Find(c.type);
       Component* comp = g->AttachComponent(info->create());
       if (c.enabled) comp->enabled_ = *c.enabled;
-      comps_.push_back({comp, &c, &spec});
+      comps_.push_back({comp, &c, &plan});
     }
-    for (const auto& child : spec.children) Create(*child, &t);
+    for (const auto& child : plan.children) Create(*child, &t);
     return g;
   }
 
@@ -379,8 +379,8 @@ struct SceneLoader::Builder {
 
   struct CompEntry {
     Component* comp;
-    const CompSpec* spec;
-    const ObjSpec* obj;
+    const ComponentPlan* plan;
+    const ObjectPlan* obj;
   };
   Scene& scene_;
   std::vector<GameObject*> created_;
@@ -392,14 +392,14 @@ bool SceneLoader::LoadNodes(Scene& scene, const std::string& file, const Json& n
                             const PrefabSource& prefabs, bool selfScoped, Transform* parent,
                             bool keep, std::string& error,
                             const std::function<void(GameObject&)>& place, GameObject** firstRoot) {
-  SpecBuilder sb(prefabs);
+  PlanBuilder planner(prefabs);
   SceneLoader::Builder builder(scene);
   try {
-    std::vector<std::unique_ptr<ObjSpec>> roots;
+    std::vector<std::unique_ptr<ObjectPlan>> roots;
     for (const Json& n : nodes) {
-      roots.push_back(sb.Build(n, file, nullptr, nullptr, selfScoped));
+      roots.push_back(planner.Build(n, file, nullptr, nullptr, selfScoped));
     }
-    std::vector<const ObjSpec*> rootPtrs;
+    std::vector<const ObjectPlan*> rootPtrs;
     for (const auto& r : roots) {
       builder.Create(*r, parent);
       rootPtrs.push_back(r.get());
