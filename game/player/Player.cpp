@@ -17,30 +17,29 @@
 #include "engine/xr/ScreenFade.h"
 #include "game/flow/Settings.h"
 #include "game/flow/Stages.h"
+#include "game/interaction/Interactions.h"
+#include "game/interaction/InventoryMenu.h"
+#include "game/interaction/Reticle.h"
+#include "game/interaction/ReticleSprite.h"
+#include "game/interaction/objItemHands.h"
+#include "game/player/ControllerMovement.h"
+#include "game/player/MainCamera.h"
+#include "game/player/RBCharacterController.h"
+#include "game/player/TouchMovement.h"
+#include "game/player/VRMovement.h"
 
 NW_REGISTER_COMPONENT(Player)
 
 namespace {
-// Partners that other parts of the game provide; each is looked up by type and skipped when the
-// scene has none.
+// The damage overlays' fades come with the screen fades; until then an overlay without one is
+// skipped, found by type name.
 void Call(const nw::Ref<nw::Component>& c, const char* op, const nw::CallArg& arg = {}) {
   if (c) nw::Invoke(*c, op, arg);
-}
-void SetValue(const nw::Ref<nw::Component>& c, const char* field, const nw::Json& v) {
-  if (c) nw::SetField(*c, field, v);
-}
-float FloatField(const nw::Ref<nw::Component>& c, const char* field, float fallback) {
-  if (!c) return fallback;
-  auto v = nw::GetField(*c, field);
-  return v && v->is_number() ? v->get<float>() : fallback;
 }
 nw::GameObject* Child(nw::GameObject* g, const char* name) {
   if (!g) return nullptr;
   nw::Transform* t = g->transform().Find(name);
   return t ? &t->gameObject() : nullptr;
-}
-nw::Component* Partner(nw::GameObject& root, const char* type) {
-  return root.GetComponentInChildren(type, true);
 }
 }  // namespace
 
@@ -95,7 +94,7 @@ void Player::Awake() {
   // 1-2: the camera and the chain above it.
   cam = nw::Camera::main(engine());
   if (cam) {
-    _mc = cam->gameObject().GetComponent("MainCamera");
+    _mc = cam->gameObject().GetComponent<MainCamera>();
     _EyesTransform = cam->gameObject().parent();
     _HeadTransform = _EyesTransform ? _EyesTransform->parent() : nullptr;
     _BodyTransform = _HeadTransform ? _HeadTransform->parent() : nullptr;
@@ -103,9 +102,9 @@ void Player::Awake() {
   if (_HeadTransform) _InitialYHeadPosition = _HeadTransform->transform().localPosition().y;
   // 3: the capsule, the body controller and the partners below.
   _CC = GetComponent<nw::CharacterController>();
-  _RBCC = self.GetComponent("RBCharacterController");
-  _Interactions = Partner(self, "Interactions");
-  _Inventory = Partner(self, "InventoryMenu");
+  _RBCC = GetComponent<RBCharacterController>();
+  _Interactions = self.GetComponentInChildren<Interactions>(true);
+  _Inventory = self.GetComponentInChildren<InventoryMenu>(true);
   // 4
   nw::GameObject* body = Child(&self, "Body");
   _Shoulder = Child(body, "Shoulder");
@@ -130,8 +129,8 @@ void Player::Awake() {
   }
   // 6
   for (auto* f : self.GetComponentsInChildren<nw::ScreenFade>(true)) _ScreenFades.push_back(f);
-  _Reticle = Partner(self, "Reticle");
-  if (_Reticle) _ReticleSprite = _Reticle->gameObject().GetComponentInChildren("ReticleSprite", true);
+  _Reticle = self.GetComponentInChildren<Reticle>(true);
+  if (_Reticle) _ReticleSprite = _Reticle->gameObject().GetComponentInChildren<ReticleSprite>(true);
   // 7
   if (nw::GameObject* s = scene().FindWithTag("Settings")) {
     _Settings = s->GetComponent<Settings>();
@@ -170,22 +169,22 @@ void Player::Update() {
 void Player::EnableControls() {
   if (_VRMenu) _VRMenu->SetActive(true);
   if (_Interface && !_Interface->activeSelf()) _Interface->SetActive(true);
-  Call(_Inventory, "Enable");
-  SetValue(_Reticle, "_active", true);
-  SetValue(_RBCC, "active", true);
+  if (_Inventory) _Inventory->Enable();
+  if (_Reticle) _Reticle->_active = true;
+  if (_RBCC) _RBCC->active = true;
   isMoving = true;
 }
 
 void Player::DisableControls(bool _disableInterface) {
   if (_disableInterface) {
     if (_Interface) _Interface->SetActive(false);
-    Call(_Reticle, "HideReticle");
-    Call(_Inventory, "Disable");
+    if (_Reticle) _Reticle->HideReticle();
+    if (_Inventory) _Inventory->Disable();
     if (_VRMenu) _VRMenu->SetActive(false);
   }
-  SetValue(_RBCC, "active", false);
+  if (_RBCC) _RBCC->active = false;
   StopMoving();
-  Call(_RBCC, "WalkSpeed");
+  if (_RBCC) _RBCC->WalkSpeed();
 }
 
 void Player::PlayAnimation(const std::string& _animName, bool fade) {
@@ -229,10 +228,11 @@ void Player::FadeEyes(float time, bool toBlack) {
     else
       f->FadeFromBlack();
   }
+  if (!_Reticle) return;
   if (toBlack)
-    Call(_Reticle, "HideReticle");
+    _Reticle->HideReticle();
   else
-    SetValue(_Reticle, "_active", true);
+    _Reticle->_active = true;
 }
 
 void Player::CloseEyes() { FadeEyes(1.0f, true); }
@@ -251,7 +251,7 @@ void Player::SwitchStanding() {
 
 void Player::Crouch(float _crouchHeight) {
   if (!_IsStanding) return;
-  SetValue(_RBCC, "_StaticY", false);
+  if (_RBCC) _RBCC->_StaticY = false;
   if (_HeadTransform && _BodyTransform) {
     const float bodyY = _BodyTransform->transform().localPosition().y;
     _HeadTransform->transform().SetLocalPosition({0, _crouchHeight - bodyY, 0});
@@ -263,19 +263,23 @@ void Player::Crouch(float _crouchHeight) {
 void Player::Stand() {
   if (_IsStanding) return;
   // The height lock comes back only where the level uses it; the body controller remembers.
-  Call(_RBCC, "RestoreHeightLock");
+  if (_RBCC) _RBCC->RestoreHeightLock();
   if (_HeadTransform) _HeadTransform->transform().SetLocalPosition({0, _InitialYHeadPosition, 0});
   if (_CC) _CC->SetHeight(_InitialCCHeight);
   _IsStanding = true;
 }
 
-void Player::EnablePostProcessing() { Call(_mc, "EnablePostProcessing"); }
-void Player::DisablePostProcessing() { Call(_mc, "DisablePostProcessing"); }
+void Player::EnablePostProcessing() {
+  if (_mc) _mc->EnablePostProcessing();
+}
+void Player::DisablePostProcessing() {
+  if (_mc) _mc->DisablePostProcessing();
+}
 void Player::StartCamFX() {
-  if (!useVR) Call(_mc, "StartCamFX");
+  if (!useVR && _mc) _mc->StartCamFX();
 }
 void Player::StopCamFX() {
-  if (!useVR) Call(_mc, "StopCamFX");
+  if (!useVR && _mc) _mc->StopCamFX();
 }
 
 void Player::SetNewPosition(nw::Vec3 p, bool /*_ModifyYPosition*/) {
@@ -289,8 +293,8 @@ void Player::SetNewPosition(nw::Vec3 p, bool /*_ModifyYPosition*/) {
     }
   }
   transform().SetPosition(p);
-  Call(_Interactions, "Reset");
-  Call(_RBCC, "RefreshLockedHeight");  // a locked height follows the new floor
+  if (_Interactions) _Interactions->Reset();
+  if (_RBCC) _RBCC->RefreshLockedHeight();  // a locked height follows the new floor
 }
 
 void Player::ResetCamera(bool _full) {
@@ -299,7 +303,7 @@ void Player::ResetCamera(bool _full) {
     const nw::Vec3 e = head.localEulerAngles();
     head.SetLocalEulerAngles(_full ? nw::Vec3(0.0f) : nw::Vec3(e.x, 0, e.z));
   }
-  Call(_Interactions, "Reset");
+  if (_Interactions) _Interactions->Reset();
 }
 
 void Player::SetCameraYRotation(float yaw) {
@@ -308,19 +312,17 @@ void Player::SetCameraYRotation(float yaw) {
     const nw::Vec3 e = head.localEulerAngles();
     head.SetLocalEulerAngles({e.x, yaw, e.z});
   }
-  Call(_Interactions, "Reset");
+  if (_Interactions) _Interactions->Reset();
 }
 
 void Player::HideHands() {
   if (!_Shoulder) return;
-  for (nw::Component* c : _Shoulder->GetComponentsInChildren<nw::Component>(true))
-    if (c->typeName() == "objItemHands") nw::Invoke(*c, "Hide");
+  for (objItemHands* h : _Shoulder->GetComponentsInChildren<objItemHands>(true)) h->Hide();
 }
 
 void Player::ShowHands() {
   if (!_Shoulder) return;
-  for (nw::Component* c : _Shoulder->GetComponentsInChildren<nw::Component>(true))
-    if (c->typeName() == "objItemHands") nw::Invoke(*c, "Show");
+  for (objItemHands* h : _Shoulder->GetComponentsInChildren<objItemHands>(true)) h->Show();
 }
 
 void Player::Teleport(nw::Transform* target, bool, bool crouch, float crouchHeight, bool lockMovement) {
@@ -547,37 +549,30 @@ void Player::WakeEnd() {
 
 // ---- Input modes -------------------------------------------------------------------------------
 
-int Player::inputMode() const {
-  if (!_Interactions) return 0;
-  auto v = nw::GetField(*_Interactions, "InputMode");
-  return v && v->is_number_integer() ? v->get<int>() : 0;
-}
-
-namespace {
-void EnableDriver(nw::GameObject& self, const char* type) {
-  if (nw::Component* c = self.GetComponent(type)) c->SetEnabled(true);
-}
-}  // namespace
+int Player::inputMode() const { return _Interactions ? _Interactions->InputMode : 0; }
 
 void Player::InitControlsDeveloper() {
-  SetValue(_Interactions, "InputMode", 0);
-  EnableDriver(gameObject(), "ControllerMovement");
-  SetValue(_Interactions, "btnFire1", static_cast<int>(nw::KeyCode::E));
+  if (_Interactions) {
+    _Interactions->InputMode = 0;
+    _Interactions->btnFire1 = static_cast<int>(nw::KeyCode::E);
+  }
+  if (auto* keys = GetComponent<ControllerMovement>()) keys->SetEnabled(true);
 }
 
 void Player::InitControlsTouchscreen() {
-  SetValue(_Interactions, "InputMode", 1);
-  EnableDriver(gameObject(), "TouchMovement");
+  if (_Interactions) _Interactions->InputMode = 1;
+  if (auto* touch = GetComponent<TouchMovement>()) touch->SetEnabled(true);
   if (nw::GameObject* tc = Child(_Interface.get(), "TouchControls")) tc->SetActive(true);
 }
 
 void Player::SetHeadsetMode(int mode) {
-  SetValue(_Interactions, "InputMode", mode);
-  SetValue(_Interactions, "_interactionDistance", FloatField(_Interactions, "_interactionDistance", 0) + 0.45f);
+  if (_Interactions) {
+    _Interactions->InputMode = mode;
+    _Interactions->_interactionDistance += 0.45f;
+  }
   // The eyes animator would fight the headset's own pose.
+  if (!camAnimator && _EyesTransform) camAnimator = _EyesTransform->GetComponent<nw::Animator>();
   if (camAnimator) scene().Destroy(camAnimator.get());
-  else if (_EyesTransform)
-    if (auto* a = _EyesTransform->GetComponent<nw::Animator>()) scene().Destroy(a);
   camAnimator.reset();
   if (nw::GameObject* menu = Child(_Interface.get(), "VRMenu")) {
     menu->SetActive(true);
@@ -585,48 +580,48 @@ void Player::SetHeadsetMode(int mode) {
   }
 }
 
+void Player::EnableGazeWalking() {
+  if (auto* vr = GetComponent<VRMovement>()) {
+    vr->SetEnabled(true);
+    vr->UseTouchButton = false;
+  }
+}
+
 void Player::InitControlsVR() {
   SetHeadsetMode(2);
-  if (nw::Component* vr = gameObject().GetComponent("VRMovement")) {
-    vr->SetEnabled(true);
-    nw::SetField(*vr, "UseTouchButton", false);
-  }
-  SetValue(_ReticleSprite, "speed", FloatField(_ReticleSprite, "speed", 0) / 3.5f);
+  EnableGazeWalking();
+  if (_ReticleSprite) _ReticleSprite->speed /= 3.5f;
 }
 
 void Player::InitControlsVRTouch() {
   SetHeadsetMode(3);
-  if (nw::Component* vr = gameObject().GetComponent("VRMovement")) {
-    vr->SetEnabled(true);
-    nw::SetField(*vr, "UseTouchButton", false);
-  }
+  EnableGazeWalking();
 }
 
 void Player::InitControlsVRGamepad() {
   SetHeadsetMode(4);
-  nw::Component* pad = gameObject().GetComponent("ControllerMovement");
+  auto* pad = GetComponent<ControllerMovement>();
   if (pad) pad->SetEnabled(true);
-  SetValue(_RBCC, "_dampXMovement", true);
+  if (_RBCC) _RBCC->_dampXMovement = true;
   if (!pad || !_Settings) return;
   const Settings& s = *_Settings;
-  if (!s.yAxis.empty()) {
-    nw::SetField(*pad, "useAxis", true);
-    nw::SetField(*pad, "xAxis", s.xAxis);
-    nw::SetField(*pad, "xAxisInv", s.xAxisInv);
-    nw::SetField(*pad, "yAxis", s.yAxis);
-    nw::SetField(*pad, "yAxisInv", s.yAxisInv);
+  pad->useAxis = !s.yAxis.empty();
+  if (pad->useAxis) {
+    pad->xAxis = s.xAxis;
+    pad->xAxisInv = s.xAxisInv;
+    pad->yAxis = s.yAxis;
+    pad->yAxisInv = s.yAxisInv;
   } else {
-    nw::SetField(*pad, "useAxis", false);
-    nw::SetField(*pad, "btnUp", s.btnUp);
-    nw::SetField(*pad, "btnLeft", s.btnLeft);
-    nw::SetField(*pad, "btnDown", s.btnDown);
-    nw::SetField(*pad, "btnRight", s.btnRight);
+    pad->btnUp = s.btnUp;
+    pad->btnLeft = s.btnLeft;
+    pad->btnDown = s.btnDown;
+    pad->btnRight = s.btnRight;
   }
-  nw::SetField(*pad, "btnFire1", s.btnFire1);
-  nw::SetField(*pad, "btnFire2", s.btnFire2);
+  pad->btnFire1 = s.btnFire1;
+  pad->btnFire2 = s.btnFire2;
 }
 
 void Player::InitControlsOculusVR() {
   SetHeadsetMode(5);
-  SetValue(_RBCC, "_dampXMovement", true);
+  if (_RBCC) _RBCC->_dampXMovement = true;
 }

@@ -23,6 +23,12 @@ class ScreenFade;
 struct AudioClip;
 }  // namespace nw
 class Settings;
+class RBCharacterController;
+class Interactions;
+class InventoryMenu;
+class Reticle;
+class ReticleSprite;
+class MainCamera;
 
 class Player : public nw::Component {
   NW_COMPONENT(Player)
@@ -72,7 +78,7 @@ class Player : public nw::Component {
   void InitControlsOculusVR();
 
   int HP = 4;
-  nw::Ref<nw::Component> _RBCC;
+  nw::Ref<RBCharacterController> _RBCC;
   nw::Ref<nw::CharacterController> _CC;
   bool alive = true;
   nw::Ref<nw::GameObject> _Interface;
@@ -86,7 +92,7 @@ class Player : public nw::Component {
   bool isMoving = false;
   nw::Ref<nw::Camera> cam;
   nw::Ref<nw::GameObject> ETCgo;
-  nw::Ref<nw::Component> _Interactions;
+  nw::Ref<Interactions> _Interactions;
   nw::Ref<Settings> _Settings;
   bool _IsStanding = true;
   nw::Ref<nw::GameObject> _EyesTransform, _HeadTransform, _BodyTransform;
@@ -94,13 +100,14 @@ class Player : public nw::Component {
   float _InitialCCHeight = 0;
   nw::Ref<nw::Component> _DmgFX1, _DmgFX2, _DmgFX3;
   std::vector<nw::Ref<nw::ScreenFade>> _ScreenFades;
-  nw::Ref<nw::Component> _Reticle, _ReticleSprite;
+  nw::Ref<Reticle> _Reticle;
+  nw::Ref<ReticleSprite> _ReticleSprite;
   bool _AutomaticHPRegain = false;
   float _HeadBobSpeed = 0.5f;
   nw::Ref<nw::GameObject> _Shoulder;
-  nw::Ref<nw::Component> _mc;
+  nw::Ref<MainCamera> _mc;
   bool useVR = false;
-  nw::Ref<nw::Component> _Inventory;
+  nw::Ref<InventoryMenu> _Inventory;
   nw::Ref<nw::GameObject> _VRMenu;
 
  private:
@@ -114,6 +121,7 @@ class Player : public nw::Component {
   void StartStagesRoutine(const char* which);
   void FadeEyes(float time, bool toBlack);
   void SetHeadsetMode(int inputMode);
+  void EnableGazeWalking();
   int inputMode() const;
   nw::RoutineHandle teleport_;
   nw::RoutineHandle camLerp_;
