@@ -79,12 +79,11 @@ struct House {
   House() { BuildHouse(*engine); }
 };
 
-void BM_NavMeshBuildHouse(benchmark::State& state) {
-  House house;
-  const NavGeometry geometry = NavigationSystem::CollectGeometry(*house.engine);
+// Builds the mesh of `geometry` once per iteration and reports its size.
+void MeasureBuild(benchmark::State& state, const NavGeometry& geometry, const NavBuildSettings& settings) {
   int polygons = 0;
   for (auto _ : state) {
-    auto mesh = NavMesh::Build(geometry, NavBuildSettings{});
+    auto mesh = NavMesh::Build(geometry, settings);
     if (!mesh) {
       state.SkipWithError("build failed");
       return;
@@ -94,6 +93,12 @@ void BM_NavMeshBuildHouse(benchmark::State& state) {
   }
   state.counters["polygons"] = polygons;
   state.counters["triangles"] = static_cast<double>(geometry.triangleCount());
+}
+
+void BM_NavMeshBuildHouse(benchmark::State& state) {
+  House house;
+  const NavGeometry geometry = NavigationSystem::CollectGeometry(*house.engine);
+  MeasureBuild(state, geometry, NavBuildSettings{});
 }
 BENCHMARK(BM_NavMeshBuildHouse)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -139,18 +144,7 @@ void BM_NavMeshBuildLevel1(benchmark::State& state) {
     return;
   }
   const NavBuildSettings settings = NavigationSystem::SceneSettings(*level.engine);
-  int polygons = 0;
-  for (auto _ : state) {
-    auto mesh = NavMesh::Build(geometry, settings);
-    if (!mesh) {
-      state.SkipWithError("build failed");
-      return;
-    }
-    polygons = mesh->polygonCount();
-    benchmark::DoNotOptimize(mesh);
-  }
-  state.counters["polygons"] = polygons;
-  state.counters["triangles"] = static_cast<double>(geometry.triangleCount());
+  MeasureBuild(state, geometry, settings);
 }
 BENCHMARK(BM_NavMeshBuildLevel1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

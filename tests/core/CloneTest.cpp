@@ -1,6 +1,8 @@
 // Instantiate: copies of templates and of running objects.
 #include <gtest/gtest.h>
 
+#include "tests/support/Expect.h"
+
 #include "tests/core/TestComponents.h"
 #include "tests/support/TestWorld.h"
 
@@ -8,12 +10,6 @@ namespace nw::test {
 namespace {
 
 using Names = std::vector<std::string>;
-
-void ExpectVec(Vec3 a, Vec3 b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 
 class Cloning : public testing::Test {
  protected:

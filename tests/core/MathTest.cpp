@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Expect.h"
+
 namespace nw {
 namespace {
-
-void ExpectVec(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(Math, EulerConventions) {
   // A yaw of 90 faces +X; positive pitch looks down; roll turns up toward -X.

@@ -2,6 +2,8 @@
 // refusal of any document with an error.
 #include <gtest/gtest.h>
 
+#include "tests/support/Expect.h"
+
 #include "engine/core/Layers.h"
 #include "tests/core/TestComponents.h"
 #include "tests/support/TestWorld.h"
@@ -10,12 +12,6 @@ namespace nw::test {
 namespace {
 
 using Names = std::vector<std::string>;
-
-void ExpectVec(Vec3 a, Vec3 b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 
 class SceneFiles : public testing::Test {
  protected:

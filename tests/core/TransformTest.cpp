@@ -1,16 +1,12 @@
 // Transforms: world and local poses, reparenting, Euler angles.
 #include <gtest/gtest.h>
 
+#include "tests/support/Expect.h"
+
 #include "tests/support/TestWorld.h"
 
 namespace nw {
 namespace {
-
-void ExpectVec(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class Transforms : public testing::Test {
  protected:
