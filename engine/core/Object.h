@@ -1,6 +1,8 @@
 #pragma once
 // Weak handles. Every scene object and component owns a life token; a Ref reads "gone" once the
-// thing it names has been destroyed (at the end of the frame in which Destroy was called).
+// thing it names has been destroyed (at the end of the frame in which Destroy was called). A Ref
+// may also name a component through an interface it implements (`Ref<SomeInterface>`): the life
+// token is then the component's, found by a cross-cast.
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -25,7 +27,11 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* p) : ptr_(p) {
-    if (p) life_ = p->lifeToken();
+    if constexpr (std::is_base_of_v<Object, T>) {
+      if (p) life_ = p->lifeToken();
+    } else if (auto* o = dynamic_cast<const Object*>(p)) {
+      life_ = o->lifeToken();  // an interface of a component; anything else reads as gone
+    }
   }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}

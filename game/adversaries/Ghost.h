@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/flow/LevelGhost.h"
 
 namespace nw {
 class Animator;
@@ -25,8 +26,9 @@ class Renderer;
 struct AudioClip;
 }  // namespace nw
 class Player;
+class objDoor;
 
-class Ghost : public nw::Component {
+class Ghost : public nw::Component, public LevelGhost {
   NW_COMPONENT(Ghost)
  public:
   using Clip = std::shared_ptr<const nw::AudioClip>;
@@ -39,11 +41,11 @@ class Ghost : public nw::Component {
   void OnAnimatorMove() override;
 
   // The hunt.
-  void InitGhost(int mode);
+  void InitGhost(int mode) override;
   void UpdateMode(int mode);
   void SetFollowPosition(nw::Vec3 _newFollowPos);
   bool DestinationReachable(nw::Vec3 _NextPosition);
-  void ResetPosition();
+  void ResetPosition() override;
   nw::Vec3 GetResetPosition();
   void ResetFollowPosition();
   void CalcUsePositions();
@@ -72,7 +74,7 @@ class Ghost : public nw::Component {
   bool Move(nw::Vec3 _NextPosition);
   nw::Vec3 GetGroundPosition(nw::Vec3 _Position);
   void CheckDoor();
-  nw::Routine CloseDoor(nw::Ref<nw::Component> _CloseDoorObj);
+  nw::Routine CloseDoor(nw::Ref<objDoor> _CloseDoorObj);
 
   bool _TestMode = false;
   nw::Ref<nw::GameObject> _Playr;
@@ -109,7 +111,7 @@ class Ghost : public nw::Component {
   nw::Vec3 _playrPosition{0.0f};
   nw::Vec3 _lastChasePosition{0.0f};
   bool R5Wait = false;
-  std::vector<nw::Ref<nw::Component>> _DoorsWaitingForCloseList;  // objDoor components
+  std::vector<nw::Ref<objDoor>> _DoorsWaitingForCloseList;
   float _height = 0;
   bool _NewChase = false;
   float origWalkPitch = 1, origRunPitch = 1;
@@ -133,6 +135,6 @@ class Ghost : public nw::Component {
   // One of the clips, each with the same chance.
   const Clip& Pick(std::initializer_list<const Clip*> clips);
   void TurnTowards(nw::Vec3 target);
-  bool DoorListed(const nw::Component* door) const;
-  void Unlist(const nw::Component* door);
+  bool DoorListed(const objDoor* door) const;
+  void Unlist(const objDoor* door);
 };

@@ -13,6 +13,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/xr/XRManager.h"
 #include "game/flow/SaveTypeSettings.h"
+#include "game/flow/ScreenEffects.h"
 
 NW_REGISTER_COMPONENT(Settings)
 
@@ -131,8 +132,7 @@ void Settings::UpdateGraphics() {
   if (nw::Camera* cam = nw::Camera::main(e)) cam->allowMSAA = !useVR;
   auto* world = nw::RenderWorld::Of(e);
   if (world && world->quality().level() != graphics) world->quality().SetLevel(graphics, true);
-  if (nw::Component* profile = gameObject().GetComponent("MobilePostProcessing"))
-    nw::Invoke(*profile, "SetProfileNumber", useVR ? 0 : graphics);
+  if (auto* effects = GetComponent<ScreenEffects>()) effects->SetProfileNumber(useVR ? 0 : graphics);
 
   if (!world) return;
   nw::Screen* screen = &world->screen();

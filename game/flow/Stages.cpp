@@ -9,8 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/flow/InLevelMenu.h"
+#include "game/flow/LevelGhost.h"
 #include "game/flow/Management.h"
+#include "game/flow/ScreenEffects.h"
 #include "game/flow/Settings.h"
+#include "game/flow/ViewVolume.h"
 #include "game/player/Player.h"
 
 NW_REGISTER_COMPONENT(Stages)
@@ -46,7 +50,7 @@ void Stages::Awake() {
       _Difficulty = _Settings->difficulty;
       _VRMode = _Settings->useVR;
     }
-    _PP = s->GetComponent("MobilePostProcessing");
+    _PP = s->GetComponent<ScreenEffects>();
   } else {
     _Difficulty = 0;
   }
@@ -55,7 +59,7 @@ void Stages::Awake() {
 void Stages::Start() {
   _GoPlayer = scene().FindWithTag("Playr");
   _Player = _GoPlayer ? _GoPlayer->GetComponent<Player>() : nullptr;
-  _TouchMenu = _GoPlayer ? _GoPlayer->GetComponentInChildren("TouchMenu", true) : nullptr;
+  _TouchMenu = _GoPlayer ? _GoPlayer->GetComponentInChildren<InLevelMenu>(true) : nullptr;
   StartRoutine(StartupRoutine());
 }
 
@@ -72,8 +76,7 @@ nw::Routine Stages::StartupRoutine() {
   if (_Settings) _Settings->UpdateGraphics();
   if (!_VRMode && _Player) _Player->ResetCamera(false);
   if (_GoPlayer)
-    if (nw::Component* occlusion = _GoPlayer->GetComponentInChildren("ColliderOcclusion", true))
-      occlusion->gameObject().SetActive(true);
+    if (ViewVolume* view = _GoPlayer->GetComponentInChildren<ViewVolume>(true)) view->SwitchOn();
   nw::AudioListener::SetVolume(0);
   StartRoutine(FadeAudioListener(true, 0.2f));
   co_await nw::Wait(0.2);
@@ -157,7 +160,11 @@ nw::Routine Stages::SetPosition(nw::Vec3 newPosition) {
 }
 
 void Stages::Blur(bool on) {
-  if (_PP) nw::Invoke(*_PP, on ? "BlurOn" : "BlurOff");
+  if (!_PP) return;
+  if (on)
+    _PP->BlurOn();
+  else
+    _PP->BlurOff();
 }
 
 nw::Routine Stages::Death() {
@@ -180,19 +187,19 @@ nw::Routine Stages::DeathEnding() {
     co_return;
   }
   if (_TouchMenu)
-    nw::Invoke(*_TouchMenu, "LoadDeathMenu");
+    _TouchMenu->LoadDeathMenu();
   else
     nw::Log::Warning("No TouchMenu below the player: no death menu");
 }
 
 void Stages::InitGhost() {
   nw::GameObject* g = scene().FindWithTag("Ghost");
-  nw::Component* ghost = g ? g->GetComponent("Ghost") : nullptr;
+  LevelGhost* ghost = g ? g->GetComponent<LevelGhost>() : nullptr;
   if (!ghost) {
     nw::Log::Warning("No Ghost in this level");
     return;
   }
-  nw::Invoke(*ghost, "InitGhost", _Settings ? _Settings->difficulty : 2);
+  ghost->InitGhost(_Settings ? _Settings->difficulty : 2);
 }
 
 nw::Routine Stages::Respawn() {
@@ -211,7 +218,7 @@ nw::Routine Stages::Respawn() {
 
   nw::AudioListener::SetVolume(0);
   if (nw::GameObject* g = scene().FindWithTag("Ghost"))
-    if (nw::Component* ghost = g->GetComponent("Ghost")) nw::Invoke(*ghost, "ResetPosition");
+    if (auto* ghost = g->GetComponent<LevelGhost>()) ghost->ResetPosition();
   if (attempt > 3) {
     if (_Settings) _Settings->_PlayTime = static_cast<float>(engine().time().time) - _Settings->_startTime;
     co_await nw::Wait(1.0);

@@ -13,8 +13,10 @@
 namespace nw {
 class AudioSource;
 }
+class InLevelMenu;
 class Management;
 class Player;
+class ScreenEffects;
 class Settings;
 
 class Stages : public nw::Component {
@@ -54,10 +56,10 @@ class Stages : public nw::Component {
   int _Difficulty = 0;
   nw::Ref<Settings> _Settings;
   bool _VRMode = false;
-  nw::Ref<nw::Component> _TouchMenu;
+  nw::Ref<InLevelMenu> _TouchMenu;
   int _Attempt = 1;
   std::vector<nw::Ref<nw::GameObject>> _GhostPositionsArea2;
-  nw::Ref<nw::Component> _PP;
+  nw::Ref<ScreenEffects> _PP;
   nw::Ref<nw::GameObject> _IntroMap;
 
  private:

@@ -5,6 +5,8 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/interaction/Firearm.h"
+#include "game/interaction/Interactable.h"
 #include "game/interaction/objItemHands.h"
 
 NW_REGISTER_COMPONENT(Hand)
@@ -123,10 +125,8 @@ bool Hand::CheckForGun() { return held() != nullptr; }
 bool Hand::Shoot(nw::Ref<nw::GameObject> /*_enemy*/) {
   objItemHands* item = held();
   if (!item) return false;
-  nw::Component* gun = item->gameObject().GetComponentInChildren("Gun", true);
-  if (!gun) return false;
-  auto fired = nw::Call(*gun, "Shoot");
-  return fired && fired->is_boolean() && fired->get<bool>();
+  Firearm* gun = item->gameObject().GetComponentInChildren<Firearm>(true);
+  return gun && gun->Shoot();
 }
 
 void Hand::AimEnemy() {
@@ -136,8 +136,7 @@ void Hand::AimEnemy() {
 int Hand::GetItemIconNumber() {
   objItemHands* item = held();
   if (!item || !item->_Interactable) return 0;
-  auto v = nw::GetField(*item->_Interactable, "_IconNumber");
-  return v && v->is_number_integer() ? v->get<int>() : 0;
+  return item->_Interactable->_IconNumber;
 }
 
 void Hand::Hide() {

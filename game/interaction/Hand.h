@@ -7,13 +7,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/interaction/ItemHolder.h"
 
 namespace nw {
 class Animator;
 }
 class objItemHands;
 
-class Hand : public nw::Component {
+class Hand : public nw::Component, public ItemHolder {
   NW_COMPONENT(Hand)
  public:
   static void Describe(nw::TypeBuilder<Hand>& t);
@@ -24,10 +25,10 @@ class Hand : public nw::Component {
   void NewItem(objItemHands* _item);
   bool DropItem(bool _SFX);
   bool CheckForItem();
-  bool CheckForItemName(std::string _itemname);
-  void GrabItem(std::string name);
-  void ExitGrabItem();
-  void UseItem(std::string _name, bool _useUp);
+  bool CheckForItemName(std::string _itemname) override;
+  void GrabItem(std::string name) override;
+  void ExitGrabItem() override;
+  void UseItem(std::string _name, bool _useUp) override;
   bool CheckForGun();
   bool Shoot(nw::Ref<nw::GameObject> _enemy);
   void AimEnemy();

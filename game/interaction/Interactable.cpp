@@ -12,42 +12,11 @@
 #include "game/interaction/Interactable_Animation.h"
 #include "game/interaction/Interactable_Audio.h"
 #include "game/interaction/Interactable_UnlockRemove.h"
-#include "game/interaction/Partners.h"
+#include "game/interaction/Inventory.h"
+#include "game/interaction/objItemHands.h"
+#include "game/interaction/Hand.h"
 
 NW_REGISTER_COMPONENT(Interactable)
-
-const std::vector<Interactable::BehaviourCall>& Interactable::BehaviourTable() {
-  using A = UseArg;
-  static const std::vector<BehaviourCall> table = {
-      {"Event_Animation", "Action", A::None, true},
-      {"Event_Audio", "Action", A::None, true},
-      {"Event_Door", "Action", A::None, true},
-      {"Event_GameObject", "Action", A::None, true},
-      {"Event_MoveObject", "Action", A::None, true},
-      {"Event_Teleport", "Action", A::None, true},
-      {"Event_RegainHP", "Action", A::None, true},
-      {"Event_Interactable", "Action", A::None, true},
-      {"Event_Action", "Action", A::None, true},
-      {"Event_SFX", "Action", A::None, true},
-      {"objAmmo", "Action", A::None, false},
-      {"objCameraMove", "Action", A::None, false},
-      {"objCrouch", "Action", A::None, false},
-      {"objDoor", "Action", A::FromPlayer, false},
-      {"objDrawer", "Action", A::None, false},
-      {"objEnabler", "Action", A::None, false},
-      {"objItemHands", "Action", A::None, false},
-      {"objItemInventory", "Action", A::None, false},
-      {"objItemPlacement", "Action", A::None, false},
-      {"objRemoveable", "Action", A::None, false},
-      {"objSpriteBtn", "Action", A::None, false},
-      {"objStage", "Action", A::None, false},
-      {"objTeleporter", "Action", A::None, false},
-      {"objWatchable", "Action", A::None, false},
-      {"objWeapon", "Action", A::None, false},
-      {"objThought", "Action", A::NotLocked, false},
-  };
-  return table;
-}
 
 void Interactable::Describe(nw::TypeBuilder<Interactable>& t) {
   t.Field("_IconNumber", &Interactable::_IconNumber)
@@ -131,8 +100,8 @@ void Interactable::Start() {
 
   _Player = scene().FindWithTag("Playr");
   if (_Player) {
-    _inventory = _Player->GetComponentInChildren("Inventory", true);
-    _hand = _Player->GetComponentInChildren("Hand", true);
+    _inventory = _Player->GetComponentInChildren<Inventory>(true);
+    _hand = _Player->GetComponentInChildren<Hand>(true);
   }
   if (!_management) {
     nw::Log::Info("Cant Find Management!");
@@ -147,16 +116,14 @@ void Interactable::Start() {
 void Interactable::Update() {
   // A hand item carried about takes its icon along.
   if (!_Icon || !iconObject_) return;
-  nw::Component* hands = gameObject().GetComponent("objItemHands");
-  if (hands && partners::AskBool(hands, "IsMoving"))
+  objItemHands* hands = GetComponent<objItemHands>();
+  if (hands && hands->IsMoving())
     iconObject_->transform().SetPosition(GetCenter() + nw::Vec3{0, _HandItemIconY, 0});
 }
 
 bool Interactable::ItemCarried() const {
   if (!dependOnItem) return true;
-  const nw::Json args = nw::Json::array({itemName});
-  return partners::AskBool(_inventory.get(), "CheckForItemName", args) ||
-         partners::AskBool(_hand.get(), "CheckForItemName", args);
+  return (_inventory && _inventory->CheckForItemName(itemName)) || (_hand && _hand->CheckForItemName(itemName));
 }
 
 bool Interactable::StageReached() const {
@@ -179,11 +146,10 @@ void Interactable::Action() {
 
 void Interactable::Unlock() {
   if (dependOnItem) {
-    const nw::Json args = nw::Json::array({itemName, _UseUpItem});
-    if (partners::AskBool(_inventory.get(), "CheckForItemName", nw::Json::array({itemName})))
-      partners::Ask(_inventory.get(), "UseItem", args);
-    else
-      partners::Ask(_hand.get(), "UseItem", args);
+    if (_inventory && _inventory->CheckForItemName(itemName))
+      _inventory->UseItem(itemName, _UseUpItem);
+    else if (_hand)
+      _hand->UseItem(itemName, _UseUpItem);
   }
   for (auto& a : _Interactable_Audio)
     if (a) a->Unlocked();
@@ -201,7 +167,7 @@ void Interactable::RefusedUse() {
     if (a) a->Locked();
   for (auto& a : _Interactable_Animation)
     if (a) a->Locked();
-  partners::Do(gameObject().GetComponent("objThought"), "Action", true);
+  RunBehaviours([](InteractionBehaviour& b, const UseContext&) { b.OnRefusedUse(); }, {});
 }
 
 void Interactable::Interact() {
@@ -212,33 +178,30 @@ void Interactable::Interact() {
   for (auto& a : _Interactable_Audio)
     if (a) a->Action();
   if (!actionEvent.empty()) actionEvent.Invoke();
-  RunBehaviours(BehaviourTable());
+  UseContext use;
+  use.playerPosition = _Player ? _Player->transform().position() : transform().position();
+  use.interactOnCollision = interactOnCollision;
+  RunBehaviours([](InteractionBehaviour& b, const UseContext& u) { b.OnUse(u); }, use);
   if (_DestroyAfter && gameObject().activeInHierarchy()) StartRoutine(RemoveRoutine());
 }
 
-void Interactable::RunBehaviours(const std::vector<BehaviourCall>& calls) {
+bool Interactable::HasBehaviour(const nw::GameObject& object, BehaviourKind kind) {
+  for (InteractionBehaviour* b : object.GetComponents<InteractionBehaviour>())
+    if (b->behaviourKind() == kind) return true;
+  return false;
+}
+
+void Interactable::RunBehaviours(void (*hook)(InteractionBehaviour&, const UseContext&), const UseContext& use) {
   nw::Ref<nw::GameObject> self = &gameObject();
-  for (const BehaviourCall& call : calls) {
-    if (!self) return;  // a behaviour may remove the object
-    std::vector<nw::Component*> found = partners::AllOn(*self, call.typeName);
-    if (!call.everyOne && found.size() > 1) found.resize(1);
-    std::vector<nw::Ref<nw::Component>> targets(found.begin(), found.end());
-    for (auto& target : targets) {
-      if (!target) continue;
-      switch (call.arg) {
-        case UseArg::None:
-          nw::Invoke(*target, call.op);
-          break;
-        case UseArg::NotLocked:
-          nw::Invoke(*target, call.op, false);
-          break;
-        case UseArg::FromPlayer: {
-          const nw::Vec3 from = _Player ? _Player->transform().position() : transform().position();
-          partners::Ask(target.get(), call.op,
-                        nw::Json::array({nw::Json::array({from.x, from.y, from.z}), interactOnCollision, false}));
-          break;
-        }
-      }
+  // Taken before the first runs: a behaviour added during the use waits for the next one.
+  std::vector<nw::Ref<InteractionBehaviour>> behaviours;
+  for (InteractionBehaviour* b : gameObject().GetComponents<InteractionBehaviour>()) behaviours.emplace_back(b);
+  for (const UseSlot& slot : kUseOrder) {
+    for (auto& b : behaviours) {
+      if (!self) return;  // a behaviour may remove the object
+      if (!b || b->behaviourKind() != slot.kind) continue;
+      hook(*b, use);
+      if (!slot.everyOne) break;
     }
   }
 }

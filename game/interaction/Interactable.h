@@ -2,12 +2,13 @@
 // The world-side half of every interaction: one on each object the player can focus and use. It
 // carries the caption, the lock (an item the player must carry, a moment of the story, or both),
 // the feedback for a refused and a successful use, the floating icon, and runs the behaviours
-// standing on the same object in one fixed order (see BehaviourTable).
+// standing on the same object in one fixed order (see InteractionBehaviour.h).
 #include <string>
 #include <vector>
 
 #include "engine/core/CallList.h"
 #include "engine/core/Reflection.h"
+#include "game/interaction/InteractionBehaviour.h"
 
 namespace nw {
 class AudioSource;
@@ -15,6 +16,7 @@ class Collider;
 class Renderer;
 }  // namespace nw
 class InteractionIcon;
+class ItemHolder;
 class Interactable_Animation;
 class Interactable_Audio;
 class Interactable_UnlockRemove;
@@ -23,26 +25,6 @@ class Management;
 class Interactable : public nw::Component {
   NW_COMPONENT(Interactable)
  public:
-  // What a behaviour is handed when the object is used.
-  enum class UseArg {
-    None,        // Action()
-    FromPlayer,  // Action(player position, interactOnCollision, false): a door swings away
-    NotLocked,   // Action(false): the thought line for a successful use
-  };
-  struct BehaviourCall {
-    const char* typeName;
-    const char* op;
-    UseArg arg;
-    bool everyOne;  // event actions: every one of the kind; behaviours: the first
-  };
-  // The one order in which a use reaches the behaviours beside this component, after the
-  // companions' feedback and the action list: first the event actions kind by kind (animations,
-  // audios, doors, scene objects, object moves, teleports, health regains, interactables,
-  // generic actions, sound effects), then the object behaviours from objAmmo to objWeapon, and
-  // the thought line last so that it speaks after everything else has happened. Kinds not on
-  // the object are skipped.
-  static const std::vector<BehaviourCall>& BehaviourTable();
-
   static void Describe(nw::TypeBuilder<Interactable>& t);
   void Awake() override;
   void Start() override;
@@ -54,8 +36,9 @@ class Interactable : public nw::Component {
 
   void Action();
   void Interact();
-  // Runs the given calls on the behaviours of this object (the use runs BehaviourTable()).
-  void RunBehaviours(const std::vector<BehaviourCall>& calls);
+  // Whether a behaviour of the kind stands on the object (a watchable object is not focused by
+  // gaze and shows no icon then).
+  static bool HasBehaviour(const nw::GameObject& object, BehaviourKind kind);
   void ReticleFocus();
   void ReticleDeFocus();
   void GenerateIcon(bool _startup);
@@ -90,7 +73,7 @@ class Interactable : public nw::Component {
   nw::Ref<Management> _management;
   std::vector<nw::Ref<nw::Renderer>> _renderers;
   bool _isFading = false;
-  nw::Ref<nw::Component> _inventory, _hand;
+  nw::Ref<ItemHolder> _inventory, _hand;
   nw::Ref<nw::Collider> _Collider;
   bool avCollision = false;
   nw::CallList actionEvent;
@@ -103,6 +86,8 @@ class Interactable : public nw::Component {
 
  private:
   void RefusedUse();
+  // Every behaviour on the object, kind by kind in the use order.
+  void RunBehaviours(void (*hook)(InteractionBehaviour&, const UseContext&), const UseContext& use);
   void Unlock();
   nw::Routine RemoveRoutine();
   nw::Routine FadeRoutine(float aValue, float aTime);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/interaction/Interactable.h"
 #include "game/interaction/Interactions.h"
 
 NW_REGISTER_COMPONENT(InteractionIcon)
@@ -23,7 +24,7 @@ void InteractionIcon::Describe(nw::TypeBuilder<InteractionIcon>& t) {
 void InteractionIcon::Start() {
   nw::GameObject* ownerObject = owner ? owner.get() : gameObject().parent();
   // Watchable objects are looked at closely by gaze; an icon would sit in the way.
-  if (ownerObject && ownerObject->GetComponent("objWatchable")) {
+  if (ownerObject && Interactable::HasBehaviour(*ownerObject, BehaviourKind::Watchable)) {
     nw::GameObject* player = scene().FindWithTag("Playr");
     auto* controller = player ? player->GetComponentInChildren<Interactions>(true) : nullptr;
     if (controller && controller->InputMode == 2) {

@@ -10,11 +10,16 @@
 #include "game/flow/Management.h"
 #include "game/flow/Settings.h"
 #include "game/interaction/Interactable.h"
-#include "game/interaction/Partners.h"
+#include "game/flow/ScreenEffects.h"
+#include "game/interaction/Hand.h"
+#include "game/interaction/Inventory.h"
 #include "game/interaction/Reticle.h"
 #include "game/interaction/ReticleSprite.h"
 #include "game/interaction/Underline.h"
+#include "game/interaction/ShotTarget.h"
 #include "game/player/Player.h"
+#include "game/player/TouchControls.h"
+#include "game/player/VRMovement.h"
 
 NW_REGISTER_COMPONENT(Interactions)
 
@@ -22,8 +27,6 @@ namespace {
 constexpr float kViewRayLength = 100;
 constexpr double kPutBackLock = 0.7;
 const nw::Color kWatchLight{240 / 255.0f, 240 / 255.0f, 240 / 255.0f, 1};
-
-nw::Json Args(const std::string& s) { return nw::Json::array({s}); }
 }  // namespace
 
 void Interactions::Describe(nw::TypeBuilder<Interactions>& t) {
@@ -72,19 +75,19 @@ void Interactions::Start() {
   _Player = GetComponentInParent<Player>(true);
   nw::GameObject* player = _Player ? &_Player->gameObject() : nullptr;
   if (player) {
-    _Hand = player->GetComponentInChildren("Hand", true);
-    _Inventory = player->GetComponentInChildren("Inventory", true);
+    _Hand = player->GetComponentInChildren<Hand>(true);
+    _Inventory = player->GetComponentInChildren<Inventory>(true);
   }
   _ReticleSprite = GetComponentInChildren<ReticleSprite>(true);
   _Reticle = GetComponentInChildren<Reticle>(true);
   myUnderline = GetComponentInChildren<Underline>(true);
-  myAutoWalk = partners::InParents(gameObject(), "VRMovement");
+  myAutoWalk = GetComponentInParent<VRMovement>(true);
 
   _FullLM = UseLM = nw::layers::GetMask({"Default", "Enemies", "Tool", "Ignore Player", "NoBake", "CopiedLightmap"});
 
   if (player) {
-    _TouchControls = player->GetComponentInChildren("TouchControls", true);
-    partners::Do(_TouchControls.get(), "Mode_Standard");
+    _TouchControls = player->GetComponentInChildren<TouchControls>(true);
+    if (_TouchControls) _TouchControls->Mode_Standard();
   }
   if (nw::GameObject* m = scene().FindWithTag("Management")) _Management = m->GetComponent<Management>();
 
@@ -102,7 +105,7 @@ void Interactions::Start() {
       btnFire1 = settings->btnFire1;
       VRMode = settings->useVR;
     }
-    _PP = s->GetComponent("MobilePostProcessing");
+    _PP = s->GetComponent<ScreenEffects>();
   }
 }
 
@@ -187,25 +190,25 @@ void Interactions::Recognize(nw::GameObject* trans) {
   if (!interactable && trans->parent()) interactable = trans->parent()->GetComponent<Interactable>();
   if (interactable) {
     // Watchable objects are not focused by gaze.
-    if (interactable->gameObject().GetComponent("objWatchable") && VRAutoClick) return;
+    if (VRAutoClick && Interactable::HasBehaviour(interactable->gameObject(), BehaviourKind::Watchable)) return;
     Recognition(interactable);
     return;
   }
   if (!trans->CompareTag("Enemy")) return;
-  if (!partners::AskBool(_Hand.get(), "CheckForGun")) {
+  if (!_Hand || !_Hand->CheckForGun()) {
     ReticlePositive(false);
     return;
   }
   ReticleEnemy(true);
-  partners::Do(_Hand.get(), "AimEnemy");
+  _Hand->AimEnemy();
   if (VRAutoClick) StartAutoClick(true, true);
   StopAutoWalk();
 }
 
 void Interactions::StopAutoWalk() {
   if (!myAutoWalk) return;
-  partners::SetField(myAutoWalk.get(), "allowMovement", false);
-  if (partners::FieldBool(myAutoWalk.get(), "moveForward")) partners::Do(myAutoWalk.get(), "SetMove", false);
+  myAutoWalk->AllowMovement(false);
+  if (myAutoWalk->moveForward) myAutoWalk->SetMove(false);
 }
 
 void Interactions::StartAutoClick(bool fastMode, bool deselect) {
@@ -230,7 +233,7 @@ void Interactions::Recognition(Interactable* interactable) {
     if (VRAutoClick) StartAutoClick(false, false);
     if (!interactable->interactOnCollision) StopAutoWalk();
   } else {
-    partners::Do(_TouchControls.get(), "SetFire1Icon", interactable->_IconNumber);
+    if (_TouchControls) _TouchControls->SetFire1Icon(interactable->_IconNumber);
   }
   if (!interactable->locked) {
     if (myUnderline) myUnderline->UpdateText(interactable->_Name);
@@ -246,13 +249,11 @@ void Interactions::Recognition(Interactable* interactable) {
 }
 
 bool Interactions::CheckInvAndHandsForItem(std::string UnlockItem) {
-  if (partners::AskBool(_Hand.get(), "CheckForItemName", Args(UnlockItem))) {
-    partners::Do(_Hand.get(), "GrabItem", UnlockItem);
-    return true;
-  }
-  if (partners::AskBool(_Inventory.get(), "CheckForItemName", Args(UnlockItem))) {
-    partners::Do(_Inventory.get(), "GrabItem", UnlockItem);
-    return true;
+  for (ItemHolder* holder : {static_cast<ItemHolder*>(_Hand.get()), _Inventory.get()}) {
+    if (holder && holder->CheckForItemName(UnlockItem)) {
+      holder->GrabItem(UnlockItem);
+      return true;
+    }
   }
   return false;
 }
@@ -271,19 +272,20 @@ void Interactions::Deselect() {
       _lRI.reset();
       lastRecognized.reset();
       focusHeld_ = false;
-      partners::Do(_Inventory.get(), "ExitGrabItem");
+      if (_Inventory) _Inventory->ExitGrabItem();
     }
-    partners::Do(_Hand.get(), "ExitGrabItem");
-    partners::SetField(myAutoWalk.get(), "allowMovement", true);
+    if (_Hand) _Hand->ExitGrabItem();
+    if (myAutoWalk) myAutoWalk->AllowMovement(true);
   }
   if (myUnderline) myUnderline->HideText();
 }
 
-bool Interactions::ShotHits(nw::Component* enemy) {
+bool Interactions::ShotHits(nw::GameObject& enemy) {
   // Only a gun shoots: an empty hand, or a key in it, never hurts anyone.
-  if (!partners::AskBool(_Hand.get(), "CheckForGun")) return false;
-  return partners::AskBool(_Hand.get(), "Shoot", nw::Json::array({partners::ObjectArg(enemy->gameObject())}));
+  return _Hand && _Hand->CheckForGun() && _Hand->Shoot(&enemy);
 }
+
+bool Interactions::HandHoldsItem() const { return _Hand && _Hand->CheckForItem(); }
 
 void Interactions::Action() {
   if (!carriedObject) {
@@ -294,13 +296,13 @@ void Interactions::Action() {
         used->Action();
         Deselect();
       } else if (!_lRI) {
-        nw::Component* enemy = partners::InParents(*lastRecognized, "Enemy");
-        if (enemy && ShotHits(enemy)) partners::Do(enemy, "GetHit", 1);
+        nw::Ref<ShotTarget> enemy = lastRecognized->GetComponentInParent<ShotTarget>(true);
+        if (enemy && ShotHits(*lastRecognized)) enemy->GetHit(1);
       }
     } else {
       nw::Log::Info("No Object in focus");
-      if (partners::AskBool(_Hand.get(), "CheckForItem")) {
-        partners::Do(_Hand.get(), "DropItem", true);
+      if (HandHoldsItem()) {
+        _Hand->DropItem(true);
         ReticleIdle();
       }
     }
@@ -342,7 +344,7 @@ void Interactions::LookAtObject(nw::Ref<nw::GameObject> trans, bool _rotate) {
   }
   SetWatchLayers(true);
   t.SetLocalRotation(nw::math::Identity());
-  partners::Do(_PP.get(), "SetVignette", 0.3f);
+  if (_PP) _PP->SetVignette(0.3f);
   _LookObjDropable = false;
   StartRoutine(DropLockRoutine());
 }
@@ -390,11 +392,11 @@ void Interactions::DropLookObject() {
   if (auto* r = carriedObject->GetComponentInChildren<nw::Renderer>(); r && r->sharedMaterial())
     r->material()->SetColor(_OriginalPickupObjectColor);
   if (_Player) _Player->EnableControls();
-  partners::Do(_TouchControls.get(), "Mode_Standard");
+  if (_TouchControls) _TouchControls->Mode_Standard();
   if (_Reticle) _Reticle->ShowReticle();
   StopRoutine(_DropLookObjectRoutine);
   _DropLookObjectRoutine = StartRoutine(PutBackRoutine());
-  partners::Do(_PP.get(), "SetVignette", 0.7f);
+  if (_PP) _PP->SetVignette(0.7f);
 }
 
 nw::Routine Interactions::PutBackRoutine() {
@@ -423,7 +425,7 @@ void Interactions::FixedCam(nw::GameObject* _nextTransform) {
   nw::Log::Info("FixedCam");
   DisableMovement();
   // Only a hand that holds something has anything to hide.
-  if (_objItemHands && partners::AskBool(_Hand.get(), "CheckForItem")) partners::Do(_Hand.get(), "Hide");
+  if (_objItemHands && HandHoldsItem()) _Hand->Hide();
   nw::GameObject* eyes = cam->gameObject().parent();
   if (!eyes) return;
   nw::Transform& e = eyes->transform();
@@ -443,7 +445,7 @@ void Interactions::FixedCamOff() {
     // The turn is undone as well, so the player faces where they did before.
     cam->gameObject().parent()->transform().SetLocalPositionAndRotation(_HeadPosition, _HeadRotation);
   }
-  if (_objItemHands && partners::AskBool(_Hand.get(), "CheckForItem")) partners::Do(_Hand.get(), "Show");
+  if (_objItemHands && HandHoldsItem()) _Hand->Show();
   if (_Player) _Player->EnableControls();
   fixedCam = false;
 }
@@ -474,33 +476,35 @@ void Interactions::ModForPauseExit() {
 
 void Interactions::ReticlePositive(bool _ShowHand) {
   if (_ReticleSprite) _ReticleSprite->PositiveReticle();
-  if (_ShowHand) partners::Do(_TouchControls.get(), "Mode_Interact");
+  if (_ShowHand && _TouchControls) _TouchControls->Mode_Interact();
 }
 
 void Interactions::ReticleNegative() {
   if (_ReticleSprite) _ReticleSprite->NegativeReticle();
-  partners::Do(_TouchControls.get(), "Mode_Interact");
+  if (_TouchControls) _TouchControls->Mode_Interact();
 }
 
 void Interactions::ReticleEnemy(bool _ShowHand) {
   if (_ReticleSprite) _ReticleSprite->NegativeReticle();
-  if (_ShowHand) partners::Do(_TouchControls.get(), "Mode_Interact");
+  if (_ShowHand && _TouchControls) _TouchControls->Mode_Interact();
 }
 
 void Interactions::ReticleIdle() {
   if (_ReticleSprite) _ReticleSprite->IdleReticle();
   if (!_TouchControls) return;
-  if (_Watching || partners::AskBool(_Hand.get(), "CheckForItem"))
-    partners::Do(_TouchControls.get(), "SetFire1Icon", partners::AskInt(_Hand.get(), "GetItemIconNumber", 1));
+  if (_Watching || HandHoldsItem())
+    _TouchControls->SetFire1Icon(_Hand ? _Hand->GetItemIconNumber() : 1);
   else
-    partners::Do(_TouchControls.get(), "Mode_Standard");
+    _TouchControls->Mode_Standard();
 }
 
 void Interactions::ReticleHighlight() {
   if (_ReticleSprite) _ReticleSprite->IdleReticle();
 }
 
-void Interactions::ReticleHide() { partners::Do(_TouchControls.get(), "Mode_Watching"); }
+void Interactions::ReticleHide() {
+  if (_TouchControls) _TouchControls->Mode_Watching();
+}
 
 void Interactions::ReticleShow() {
   if (_ReticleSprite) _ReticleSprite->ShowReticle();

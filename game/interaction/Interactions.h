@@ -13,10 +13,16 @@
 namespace nw {
 class Camera;
 }
+class Hand;
 class Interactable;
+class ItemHolder;
 class Management;
 class Player;
 class Reticle;
+class ScreenEffects;
+class ShotTarget;
+class TouchControls;
+class VRMovement;
 class ReticleSprite;
 class Underline;
 
@@ -57,7 +63,7 @@ class Interactions : public nw::Component {
   nw::Ref<nw::GameObject> lastRecognized;
   nw::Ref<ReticleSprite> _ReticleSprite;
   nw::Ref<Reticle> _Reticle;
-  nw::Ref<nw::Component> myAutoWalk;
+  nw::Ref<VRMovement> myAutoWalk;
   int btnFire1 = 0;
   bool VRAutoClick = false;
   float VRAutoclickTime = 1.3f;
@@ -82,12 +88,12 @@ class Interactions : public nw::Component {
   nw::Quat _HeadRotation{1, 0, 0, 0};
   nw::Ref<Interactable> _lRI;
   nw::Color _OriginalPickupObjectColor{1.0f};
-  nw::Ref<nw::Component> _Hand;
-  nw::Ref<nw::Component> _Inventory;
+  nw::Ref<Hand> _Hand;
+  nw::Ref<ItemHolder> _Inventory;
   nw::Ref<Management> _Management;
-  nw::Ref<nw::Component> _TouchControls;
+  nw::Ref<TouchControls> _TouchControls;
   int InputMode = 0;
-  nw::Ref<nw::Component> _PP;
+  nw::Ref<ScreenEffects> _PP;
   uint32_t _FullLM = 0;
   bool Debug_Interactables = false;
   bool _Fire1Down = false;
@@ -99,7 +105,8 @@ class Interactions : public nw::Component {
   bool UnlockableNow(const Interactable& i);
   void StopAutoWalk();
   void StartAutoClick(bool fastMode, bool deselect);
-  bool ShotHits(nw::Component* enemy);
+  bool ShotHits(nw::GameObject& enemy);
+  bool HandHoldsItem() const;
   nw::Routine AutoClick(bool FastMode, bool _deselect);
   nw::Routine DropLockRoutine();
   nw::Routine PutBackRoutine();

@@ -7,11 +7,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/interaction/ItemHolder.h"
 
 class InventoryMenu;
 class objItemInventory;
 
-class Inventory : public nw::Component {
+class Inventory : public nw::Component, public ItemHolder {
   NW_COMPONENT(Inventory)
  public:
   static void Describe(nw::TypeBuilder<Inventory>& t);
@@ -21,10 +22,10 @@ class Inventory : public nw::Component {
   void FixedUpdate() override;
 
   void AddItem(objItemInventory* newItem);
-  bool CheckForItemName(std::string searchName);
-  void GrabItem(std::string searchName);
-  void ExitGrabItem();
-  void UseItem(std::string _itemName, bool _useUp);
+  bool CheckForItemName(std::string searchName) override;
+  void GrabItem(std::string searchName) override;
+  void ExitGrabItem() override;
+  void UseItem(std::string _itemName, bool _useUp) override;
   void FadeInItems();
   void FadeOutItems();
   bool CheckFadeStatus();

@@ -6,6 +6,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "game/interaction/Interactions.h"
 #include "game/interaction/Inventory.h"
 
 NW_REGISTER_COMPONENT(InventoryMenu)
@@ -47,14 +48,12 @@ void InventoryMenu::Start() {
   if (!_Inventory) _Inventory = GetComponentInChildren<Inventory>(true);
   if (!_interactions)
     if (nw::Transform* parent = transform().parent())
-      _interactions = parent->gameObject().GetComponentInChildren("Interactions", true);
+      _interactions = parent->gameObject().GetComponentInChildren<Interactions>(true);
   SetAlpha(0);
 }
 
 bool InventoryMenu::ObjectInFocus() {
-  if (!_interactions) return false;
-  auto answer = nw::Call(*_interactions, "IsObjectInFocus");
-  return answer && answer->is_boolean() && answer->get<bool>();
+  return _interactions && _interactions->IsObjectInFocus();
 }
 
 void InventoryMenu::LateUpdate() {

@@ -8,6 +8,7 @@
 namespace nw {
 class Renderer;
 }
+class Interactions;
 class Inventory;
 
 class InventoryMenu : public nw::Component {
@@ -35,7 +36,7 @@ class InventoryMenu : public nw::Component {
   float _InvEulMaxY = 0;
   float _InvEulMinY = 0;
   bool _calcInvEulY = false;
-  nw::Ref<nw::Component> _interactions;
+  nw::Ref<Interactions> _interactions;
   float _YHeadDistance = 0;
   bool _active = true;
 

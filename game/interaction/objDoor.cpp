@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/Collider.h"
+#include "game/interaction/Interactable.h"
 
 NW_REGISTER_COMPONENT(objDoor)
 
@@ -210,8 +211,7 @@ void objDoor::PlayCloseAudio() {
 }
 
 void objDoor::SetInteractableLocked(bool locked) {
-  if (nw::Component* lock = gameObject().GetComponent("Interactable"))
-    nw::SetField(*lock, "locked", locked);
+  if (auto* lock = GetComponent<Interactable>()) lock->locked = locked;
 }
 
 void objDoor::LockDoor() { SetInteractableLocked(true); }

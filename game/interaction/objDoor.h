@@ -7,18 +7,23 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/interaction/InteractionBehaviour.h"
 
 namespace nw {
 class AudioSource;
 struct AudioClip;
 }  // namespace nw
 
-class objDoor : public nw::Component {
+class objDoor : public nw::Component, public InteractionBehaviour {
   NW_COMPONENT(objDoor)
  public:
   enum rotOrient { Y_Axis_Up = 0, Z_Axis_Up = 1 };
 
   static void Describe(nw::TypeBuilder<objDoor>& t);
+
+  BehaviourKind behaviourKind() const override { return BehaviourKind::Door; }
+  // Swings away from the player; a walk-in door closes by itself.
+  void OnUse(const UseContext& use) override { Action(use.playerPosition, use.interactOnCollision, false); }
 
   void Awake() override;
   void OnTriggerEnter(nw::Collider& other) override;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/Collider.h"
+#include "game/interaction/Interactable.h"
 #include "engine/physics/PhysicsTypes.h"
 
 NW_REGISTER_COMPONENT(objDrawer)
@@ -111,8 +112,7 @@ void objDrawer::PlayCloseAudio() {
 }
 
 void objDrawer::SetInteractableLocked(bool locked) {
-  if (nw::Component* lock = gameObject().GetComponent("Interactable"))
-    nw::SetField(*lock, "locked", locked);
+  if (auto* lock = GetComponent<Interactable>()) lock->locked = locked;
 }
 
 void objDrawer::LockDrawer() { SetInteractableLocked(true); }

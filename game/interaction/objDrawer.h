@@ -6,16 +6,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/interaction/InteractionBehaviour.h"
 
 namespace nw {
 class AudioSource;
 struct AudioClip;
 }  // namespace nw
 
-class objDrawer : public nw::Component {
+class objDrawer : public nw::Component, public InteractionBehaviour {
   NW_COMPONENT(objDrawer)
  public:
   static void Describe(nw::TypeBuilder<objDrawer>& t);
+
+  BehaviourKind behaviourKind() const override { return BehaviourKind::Drawer; }
+  void OnUse(const UseContext&) override { Action(); }
 
   void Awake() override;
   void OnCollisionEnter(const nw::Collision& collision) override;

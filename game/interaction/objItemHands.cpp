@@ -12,7 +12,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "game/interaction/GhostLure.h"
 #include "game/interaction/Hand.h"
+#include "game/interaction/Interactable.h"
 #include "game/interaction/objDrawer.h"
 
 NW_REGISTER_COMPONENT(objItemHands)
@@ -78,8 +80,8 @@ void objItemHands::Awake() {
   for (nw::Renderer* r : gameObject().GetComponentsInChildren<nw::Renderer>(true))
     _Renderers.emplace_back(r);
   _Animator = GetComponentInChildren<nw::Animator>(true);
-  _Interactable = gameObject().GetComponentInChildren("Interactable", true);
-  _TriggerGhost = gameObject().GetComponent("TriggerGhost");
+  _Interactable = gameObject().GetComponentInChildren<Interactable>(true);
+  _TriggerGhost = GetComponent<GhostLure>();
 
   if (nw::Transform* p = transform().parent()) _originalParent = &p->gameObject();
   _AudSource = GetComponent<nw::AudioSource>();
@@ -118,7 +120,7 @@ void objItemHands::Pickup() {
     _Rigidbody->SetIsKinematic(true);
     _Rigidbody->SetVelocity(nw::Vec3(0.0f));
   }
-  if (_Interactable) nw::Invoke(*_Interactable, "DestroyIcon");
+  if (_Interactable) _Interactable->DestroyIcon();
   CrossFade("GrabIdle", 0.3f);
   for (auto& c : _Colliders)
     if (c) c->SetIsTrigger(true);
@@ -226,14 +228,14 @@ void objItemHands::Drop(bool /*_SFX*/) {
                                            static_cast<float>(rnd.Range(-20, 19)),
                                            static_cast<float>(rnd.Range(30, 79))));
   }
-  if (_Interactable) nw::Invoke(*_Interactable, "GenerateIcon", false);
+  if (_Interactable) _Interactable->GenerateIcon(false);
   CrossFade("Idle", 0.3f);
   for (auto& c : _Colliders)
     if (c) c->SetIsTrigger(false);
   // The overlaps counted while held were trigger overlaps; they end with the triggers.
   _CollisionCount = 0;
   _CheckPlatform = true;
-  if (_TriggerGhost) nw::Invoke(*_TriggerGhost, "TriggerGhostPosition");
+  if (_TriggerGhost) _TriggerGhost->TriggerGhostPosition();
   _inHand = false;
   _grab = false;
   _PlayDropSFX = true;

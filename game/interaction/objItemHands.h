@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/interaction/InteractionBehaviour.h"
 
 namespace nw {
 class Animator;
@@ -16,9 +17,11 @@ class Renderer;
 class Rigidbody;
 struct AudioClip;
 }  // namespace nw
+class GhostLure;
 class Hand;
+class Interactable;
 
-class objItemHands : public nw::Component {
+class objItemHands : public nw::Component, public InteractionBehaviour {
   NW_COMPONENT(objItemHands)
  public:
   static void Describe(nw::TypeBuilder<objItemHands>& t);
@@ -30,6 +33,9 @@ class objItemHands : public nw::Component {
   void OnTriggerExit(nw::Collider& other) override;
   void OnCollisionEnter(const nw::Collision& collision) override;
   void OnCollisionExit(const nw::Collision& collision) override;
+
+  BehaviourKind behaviourKind() const override { return BehaviourKind::ItemHands; }
+  void OnUse(const UseContext&) override { Action(); }
 
   void Action();
   void Pickup();
@@ -64,10 +70,10 @@ class objItemHands : public nw::Component {
   int _useableCounter = 1;
   bool _isFading = false;
   nw::RoutineHandle _FadeRoutine, _LerpLatencyRoutine, _MoveRoutine;
-  nw::Ref<nw::Component> _Interactable;
+  nw::Ref<Interactable> _Interactable;
   bool OnPlatform = false;
   bool _CheckPlatform = true;
-  nw::Ref<nw::Component> _TriggerGhost;
+  nw::Ref<GhostLure> _TriggerGhost;
   bool _PlayDropSFX = false;
   nw::Ref<nw::AudioSource> _AudSource;
   std::shared_ptr<const nw::AudioClip> _DropSFX;

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/interaction/Interactable.h"
 #include "game/interaction/Inventory.h"
 
 NW_REGISTER_COMPONENT(objItemInventory)
@@ -64,7 +65,7 @@ void objItemInventory::Awake() {
     _SpriteRenderers.emplace_back(r);
   if (_MeshRenderers.empty()) nw::Log::Info(name() + " has no MeshRenderer to show in the inventory");
   if (nw::Transform* p = transform().parent()) _originalParent = &p->gameObject();
-  _Interactable = gameObject().GetComponentInChildren("Interactable", true);
+  _Interactable = gameObject().GetComponentInChildren<Interactable>(true);
   _Animator = GetComponentInChildren<nw::Animator>(true);
   _originalScale = transform().localScale();
   _calculatedScale = CalcInventoryScale();
@@ -102,7 +103,7 @@ void objItemInventory::Action() {
 void objItemInventory::Pickup(nw::Vec3 _toPosition) {
   _CalcInvPosition = nw::Vec3(_InvPosition.x + _toPosition.x, _InvPosition.y, _InvPosition.z);
   MoveTo(_CalcInvPosition, _InventoryRotation, _calculatedScale);
-  if (_Interactable) nw::Invoke(*_Interactable, "DestroyIcon");
+  if (_Interactable) _Interactable->DestroyIcon();
   for (auto& c : _Colliders)
     if (c) c->SetEnabled(false);
   if (_rb) _rb->SetIsKinematic(true);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/interaction/InteractionBehaviour.h"
 
 namespace nw {
 class Animator;
@@ -14,9 +15,10 @@ class MeshRenderer;
 class Rigidbody;
 class SpriteRenderer;
 }  // namespace nw
+class Interactable;
 class Inventory;
 
-class objItemInventory : public nw::Component {
+class objItemInventory : public nw::Component, public InteractionBehaviour {
   NW_COMPONENT(objItemInventory)
  public:
   static void Describe(nw::TypeBuilder<objItemInventory>& t);
@@ -25,6 +27,9 @@ class objItemInventory : public nw::Component {
   void Start() override;
   void OnTriggerEnter(nw::Collider& other) override;
   void OnTriggerExit(nw::Collider& other) override;
+
+  BehaviourKind behaviourKind() const override { return BehaviourKind::ItemInventory; }
+  void OnUse(const UseContext&) override { Action(); }
 
   void Action();
   void Pickup(nw::Vec3 _toPosition);
@@ -52,7 +57,7 @@ class objItemInventory : public nw::Component {
   bool _isLerping = false;
   nw::Vec3 _targetPosition{0.0f};
   nw::Ref<Inventory> _inventory;
-  nw::Ref<nw::Component> _Interactable;
+  nw::Ref<Interactable> _Interactable;
   bool _inInventory = false;
   nw::Vec3 _originalScale{1.0f};
   nw::Vec3 _calculatedScale{1.0f};

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "game/interaction/Interactions.h"
 
 NW_REGISTER_COMPONENT(DependOnInputMode)
 
@@ -16,9 +17,6 @@ void DependOnInputMode::Update() {
   checked_ = true;
   SetEnabled(false);
   nw::GameObject* player = scene().FindWithTag("Playr");
-  _Interactions = player ? player->GetComponentInChildren("Interactions", true) : nullptr;
-  std::optional<nw::Json> mode;
-  if (_Interactions) mode = nw::GetField(*_Interactions, "InputMode");
-  const bool matches = mode && mode->is_number_integer() && mode->get<int>() == _InputMode;
-  if (!matches) gameObject().SetActive(false);
+  _Interactions = player ? player->GetComponentInChildren<Interactions>(true) : nullptr;
+  if (!_Interactions || _Interactions->InputMode != _InputMode) gameObject().SetActive(false);
 }

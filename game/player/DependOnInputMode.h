@@ -3,6 +3,8 @@
 // headset modes). The check waits for the first frame, when the level has set the mode up.
 #include "engine/core/Component.h"
 
+class Interactions;
+
 class DependOnInputMode : public nw::Component {
   NW_COMPONENT(DependOnInputMode)
  public:
@@ -11,7 +13,7 @@ class DependOnInputMode : public nw::Component {
   void Update() override;
 
   int _InputMode = 0;
-  nw::Ref<nw::Component> _Interactions;
+  nw::Ref<Interactions> _Interactions;
 
  private:
   bool checked_ = false;

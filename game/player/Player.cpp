@@ -24,6 +24,7 @@
 #include "game/interaction/objItemHands.h"
 #include "game/player/ControllerMovement.h"
 #include "game/player/MainCamera.h"
+#include "game/player/OverlayFade.h"
 #include "game/player/RBCharacterController.h"
 #include "game/player/TouchMovement.h"
 #include "game/player/VRMovement.h"
@@ -31,11 +32,6 @@
 NW_REGISTER_COMPONENT(Player)
 
 namespace {
-// The damage overlays' fades come with the screen fades; until then an overlay without one is
-// skipped, found by type name.
-void Call(const nw::Ref<nw::Component>& c, const char* op, const nw::CallArg& arg = {}) {
-  if (c) nw::Invoke(*c, op, arg);
-}
 nw::GameObject* Child(nw::GameObject* g, const char* name) {
   if (!g) return nullptr;
   nw::Transform* t = g->transform().Find(name);
@@ -118,9 +114,9 @@ void Player::Awake() {
         const float ortho = cam->orthographicSize;
         rect->sizeDelta = {2 * ortho * cam->aspect(), 2 * ortho};
       }
-      auto overlay = [fx](const char* n) -> nw::Component* {
+      auto overlay = [fx](const char* n) -> OverlayFade* {
         nw::GameObject* g = Child(fx, n);
-        return g ? g->GetComponent("ImageFade") : nullptr;
+        return g ? g->GetComponent<OverlayFade>() : nullptr;
       };
       _DmgFX1 = overlay("Damage1");
       _DmgFX2 = overlay("Damage2");
@@ -368,15 +364,16 @@ void Player::ShowHealth(bool fade) {
   // Everything follows from the health level: overlays 1..(4 - HP) show, and the heartbeat beats
   // louder the lower the health. Deriving it keeps a hit that skips a level, a regain and a
   // resumed save in step.
-  const nw::Ref<nw::Component> overlays[] = {_DmgFX1, _DmgFX2, _DmgFX3};
+  const nw::Ref<OverlayFade> overlays[] = {_DmgFX1, _DmgFX2, _DmgFX3};
   for (int i = 0; i < 3; ++i) {
     const bool show = i + 1 <= 4 - HP;
     if (!overlays[i]) continue;
-    if (fade) {
-      Call(overlays[i], show ? "FadeIn" : "FadeOut");
-    } else {
-      Call(overlays[i], "SetAlpha", show ? 1.0f : 0.0f);
-    }
+    if (!fade)
+      overlays[i]->SetAlpha(show ? 1.0f : 0.0f);
+    else if (show)
+      overlays[i]->FadeIn();
+    else
+      overlays[i]->FadeOut();
   }
   if (!_Heartbeat) return;
   if (HP >= 1 && HP <= 3) {
@@ -392,23 +389,21 @@ void Player::Die(bool disableInterface, bool closeEyes) {
   DisableControls(disableInterface);
   if (_Voice) _Voice->PlayOneShot(DeathSound);
   if (_Heartbeat) _Heartbeat->Stop();
-  for (const auto& o : {_DmgFX1, _DmgFX2, _DmgFX3}) Call(o, "SetAlpha", 1.0f);
+  for (const auto& o : {_DmgFX1, _DmgFX2, _DmgFX3})
+    if (o) o->SetAlpha(1.0f);
   PlayAnimation("CamDeath", true);
   if (closeEyes) CloseEyes();
-  StartStagesRoutine("Death");
+  StartStagesRoutine(&Stages::StartDeath);
 }
 
-void Player::StartStagesRoutine(const char* which) {
+void Player::StartStagesRoutine(void (Stages::*start)()) {
   nw::GameObject* m = scene().FindWithTag("Management");
   Stages* stages = m ? m->GetComponent<Stages>() : nullptr;
   if (!stages) {
     nw::Log::Warning("Cant Find Management!");
     return;
   }
-  if (std::string(which) == "Death")
-    stages->StartDeath();
-  else
-    stages->StartRespawn();
+  (stages->*start)();
 }
 
 void Player::GetHit(int strength) {
@@ -439,7 +434,7 @@ void Player::GetHitVesper(nw::Vec3 ghostPosition) {
   }
   HP = 3;
   ShowHealth(true);
-  StartStagesRoutine("Respawn");
+  StartStagesRoutine(&Stages::StartRespawn);
 }
 
 void Player::GetHitGhost(int strength) {
@@ -454,7 +449,7 @@ void Player::GetHitGhost(int strength) {
   DisableControls(true);
   PlayAnimation("CamHit", true);
   ShowHealth(true);
-  StartStagesRoutine("Respawn");
+  StartStagesRoutine(&Stages::StartRespawn);
 }
 
 void Player::CamLerpTo(nw::Vec3 target, float time) {
@@ -523,7 +518,7 @@ nw::Routine Player::WakeUpRoutine(bool init) {
   if (init) {
     PlayAnimation(state, true);
   } else {
-    if (!useVR) Call(_DmgFX1, "FadeIn");
+    if (!useVR && _DmgFX1) _DmgFX1->FadeIn();
     if (_Heartbeat && !_Heartbeat->isPlaying()) _Heartbeat->Play();
     PlayAnimation(state, false);
   }

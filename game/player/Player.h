@@ -29,6 +29,8 @@ class InventoryMenu;
 class Reticle;
 class ReticleSprite;
 class MainCamera;
+class OverlayFade;
+class Stages;
 
 class Player : public nw::Component {
   NW_COMPONENT(Player)
@@ -56,6 +58,8 @@ class Player : public nw::Component {
   void StartCamFX();
   void StopCamFX();
   void SetNewPosition(nw::Vec3 _NextPosition, bool _ModifyYPosition);
+  // The input mode the level was set up in (see Interactions::InputMode).
+  int inputMode() const;
   void ResetCamera(bool _full);
   void SetCameraYRotation(float _TargetYEuler);
   void HideHands();
@@ -98,7 +102,7 @@ class Player : public nw::Component {
   nw::Ref<nw::GameObject> _EyesTransform, _HeadTransform, _BodyTransform;
   float _InitialYHeadPosition = 0;
   float _InitialCCHeight = 0;
-  nw::Ref<nw::Component> _DmgFX1, _DmgFX2, _DmgFX3;
+  nw::Ref<OverlayFade> _DmgFX1, _DmgFX2, _DmgFX3;
   std::vector<nw::Ref<nw::ScreenFade>> _ScreenFades;
   nw::Ref<Reticle> _Reticle;
   nw::Ref<ReticleSprite> _ReticleSprite;
@@ -118,11 +122,10 @@ class Player : public nw::Component {
   void PlayHitCry();
   void ShowHealth(bool fade);
   void Die(bool disableInterface, bool closeEyes);
-  void StartStagesRoutine(const char* which);
+  void StartStagesRoutine(void (Stages::*start)());
   void FadeEyes(float time, bool toBlack);
   void SetHeadsetMode(int inputMode);
   void EnableGazeWalking();
-  int inputMode() const;
   nw::RoutineHandle teleport_;
   nw::RoutineHandle camLerp_;
 };

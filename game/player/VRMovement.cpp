@@ -24,7 +24,6 @@ void VRMovement::Start() {
   _RBCC = GetComponent<RBCharacterController>();
   if (_RBCC) _RBCC->SetSpeed(0);
   _Walkmode = true;
-  _Interactions = gameObject().GetComponentInChildren("Interactions", true);
 }
 
 float VRMovement::ViewPitch() const {

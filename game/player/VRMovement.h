@@ -29,7 +29,6 @@ class VRMovement : public nw::Component {
   bool _Walkmode = true;
   bool allowMovement = true;
   nw::Ref<RBCharacterController> _RBCC;
-  nw::Ref<nw::Component> _Interactions;
   bool moveForward = false;
   bool UseTouchButton = false;
 };

@@ -15,88 +15,83 @@ std::vector<std::string>& Journal() {
   return j;
 }
 
-// Stand-ins for the behaviours, one type per kind, named so that they cannot meet the real ones.
+// The kinds in the order the game runs them, written out here so that the test does not read the
+// order from the table it checks.
+const char* const kKindNames[] = {
+    "EventAnimation", "EventAudio", "EventDoor", "EventGameObject", "EventMoveObject",
+    "EventTeleport", "EventRegainHP", "EventInteractable", "EventAction", "EventSFX",
+    "Ammo", "CameraMove", "Crouch", "Door", "Drawer", "Enabler", "ItemHands", "ItemInventory",
+    "ItemPlacement", "Removeable", "SpriteBtn", "Stage", "Teleporter", "Watchable", "Weapon",
+    "Thought"};
+constexpr int kKinds = static_cast<int>(std::size(kKindNames));
+static_assert(kKinds == static_cast<int>(std::size(kUseOrder)));
+constexpr int kDoor = 13;
+
+// A stand-in behaviour of each kind that writes down what reached it.
 template <int N>
-class Recorder : public Component {
+class Recorder : public Component, public InteractionBehaviour {
  public:
-  static const TypeInfo& StaticType();
+  static const TypeInfo& StaticType() {
+    static const std::string name = "DispatchRec_" + std::to_string(N);
+    static const TypeInfo& info = BuildType<Recorder<N>>(name.c_str());
+    return info;
+  }
   const TypeInfo& type() const override { return StaticType(); }
-  static void Describe(TypeBuilder<Recorder>& t) {
-    switch (Interactable::BehaviourTable()[N].arg) {
-      case Interactable::UseArg::None: t.Op("Action", &Recorder::Plain); break;
-      case Interactable::UseArg::NotLocked: t.Op("Action", &Recorder::Flag); break;
-      case Interactable::UseArg::FromPlayer: t.Op("Action", &Recorder::Door); break;
-    }
+  static void Describe(TypeBuilder<Recorder>&) {}
+  BehaviourKind behaviourKind() const override { return static_cast<BehaviourKind>(N); }
+  void OnUse(const UseContext& use) override {
+    std::string entry = kKindNames[N];
+    if (N == kDoor)  // what a door needs: where to swing away from, and whether to close by itself
+      entry += "(" + std::to_string(static_cast<int>(std::round(use.playerPosition.z))) + "," +
+               (use.interactOnCollision ? "true" : "false") + ")";
+    Journal().push_back(entry);
   }
-  void Plain() { Journal().push_back(typeName()); }
-  void Flag(bool locked) { Journal().push_back(typeName() + (locked ? "(true)" : "(false)")); }
-  void Door(Vec3 from, bool autoClose, bool invert) {
-    Journal().push_back(typeName() + "(" + std::to_string(static_cast<int>(std::round(from.z))) + "," +
-                        (autoClose ? "true" : "false") + "," + (invert ? "true" : "false") + ")");
-  }
+  void OnRefusedUse() override { Journal().push_back(std::string(kKindNames[N]) + "(refused)"); }
 };
 
-std::string RecorderName(int n) { return "DispatchRec_" + std::string(Interactable::BehaviourTable()[n].typeName); }
-
-template <int N>
-const TypeInfo& Recorder<N>::StaticType() {
-  static const std::string name = RecorderName(N);
-  static const TypeInfo& info = BuildType<Recorder<N>>(name.c_str());
-  return info;
-}
-
 template <int... N>
-void RegisterAll(std::integer_sequence<int, N...>) {
-  (Recorder<N>::StaticType(), ...);
+void AddAll(GameObject& g, std::integer_sequence<int, N...>) {
+  // Added in reverse, so that the order of the components on the object cannot be what orders them.
+  (g.AddComponent<Recorder<kKinds - 1 - N>>(), ...);
 }
 
-TEST(Dispatch, TheTableHoldsTheKindsInTheGameOrder) {
-  std::vector<std::string> names;
-  for (const auto& c : Interactable::BehaviourTable()) names.push_back(c.typeName);
-  const std::vector<std::string> expected = {
-      "Event_Animation", "Event_Audio", "Event_Door", "Event_GameObject", "Event_MoveObject",
-      "Event_Teleport", "Event_RegainHP", "Event_Interactable", "Event_Action", "Event_SFX",
-      "objAmmo", "objCameraMove", "objCrouch", "objDoor", "objDrawer", "objEnabler",
-      "objItemHands", "objItemInventory", "objItemPlacement", "objRemoveable", "objSpriteBtn",
-      "objStage", "objTeleporter", "objWatchable", "objWeapon", "objThought"};
-  EXPECT_EQ(names, expected);
-}
-
-TEST(Dispatch, OneUseRunsEveryBehaviourOnTheObjectInTableOrder) {
-  constexpr int kKinds = 26;
-  ASSERT_EQ(Interactable::BehaviourTable().size(), static_cast<size_t>(kKinds));
-  RegisterAll(std::make_integer_sequence<int, kKinds>{});
-
-  // The same calls, addressed to the stand-ins.
-  std::vector<Interactable::BehaviourCall> table = Interactable::BehaviourTable();
-  std::vector<std::string> names;
-  names.reserve(table.size());
-  for (size_t i = 0; i < table.size(); ++i) names.push_back(RecorderName(static_cast<int>(i)));
-  for (size_t i = 0; i < table.size(); ++i) table[i].typeName = names[i].c_str();
-
-  TestWorld w;
+GameObject* DeskWithEveryKind(TestWorld& w, const std::string& interactableFields) {
   LoadLevel(w, InteractionLevel(R"({ "name": "Desk", "position": [5, 1, 5], "components": [
-      { "component": "BoxCollider" }, { "component": "Interactable", "interactOnCollision": true } ] })"));
+      { "component": "BoxCollider" }, { "component": "Interactable", )" + interactableFields + " } ] }"));
   w.Step(2);
   GameObject* desk = w.Find("Desk");
   PlayerOf(w)->transform().SetPosition({0, 1.1f, 7});
-  // Added in reverse, so that the order of the components on the object cannot be what orders them;
-  // two of the first event kind, one twice of a behaviour kind (only the first runs).
-  for (int i = kKinds - 1; i >= 0; --i) desk->AddComponent(names[static_cast<size_t>(i)]);
-  desk->AddComponent(names[0]);
-  desk->AddComponent(names[13]);
+  AddAll(*desk, std::make_integer_sequence<int, kKinds>{});
+  // A second of the first event kind (every one runs) and of the door (only the first runs).
+  desk->AddComponent<Recorder<0>>();
+  desk->AddComponent<Recorder<kDoor>>();
   Journal().clear();
-  desk->GetComponent<Interactable>()->RunBehaviours(table);
+  return desk;
+}
+
+TEST(Dispatch, OneUseRunsEveryBehaviourOnTheObjectInTheGameOrder) {
+  TestWorld w;
+  GameObject* desk = DeskWithEveryKind(w, R"("interactOnCollision": true)");
+  desk->GetComponent<Interactable>()->Interact();
 
   std::vector<std::string> expected;
   for (int i = 0; i < kKinds; ++i) {
-    std::string n = names[static_cast<size_t>(i)];
-    if (i == 13) n += "(7,true,false)";  // the door swings away from the player, closes by itself
-    if (i == kKinds - 1) n += "(false)";  // the thought line for a successful use
+    std::string n = kKindNames[i];
+    if (i == kDoor) n += "(7,true)";  // the door swings away from the player, closes by itself
     expected.push_back(n);
     if (i == 0) expected.push_back(n);  // every event action of a kind runs
   }
   EXPECT_EQ(Journal(), expected);
+}
+
+TEST(Dispatch, ARefusedUseReachesTheBehavioursOnlyAsRefused) {
+  TestWorld w;
+  GameObject* desk = DeskWithEveryKind(w, R"("locked": true)");
+  desk->GetComponent<Interactable>()->Action();
+  ASSERT_FALSE(Journal().empty());
+  for (const std::string& entry : Journal()) EXPECT_NE(entry.find("(refused)"), std::string::npos) << entry;
+  EXPECT_EQ(Journal().back(), "Thought(refused)");  // the thought line says why, last
+  EXPECT_EQ(w.log().Count("Interactable:Action"), 0);
 }
 
 TEST(Dispatch, FeedbackAndTheActionListComeBeforeTheBehaviours) {

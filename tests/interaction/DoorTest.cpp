@@ -99,12 +99,12 @@ TEST(Door, ModYDirectionTurnsTheFacingBeforeTheCodeIsTaken) {
   EXPECT_EQ(d.door->direct, 4);
 }
 
-TEST(Door, ActionIsReachableByNameWithItsThreeArguments) {
+TEST(Door, AUseSwingsItAwayFromWhereThePlayerStands) {
   DoorWorld d(0);
-  auto answer = Call(*d.door, "Action", Json::array({Json::array({0, 1, -3}), false, false}));
-  ASSERT_TRUE(answer.has_value());
+  d.door->OnUse({Vec3{0, 1, -3}, false});  // what its Interactable hands over, player behind
   EXPECT_EQ(d.door->doorStatus, 2);
-  EXPECT_EQ(GetField(*d.door, "doorStatus"), Json(2));
+  EXPECT_EQ(GetField(*d.door, "doorStatus"), Json(2)) << "dumps keep the number";
+  EXPECT_FALSE(d.door->autoClose) << "used by the action key, it stays open";
 }
 
 TEST(Door, ZUpModelsSwingAboutTheirOwnZFromTheirAuthoredPose) {

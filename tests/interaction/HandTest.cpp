@@ -297,16 +297,6 @@ TEST(Hand, AnEmptyHandHidesNothingAndAnswersForNothing) {
   EXPECT_FALSE(h.hand->Shoot(nullptr)) << "a bottle is not a gun";
 }
 
-TEST(Hand, QueriesAnswerThroughTheirNames) {
-  HandWorld h;
-  h.Take(h.bottle);
-  EXPECT_EQ(Call(*h.hand, "CheckForItemName", Json::array({"Bottle"})), Json(true));
-  EXPECT_EQ(Call(*h.hand, "CheckForItem"), Json(true));
-  EXPECT_EQ(Call(*h.hand, "GetItemIconNumber"), Json(0));
-  EXPECT_EQ(Call(*h.hand, "DropItem", Json::array({true})), Json(true));
-  EXPECT_EQ(Call(*h.hand, "CheckForGun"), Json(false));
-}
-
 TEST(Hand, GesturesCrossFadeTheRigAndHeldItemsFollowIt) {
   const std::string rig =
       R"({ "name": "Rig", "components": [ { "component": "Animator", "controller": "HandRig" } ],

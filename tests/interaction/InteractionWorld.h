@@ -9,6 +9,7 @@
 #include "engine/core/Reflection.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/Interactions.h"
+#include "game/interaction/ItemHolder.h"
 #include "game/interaction/Reticle.h"
 #include "game/interaction/ReticleSprite.h"
 #include "game/interaction/Underline.h"
@@ -48,7 +49,7 @@ inline Interactable* InteractableOn(TestWorld& w, const std::string& name) {
 }
 
 // Holds items by name, as the inventory or the hand would, and counts what a lock spends.
-class ItemHolderStub : public Component {
+class ItemHolderStub : public Component, public ItemHolder {
   NW_COMPONENT(ItemHolderStub)
  public:
   static void Describe(TypeBuilder<ItemHolderStub>& t) {
@@ -60,14 +61,14 @@ class ItemHolderStub : public Component {
         .Op("ExitGrabItem", &ItemHolderStub::ExitGrabItem)
         .Op("UseItem", &ItemHolderStub::UseItem);
   }
-  bool CheckForItemName(std::string name) const {
+  bool CheckForItemName(std::string name) override {
     for (const auto& i : items)
       if (i == name) return true;
     return false;
   }
-  void GrabItem(std::string name) { presented = name; }
-  void ExitGrabItem() { presented.clear(); }
-  void UseItem(std::string name, bool useUp) {
+  void GrabItem(std::string name) override { presented = name; }
+  void ExitGrabItem() override { presented.clear(); }
+  void UseItem(std::string name, bool useUp) override {
     ++uses;
     if (!useUp) return;
     for (auto it = items.begin(); it != items.end(); ++it)

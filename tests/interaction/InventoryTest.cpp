@@ -7,22 +7,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/interaction/Inventory.h"
+#include "game/interaction/Interactions.h"
 #include "game/interaction/InventoryMenu.h"
 #include "game/interaction/objItemInventory.h"
 #include "tests/support/TestWorld.h"
 
 namespace nw {
 namespace {
-
-// Stands in for the interaction controller: answers whether something is in focus.
-class FocusProbe : public Component {
-  NW_COMPONENT(FocusProbe)
- public:
-  static void Describe(TypeBuilder<FocusProbe>& t) { t.Op("IsObjectInFocus", &FocusProbe::IsObjectInFocus); }
-  bool IsObjectInFocus() { return focus; }
-  bool focus = false;
-};
-NW_REGISTER_COMPONENT(FocusProbe)
 
 std::string Key(const std::string& name, Vec3 at, Vec3 scale = {0.1f, 0.02f, 0.04f},
                 const std::string& fields = "") {
@@ -55,17 +46,19 @@ struct TrayWorld {
   InventoryMenu* menu = nullptr;
   Inventory* inventory = nullptr;
   Transform* camera = nullptr;
-  FocusProbe* probe = nullptr;
+  Interactions* controller = nullptr;  // switched off: the test decides what is in focus
   explicit TrayWorld(const std::string& items = Key("Key1", {1, 0.5f, 1})) {
     std::string error;
     EXPECT_TRUE(w.LoadScene(TrayScene(items), &error)) << error;
     menu = w.Find("Player/Tray")->GetComponent<InventoryMenu>();
     inventory = w.Find("Player/Tray/Inventory")->GetComponent<Inventory>();
     camera = &w.Find("Player/Main Camera")->transform();
-    probe = w.Find("Player/Main Camera")->AddComponent<FocusProbe>();
-    menu->_interactions = probe;
+    controller = w.Find("Player/Main Camera")->AddComponent<Interactions>();
+    controller->SetEnabled(false);
+    menu->_interactions = controller;
     w.Step(2);
   }
+  void SetFocus(bool focus) { controller->lastRecognized = focus ? w.Find("Player") : nullptr; }
   objItemInventory* Item(const std::string& name) {
     GameObject* g = w.Find(name);
     return g ? g->GetComponent<objItemInventory>() : nullptr;
@@ -104,7 +97,7 @@ TEST(InventoryTray, StartsHiddenAndShowTable) {
     if (c.collect) t.Collect("Key1");
     t.Look(0, 10);  // the tray turns to the view while the player looks ahead
     t.w.Step(3);
-    t.probe->focus = c.focus;
+    t.SetFocus(c.focus);
     if (!c.active) t.menu->Disable();
     t.Look(c.pitch, c.yaw);
     t.w.Step();
@@ -123,7 +116,7 @@ TEST(InventoryTray, LookingUpOrFocusingHidesTheTrayAgain) {
   t.Look(35, 0);
   t.w.StepSeconds(1);
   ASSERT_TRUE(t.menu->_fadeIN);
-  t.probe->focus = true;
+  t.SetFocus(true);
   t.w.Step();
   EXPECT_FALSE(t.menu->_fadeIN);
   EXPECT_FALSE(t.inventory->_fadeIN);
@@ -274,15 +267,15 @@ TEST(InventoryRow, UsingItems) {
   t.inventory->UseItem("Fuse", true);
 }
 
-TEST(InventoryRow, CollectingTwiceIsIgnoredAndQueriesAnswerByName) {
+TEST(InventoryRow, CollectingTwiceIsIgnoredAndNamesMatchExactly) {
   TrayWorld t(FourKeys());
   t.Collect("Key1");
   t.Item("Key1")->Action();
   t.w.Step();
   EXPECT_EQ(t.inventory->items().size(), 1u);
-  EXPECT_EQ(Call(*t.inventory, "CheckForItemName", Json::array({"Key1"})), Json(true));
-  EXPECT_EQ(Call(*t.inventory, "CheckForItemName", Json::array({"key1"})), Json(false));
-  EXPECT_EQ(Call(*t.inventory, "HasAnyItems"), Json(true));
+  EXPECT_TRUE(t.inventory->CheckForItemName("Key1"));
+  EXPECT_FALSE(t.inventory->CheckForItemName("key1"));
+  EXPECT_TRUE(t.inventory->HasAnyItems());
   EXPECT_FALSE(t.Item("Key1")->_Colliders.front()->enabled()) << "no longer in the world";
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+// What the level's director asks of the ghost that hunts the level (found by the tag "Ghost"):
+// start her hunt at the chosen difficulty, and put her back where she started after a catch.
+class LevelGhost {
+ public:
+  virtual ~LevelGhost() = default;
+  virtual void InitGhost(int difficulty) = 0;
+  virtual void ResetPosition() = 0;
+};
