@@ -125,17 +125,17 @@ void Ghost::Update() {
   const float distance = glm::length(toPlayer1);
   rayvesper = SeesPlayer(eye1, eye2, toPlayer1, toPlayer2);
 
-  if (!alive || routineState == kAttacking) return;
+  if (!alive || routineState == State::Attacking) return;
   if (distance > attackDistance) {
     if (rayvesper) {
-      if (routineState != kChasing) CoRoutine2 = StartRoutine(Routine2());
+      if (routineState != State::Chasing) CoRoutine2 = StartRoutine(Routine2());
       return;
     }
   } else if (rayvesper) {
     CoRoutine3 = StartRoutine(Routine3());
     return;
   }
-  if (routineState != kWalking) StartWalk();
+  if (routineState != State::Walking) StartWalk();
 }
 
 bool Ghost::SeesPlayer(nw::Vec3 eye1, nw::Vec3 eye2, nw::Vec3 toPlayer1, nw::Vec3 toPlayer2) {
@@ -339,7 +339,7 @@ void Ghost::SetFollowPosition(nw::Vec3 noise) {
     R5Wait = false;
     _lastChasePosition = d;
     // Reads as a lost chase, so the walk searches the place of the noise first.
-    routineState = kChasing;
+    routineState = State::Chasing;
     StartWalk();
   }
   PlayVoice(Pick({&hearPlayer1, &hearPlayer2, &hearPlayer3}));

@@ -33,7 +33,7 @@ class Ghost : public nw::Component, public LevelGhost {
  public:
   using Clip = std::shared_ptr<const nw::AudioClip>;
   // What `routineState` holds.
-  enum State { kFree = 0, kWalking = 1, kChasing = 2, kAttacking = 3 };
+  enum class State { Free = 0, Walking = 1, Chasing = 2, Attacking = 3 };
 
   static void Describe(nw::TypeBuilder<Ghost>& t);
   void Awake() override;
@@ -99,7 +99,7 @@ class Ghost : public nw::Component, public LevelGhost {
   bool alive = false;
   nw::Vec3 followPos{0.0f};
   float attackDistance = 1;
-  int routineState = kFree;
+  State routineState = State::Free;
   nw::RoutineHandle CoRoutine1, CoRoutine2, CoRoutine3, CoRoutine5;
   nw::RoutineHandle ResetRoutine, StopFXRoutine;
   std::vector<nw::Vec3> _SrcFollowPositions;

@@ -36,7 +36,7 @@ void Ghost::CheckDoor() {
   objDoor* door = DoorOf(hit.gameObject);
   if (!door) return;
   const Interactable* lock = door->GetComponent<Interactable>();
-  if (!door->_EnemyCanOpen || door->doorStatus != 0 || DoorListed(door) || lock->locked) return;
+  if (!door->_EnemyCanOpen || door->doorStatus != objDoor::DoorStatus::Closed || DoorListed(door) || lock->locked) return;
   _DoorsWaitingForCloseList.emplace_back(door);
   door->Action(transform().position(), false, false);
   StartRoutine(CloseDoor(door));

@@ -18,13 +18,13 @@ const char* const kAttacks[] = {"attack1", "attack2", "attack3"};
 
 // Walk: a search where the player was last seen (or a noise was heard), then the patrol.
 nw::Routine Ghost::Routine1() {
-  const int previous = routineState;
-  routineState = kWalking;
+  const State previous = routineState;
+  routineState = State::Walking;
   StopBehaviour(CoRoutine2);
   StopBehaviour(CoRoutine3);
   StopLoop(runSrc);
 
-  if (previous == kChasing) {
+  if (previous == State::Chasing) {
     Move(_lastChasePosition);
     while (agent && agent->pathPending() && !agent->isStopped()) co_await nw::NextFrame();
     // An unreachable search target stopped her in Move: the search ends where she stands.
@@ -107,14 +107,14 @@ nw::Routine Ghost::Routine5() {
   SetAnimSpeed(origSpeed);
   co_await nw::Wait(engine().random().Range(1, 4));
 
-  if (routineState == kWalking) routineState = kFree;
+  if (routineState == State::Walking) routineState = State::Free;
   R5Wait = false;
   co_await nw::NextFrame();
 }
 
 // Chase: after a breath, run after the ground under the player.
 nw::Routine Ghost::Routine2() {
-  routineState = kChasing;
+  routineState = State::Chasing;
   nw::Log::Info("Vesper:Chase");
   StopBehaviour(CoRoutine1);
   StopBehaviour(CoRoutine3);
@@ -147,9 +147,9 @@ nw::Routine Ghost::Routine2() {
 
 // Attack: the catch, a laugh, and free again 5.1 s later.
 nw::Routine Ghost::Routine3() {
-  const int previous = routineState;
-  routineState = kAttacking;
-  if (previous == kAttacking) {
+  const State previous = routineState;
+  routineState = State::Attacking;
+  if (previous == State::Attacking) {
     co_await nw::NextFrame();
     co_return;
   }
@@ -177,7 +177,7 @@ nw::Routine Ghost::Reset() {
   _NewChase = false;
   StopBehaviour(StopFXRoutine);
   StopFXRoutine = StartRoutine(StopFX());
-  if (routineState == kAttacking) routineState = kFree;
+  if (routineState == State::Attacking) routineState = State::Free;
   co_await nw::NextFrame();
 }
 

@@ -45,7 +45,7 @@ void Interactions::Describe(nw::TypeBuilder<Interactions>& t) {
       .Field("rotateOnPickup", &Interactions::rotateOnPickup)
       .Field("VRMode", &Interactions::VRMode)
       .Field("fixedCam", &Interactions::fixedCam)
-      .Field("InputMode", &Interactions::InputMode)
+      .Field("InputMode", &Interactions::inputMode)
       .Field("Debug_Interactables", &Interactions::Debug_Interactables)
       .Field("_Fire1Down", &Interactions::_Fire1Down)
       .Op("Reset", &Interactions::Reset)
@@ -118,7 +118,7 @@ bool Interactions::CastViewRay(nw::RaycastHit& out) const {
 
 void Interactions::Update() {
   // Known before the focus is decided, so that the very first object looked at clicks too.
-  if (InputMode == 2) VRAutoClick = true;
+  if (inputMode == InputMode::HeadsetGaze) VRAutoClick = true;
   const bool got = CastViewRay(hit);
   nw::GameObject* target = got ? hit.gameObject : nullptr;
   if (!target || carriedObject) {
@@ -126,7 +126,7 @@ void Interactions::Update() {
   } else if (target->CompareTag("Interactable") && hit.distance <= _interactionDistance) {
     // A refused (negative) object is asked again every frame, so that it turns usable the
     // moment the player has what it needs.
-    const bool negative = _ReticleSprite && _ReticleSprite->_Status == 1;
+    const bool negative = _ReticleSprite && _ReticleSprite->_Status == ReticleSprite::Status::Negative;
     if (!lastRecognized || lastRecognized.get() != target || negative) Recognize(target);
   } else if (target->CompareTag("Enemy") && hit.distance <= _enemyDistance) {
     if (!lastRecognized || lastRecognized.get() != target) Recognize(target);
@@ -135,14 +135,14 @@ void Interactions::Update() {
   }
 
   nw::Input* input = nw::Input::Of(engine());
-  switch (InputMode) {
-    case 0:
+  switch (inputMode) {
+    case InputMode::Developer:
       if (input && input->GetKeyDown(btnFire1)) Action();
       break;
-    case 2:
+    case InputMode::HeadsetGaze:
       VRAutoClick = true;
       break;
-    case 3:
+    case InputMode::HeadsetTouch:
       if (input)
         for (const nw::Touch& touch : input->touches())
           if (touch.phase == nw::TouchPhase::Began) {
@@ -150,7 +150,7 @@ void Interactions::Update() {
             break;
           }
       break;
-    case 4:
+    case InputMode::HeadsetGamepad:
       if (input && input->GetKey(btnFire1)) {
         if (!_Fire1Down) {
           _Fire1Down = true;

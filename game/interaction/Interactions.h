@@ -9,6 +9,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/player/InputMode.h"
 
 namespace nw {
 class Camera;
@@ -92,7 +93,7 @@ class Interactions : public nw::Component {
   nw::Ref<ItemHolder> _Inventory;
   nw::Ref<Management> _Management;
   nw::Ref<TouchControls> _TouchControls;
-  int InputMode = 0;
+  InputMode inputMode = InputMode::Developer;
   nw::Ref<ScreenEffects> _PP;
   uint32_t _FullLM = 0;
   bool Debug_Interactables = false;

@@ -59,7 +59,7 @@ void ReticleSprite::PositiveReticle() {
   StopRoutine(idlePicture_);
   _TargetColor = _PositiveColor;
   _TargetScale = _ActiveReticleScale;
-  _Status = 2;
+  _Status = Status::Positive;
   SetSprite(_ActiveSprite);
 }
 
@@ -67,14 +67,14 @@ void ReticleSprite::NegativeReticle() {
   StopRoutine(idlePicture_);
   _TargetColor = _NegativeColor;
   _TargetScale = _ActiveReticleScale;
-  _Status = 1;
+  _Status = Status::Negative;
   SetSprite(_ActiveSprite);
 }
 
 void ReticleSprite::IdleReticle() {
   _TargetColor = _IdleColor;
   _TargetScale = _IdleScale;
-  _Status = 0;
+  _Status = Status::Idle;
   StopRoutine(idlePicture_);
   if (gameObject().activeInHierarchy()) idlePicture_ = StartRoutine(IdlePictureRoutine());
 }
@@ -85,7 +85,7 @@ nw::Routine ReticleSprite::IdlePictureRoutine() {
 }
 
 void ReticleSprite::HideReticle(bool force) {
-  if (_Renderer && (force || _Status == 0)) _Renderer->SetEnabled(false);
+  if (_Renderer && (force || _Status == Status::Idle)) _Renderer->SetEnabled(false);
 }
 
 void ReticleSprite::ShowReticle() {

@@ -12,6 +12,9 @@ class SpriteRenderer;
 class ReticleSprite : public nw::Component {
   NW_COMPONENT(ReticleSprite)
  public:
+  // What the reticle shows about the object in focus; dumps keep the numbers.
+  enum class Status { Idle = 0, Negative = 1, Positive = 2 };
+
   static void Describe(nw::TypeBuilder<ReticleSprite>& t);
   void Awake() override;
   void Update() override;
@@ -42,7 +45,7 @@ class ReticleSprite : public nw::Component {
   nw::Vec3 _IdleScale{1.0f};
   nw::Color _TargetColor{1, 1, 1, 1};
   nw::Vec3 _TargetScale{1.0f};
-  int _Status = 0;
+  Status _Status = Status::Idle;
   nw::SpriteRef _IdleSprite, _ActiveSprite;
 
  private:

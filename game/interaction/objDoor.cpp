@@ -64,13 +64,13 @@ void objDoor::Describe(nw::TypeBuilder<objDoor>& t) {
 void objDoor::Awake() {
   // Which way the door faces decides, per opening, which side is "in front".
   const nw::Vec3 f = nw::math::AngleAxis(_modYDirection, nw::math::kUp) * transform().forward();
-  if (std::fabs(f.x) > std::fabs(f.z)) direct = f.x < 0 ? 3 : 4;
-  else direct = f.z > 0 ? 1 : 2;
+  if (std::fabs(f.x) > std::fabs(f.z)) direct = f.x < 0 ? Facing::MinusX : Facing::PlusX;
+  else direct = f.z > 0 ? Facing::PlusZ : Facing::MinusZ;
 
   // Models authored with Z up turn about their own Z; the base angle must come from that same
   // angle, or the "closed" pose would not be the authored one.
   const nw::Vec3 e = transform().localEulerAngles();
-  const float authored = rotationOrientation == Z_Axis_Up ? e.z : e.y;
+  const float authored = rotationOrientation == RotOrient::ZAxisUp ? e.z : e.y;
   const float b = nw::math::RoundHalfEven(authored);
   doorOpenAngle = invertDoorOpen ? b - 90 : b + 90;
   const float other = invertDoorOpen ? b + 90 : b - 90;
@@ -83,8 +83,8 @@ void objDoor::Awake() {
   Player();
 
   auto pose = [&](float a) {
-    return rotationOrientation == Z_Axis_Up ? nw::math::Euler(e.x, e.y, a)
-                                            : nw::math::Euler(e.x, a, e.z);
+    return rotationOrientation == RotOrient::ZAxisUp ? nw::math::Euler(e.x, e.y, a)
+                                                     : nw::math::Euler(e.x, a, e.z);
   };
   doorOpen = pose(doorOpenAngle);
   doorOpen2 = pose(doorOpenAngle2);
@@ -107,12 +107,12 @@ void objDoor::Action(nw::Vec3 _FromPosition, bool _CloseDoorAuto, bool _invert) 
   const nw::Quat& primary = _invert ? doorOpen2 : doorOpen;
   const nw::Quat& secondary = _invert ? doorOpen : doorOpen2;
 
-  if (doorStatus != 0) {
+  if (doorStatus != DoorStatus::Closed) {
     // A walk-in opening never closes a door, and a door never closes on the player.
     if (_CloseDoorAuto || PlayerCollision) return;
     StopRoutines();
     PlayCloseAudio();
-    doorStatus = 0;
+    doorStatus = DoorStatus::Closed;
     moveRoutine = StartRoutine(moveDoor(doorClosed, speed, false));
     return;
   }
@@ -121,26 +121,26 @@ void objDoor::Action(nw::Vec3 _FromPosition, bool _CloseDoorAuto, bool _invert) 
   PlayOpenAudio();
   bool front = false;
   switch (direct) {
-    case 1: front = d.z > 0; break;
-    case 2: front = d.z < 0; break;
-    case 3: front = d.x < 0; break;
-    case 4: front = d.x > 0; break;
-    default: break;
+    case Facing::PlusZ: front = d.z > 0; break;
+    case Facing::MinusZ: front = d.z < 0; break;
+    case Facing::MinusX: front = d.x < 0; break;
+    case Facing::PlusX: front = d.x > 0; break;
+    case Facing::Unknown: break;
   }
-  doorStatus = front ? 1 : 2;
+  doorStatus = front ? DoorStatus::OpenPrimary : DoorStatus::OpenSecondary;
   moveRoutine = StartRoutine(moveDoor(front ? primary : secondary, speed, _CloseDoorAuto));
 }
 
 void objDoor::OpenDoorManual() {
   StopRoutines();
-  doorStatus = 1;
+  doorStatus = DoorStatus::OpenPrimary;
   moveRoutine = StartRoutine(moveDoor(doorOpen, speed, false));
   PlayOpenAudio();
 }
 
 void objDoor::Action2() {
   StopRoutines();
-  doorStatus = 0;
+  doorStatus = DoorStatus::Closed;
   moveRoutine = StartRoutine(moveDoor(doorClosed, speed, autoClose));
   PlayCloseAudio();
 }

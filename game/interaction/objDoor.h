@@ -17,7 +17,11 @@ struct AudioClip;
 class objDoor : public nw::Component, public InteractionBehaviour {
   NW_COMPONENT(objDoor)
  public:
-  enum rotOrient { Y_Axis_Up = 0, Z_Axis_Up = 1 };
+  // Scene files and dumps keep the numbers.
+  enum class RotOrient { YAxisUp = 0, ZAxisUp = 1 };  // the axis the model turns about
+  enum class DoorStatus { Closed = 0, OpenPrimary = 1, OpenSecondary = 2 };
+  // The way the door faces, worked out at start (0 before).
+  enum class Facing { Unknown = 0, PlusZ = 1, MinusZ = 2, MinusX = 3, PlusX = 4 };
 
   static void Describe(nw::TypeBuilder<objDoor>& t);
 
@@ -36,7 +40,7 @@ class objDoor : public nw::Component, public InteractionBehaviour {
   void LockDoor();
   void UnlockDoor();
 
-  rotOrient rotationOrientation = Y_Axis_Up;
+  RotOrient rotationOrientation = RotOrient::YAxisUp;
   float doorOpenAngle = 0;
   float doorOpenAngle2 = 0;
   float doorClosedAngle = 0;
@@ -47,12 +51,12 @@ class objDoor : public nw::Component, public InteractionBehaviour {
   nw::Quat doorOpen{1, 0, 0, 0};
   nw::Quat doorOpen2{1, 0, 0, 0};
   nw::Quat doorClosed{1, 0, 0, 0};
-  int doorStatus = 0;
+  DoorStatus doorStatus = DoorStatus::Closed;
   bool moving = false;
   nw::Ref<nw::GameObject> _GoPlayer;
   nw::RoutineHandle moveRoutine;
   nw::RoutineHandle closeDoorAutoRoutine;
-  int direct = 0;
+  Facing direct = Facing::Unknown;
   bool invertDoorOpen = false;
   bool autoClose = false;
   bool _OnlyOneWay = false;

@@ -18,5 +18,5 @@ void DependOnInputMode::Update() {
   SetEnabled(false);
   nw::GameObject* player = scene().FindWithTag("Playr");
   _Interactions = player ? player->GetComponentInChildren<Interactions>(true) : nullptr;
-  if (!_Interactions || _Interactions->InputMode != _InputMode) gameObject().SetActive(false);
+  if (!_Interactions || _Interactions->inputMode != _InputMode) gameObject().SetActive(false);
 }

@@ -2,6 +2,7 @@
 // Hides its object unless the game runs in the given input mode (0 developer, 1 touch, 2..5
 // headset modes). The check waits for the first frame, when the level has set the mode up.
 #include "engine/core/Component.h"
+#include "game/player/InputMode.h"
 
 class Interactions;
 
@@ -12,7 +13,7 @@ class DependOnInputMode : public nw::Component {
 
   void Update() override;
 
-  int _InputMode = 0;
+  InputMode _InputMode = InputMode::Developer;
   nw::Ref<Interactions> _Interactions;
 
  private:

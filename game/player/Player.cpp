@@ -426,7 +426,7 @@ void Player::GetHitVesper(nw::Vec3 ghostPosition) {
   if (!alive) return;
   PlayHitCry();
   DisableControls(true);
-  if (_HeadTransform && inputMode() == 1) {
+  if (_HeadTransform && inputMode() == InputMode::Touch) {
     const nw::Vec3 from = _HeadTransform->transform().position();
     const nw::Quat look = nw::math::LookRotation(ghostPosition + nw::Vec3(0, 1.6f, 0) - from);
     CamLerpTo(nw::math::ToEuler(look), 0.05f);
@@ -544,25 +544,25 @@ void Player::WakeEnd() {
 
 // ---- Input modes -------------------------------------------------------------------------------
 
-int Player::inputMode() const { return _Interactions ? _Interactions->InputMode : 0; }
+InputMode Player::inputMode() const { return _Interactions ? _Interactions->inputMode : InputMode::Developer; }
 
 void Player::InitControlsDeveloper() {
   if (_Interactions) {
-    _Interactions->InputMode = 0;
+    _Interactions->inputMode = InputMode::Developer;
     _Interactions->btnFire1 = static_cast<int>(nw::KeyCode::E);
   }
   if (auto* keys = GetComponent<ControllerMovement>()) keys->SetEnabled(true);
 }
 
 void Player::InitControlsTouchscreen() {
-  if (_Interactions) _Interactions->InputMode = 1;
+  if (_Interactions) _Interactions->inputMode = InputMode::Touch;
   if (auto* touch = GetComponent<TouchMovement>()) touch->SetEnabled(true);
   if (nw::GameObject* tc = Child(_Interface.get(), "TouchControls")) tc->SetActive(true);
 }
 
-void Player::SetHeadsetMode(int mode) {
+void Player::SetHeadsetMode(InputMode mode) {
   if (_Interactions) {
-    _Interactions->InputMode = mode;
+    _Interactions->inputMode = mode;
     _Interactions->_interactionDistance += 0.45f;
   }
   // The eyes animator would fight the headset's own pose.
@@ -583,18 +583,18 @@ void Player::EnableGazeWalking() {
 }
 
 void Player::InitControlsVR() {
-  SetHeadsetMode(2);
+  SetHeadsetMode(InputMode::HeadsetGaze);
   EnableGazeWalking();
   if (_ReticleSprite) _ReticleSprite->speed /= 3.5f;
 }
 
 void Player::InitControlsVRTouch() {
-  SetHeadsetMode(3);
+  SetHeadsetMode(InputMode::HeadsetTouch);
   EnableGazeWalking();
 }
 
 void Player::InitControlsVRGamepad() {
-  SetHeadsetMode(4);
+  SetHeadsetMode(InputMode::HeadsetGamepad);
   auto* pad = GetComponent<ControllerMovement>();
   if (pad) pad->SetEnabled(true);
   if (_RBCC) _RBCC->_dampXMovement = true;
@@ -617,6 +617,6 @@ void Player::InitControlsVRGamepad() {
 }
 
 void Player::InitControlsOculusVR() {
-  SetHeadsetMode(5);
+  SetHeadsetMode(InputMode::StandaloneHeadset);
   if (_RBCC) _RBCC->_dampXMovement = true;
 }

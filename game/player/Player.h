@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/player/InputMode.h"
 
 namespace nw {
 class Animator;
@@ -59,7 +60,7 @@ class Player : public nw::Component {
   void StopCamFX();
   void SetNewPosition(nw::Vec3 _NextPosition, bool _ModifyYPosition);
   // The input mode the level was set up in (see Interactions::InputMode).
-  int inputMode() const;
+  InputMode inputMode() const;
   void ResetCamera(bool _full);
   void SetCameraYRotation(float _TargetYEuler);
   void HideHands();
@@ -124,7 +125,7 @@ class Player : public nw::Component {
   void Die(bool disableInterface, bool closeEyes);
   void StartStagesRoutine(void (Stages::*start)());
   void FadeEyes(float time, bool toBlack);
-  void SetHeadsetMode(int inputMode);
+  void SetHeadsetMode(InputMode mode);
   void EnableGazeWalking();
   nw::RoutineHandle teleport_;
   nw::RoutineHandle camLerp_;

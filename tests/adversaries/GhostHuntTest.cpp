@@ -62,7 +62,7 @@ TEST_F(GhostHunt, PatrolCycleAtTheAnimationsPace) {
   const float walked = Flat(legStart, ghostPosition());
   EXPECT_NEAR(walked / leg, 1.5, 0.15);
   EXPECT_TRUE(ghost->R5Wait);
-  EXPECT_EQ(ghost->routineState, Ghost::kWalking) << "the pause holds the walking state";
+  EXPECT_EQ(ghost->routineState, Ghost::State::Walking) << "the pause holds the walking state";
   EXPECT_NE(ghost->followPos, target) << "the next target is chosen on arrival";
 
   const double pause = StepUntilLogged("Vesper:Walk", 8);
@@ -91,7 +91,7 @@ TEST_F(GhostHunt, ALostChaseSearchesWhereThePlayerWasLastSeen) {
 
   PlacePlayer({14, 0.9f, 14});  // far out of her sight
   world.Step();
-  EXPECT_EQ(ghost->routineState, Ghost::kWalking);
+  EXPECT_EQ(ghost->routineState, Ghost::State::Walking);
   EXPECT_LT(Flat(ghost->_lastChasePosition, {0, 0, -2}), 0.1f);
   const double toRoar = StepUntil([&] { return Roaring(*ghost->myAnim); }, 10);
   ASSERT_GT(toRoar, 0);
@@ -109,7 +109,7 @@ TEST_F(GhostHunt, AttackTimeline) {
   StartAt({0, 0, -8});
   world.Step();
   ASSERT_TRUE(Logged("Vesper:Attack"));
-  EXPECT_EQ(ghost->routineState, Ghost::kAttacking);
+  EXPECT_EQ(ghost->routineState, Ghost::State::Attacking);
   EXPECT_EQ(player->HP, 3) << "caught";
   EXPECT_FALSE(Logged("Vesper:Chase"));
 
@@ -117,15 +117,15 @@ TEST_F(GhostHunt, AttackTimeline) {
   EXPECT_FALSE(voiceSounds()) << "the blow is over";
   world.StepSeconds(0.65);
   EXPECT_TRUE(voiceSounds()) << "the laugh at 2.1 s";
-  EXPECT_EQ(ghost->routineState, Ghost::kAttacking);
+  EXPECT_EQ(ghost->routineState, Ghost::State::Attacking);
 
   // The respawn warps her to the marker farthest from where the player was caught.
   const double warped = StepUntil([&] { return Flat(ghostPosition(), kMarkers[0]) < 0.2f; }, 4);
   ASSERT_GT(warped, 0);
   EXPECT_NEAR(2.15 + warped, 5.0, 0.1);
   EXPECT_EQ(ghost->_lastSpawnPosition, kMarkers[0]);
-  EXPECT_EQ(ghost->routineState, Ghost::kAttacking);
-  const double freed = StepUntil([&] { return ghost->routineState != Ghost::kAttacking; }, 1);
+  EXPECT_EQ(ghost->routineState, Ghost::State::Attacking);
+  const double freed = StepUntil([&] { return ghost->routineState != Ghost::State::Attacking; }, 1);
   EXPECT_NEAR(2.15 + warped + freed, 5.1, 0.05);
   EXPECT_FALSE(Logged("Vesper:Chase")) << "nothing begins during the attack";
   EXPECT_EQ(world.log().Count("Vesper:Attack"), 1);
@@ -140,7 +140,7 @@ TEST_F(GhostHunt, ANoiseCutsThePauseShort) {
 
   ghost->SetFollowPosition({3, 0.5f, 3});
   EXPECT_FALSE(ghost->R5Wait);
-  EXPECT_EQ(ghost->routineState, Ghost::kWalking);
+  EXPECT_EQ(ghost->routineState, Ghost::State::Walking);
   EXPECT_LT(Flat(ghost->_lastChasePosition, {3, 0, 3}), 0.1f);
   EXPECT_TRUE(voiceSounds()) << "she was heard to hear it";
   ASSERT_GT(StepUntil([&] { return Roaring(*ghost->myAnim); }, 20), 0);
@@ -152,12 +152,12 @@ TEST_F(GhostHunt, ANoiseCutsTheAttackShortAndItsResetNeverRuns) {
   PlacePlayer({0, 0.9f, -7.3f});
   StartAt({0, 0, -8});
   world.Step();
-  ASSERT_EQ(ghost->routineState, Ghost::kAttacking);
+  ASSERT_EQ(ghost->routineState, Ghost::State::Attacking);
   world.StepSeconds(1.0);
   PlacePlayer({14, 0.9f, 14});  // out of her sight, or she would catch him again at once
   ghost->SetFollowPosition({3, 0.5f, 3});
-  EXPECT_EQ(ghost->routineState, Ghost::kWalking);
-  const double freed = StepUntil([&] { return ghost->routineState == Ghost::kFree; }, 4.5);
+  EXPECT_EQ(ghost->routineState, Ghost::State::Walking);
+  const double freed = StepUntil([&] { return ghost->routineState == Ghost::State::Free; }, 4.5);
   EXPECT_LT(freed, 0) << "the attack's Reset would have freed her at 5.1 s";
   EXPECT_EQ(world.log().Count("Vesper:Attack"), 1);
 }
@@ -167,12 +167,12 @@ TEST_F(GhostHunt, NoisesSheCannotReachOrBeforeTheHunt) {
   ghost->SetFollowPosition({3, 0.5f, 3});
   world.Step();
   EXPECT_FALSE(voiceSounds()) << "not hunting yet: not heard";
-  EXPECT_EQ(ghost->routineState, Ghost::kFree);
+  EXPECT_EQ(ghost->routineState, Ghost::State::Free);
 
   ghost->InitGhost(2);
   world.StepSeconds(1.5);
   const Vec3 lastChase = ghost->_lastChasePosition;
-  ASSERT_EQ(ghost->routineState, Ghost::kWalking);
+  ASSERT_EQ(ghost->routineState, Ghost::State::Walking);
   ghost->SetFollowPosition({50, 0.5f, 50});  // off the floor and the mesh
   EXPECT_TRUE(voiceSounds());
   EXPECT_TRUE(Logged("Cant Calculate Path"));
@@ -185,7 +185,7 @@ TEST_F(GhostHunt, EndLetsTheChaseRunOnAndActsOnce) {
   PlacePlayer({0, 0.9f, 2});
   StartAt({0, 0, -8});
   world.StepSeconds(0.5);
-  ASSERT_EQ(ghost->routineState, Ghost::kChasing);
+  ASSERT_EQ(ghost->routineState, Ghost::State::Chasing);
   world.StepSeconds(2.5);  // the sighting roar is over
   ASSERT_FALSE(voiceSounds());
 
@@ -195,7 +195,7 @@ TEST_F(GhostHunt, EndLetsTheChaseRunOnAndActsOnce) {
   EXPECT_TRUE(voiceSounds()) << "her end sound";
   const Vec3 before = ghostPosition();
   world.StepSeconds(1.5);
-  EXPECT_EQ(ghost->routineState, Ghost::kChasing);
+  EXPECT_EQ(ghost->routineState, Ghost::State::Chasing);
   EXPECT_TRUE(ghost->CoRoutine2.running());
   EXPECT_LT(Flat(ghostPosition(), {0, 0, 2}), Flat(before, {0, 0, 2})) << "still after him";
   ASSERT_FALSE(voiceSounds());
@@ -213,12 +213,12 @@ TEST_F(GhostHunt, StopWhileWalkingLeavesHerIdleUntilANoise) {
   world.Step(10);
   ghost->Stop();
   EXPECT_EQ(ghost->routineCount(), 0u);
-  EXPECT_EQ(ghost->routineState, Ghost::kWalking);
+  EXPECT_EQ(ghost->routineState, Ghost::State::Walking);
   world.log().Clear();
   world.StepSeconds(6);
   EXPECT_FALSE(Logged("Vesper:Walk"));
   EXPECT_FALSE(Logged("Routine5"));
-  EXPECT_EQ(ghost->routineState, Ghost::kWalking);
+  EXPECT_EQ(ghost->routineState, Ghost::State::Walking);
 
   ghost->SetFollowPosition({3, 0.5f, 3});
   EXPECT_TRUE(ghost->CoRoutine1.running());

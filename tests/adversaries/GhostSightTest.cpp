@@ -115,14 +115,14 @@ TEST_F(GhostSight, DispatchTable) {
     ghost->UpdateMode(c.seen ? 2 : 0);
     ghost->alive = c.alive;
     ghost->attackDistance = c.testMode ? 0.0f : 1.0f;
-    ghost->routineState = c.stateBefore;
+    ghost->routineState = static_cast<Ghost::State>(c.stateBefore);
     player->alive = true;
     world.log().Clear();
     PlacePlayer(Vec3(0, kEye, 0) + Vec3(0, 0, -1) * c.distance);  // behind, within 2 m of her
     if (c.distance > 2) PlacePlayer(Vec3(0, kEye, c.distance));     // in front
     world.Step();
     EXPECT_EQ(ghost->rayvesper, c.seen);
-    EXPECT_EQ(ghost->routineState, c.stateAfter);
+    EXPECT_EQ(static_cast<int>(ghost->routineState), c.stateAfter);
     for (const char* line : {"Vesper:Chase", "Vesper:Attack"})
       EXPECT_EQ(world.log().Contains(line), c.line && std::string(c.line) == line) << line;
   }

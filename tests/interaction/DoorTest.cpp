@@ -85,9 +85,9 @@ TEST(Door, SideSelectionTable) {
                                     << c.invert);
     DoorWorld d(c.yaw, std::string("\"invertDoorOpen\": ") + (c.invertDoorOpen ? "true" : "false") +
                            ", \"_OnlyOneWay\": " + (c.onlyOneWay ? "true" : "false"));
-    EXPECT_EQ(d.door->direct, c.code);
+    EXPECT_EQ(static_cast<int>(d.door->direct), c.code) << "the scene's code";
     d.door->Action(c.facing * (3 * c.side) + Vec3(0, 1, 0), false, c.invert);
-    EXPECT_EQ(d.door->doorStatus, c.status) << "the status is set when the swing starts";
+    EXPECT_EQ(static_cast<int>(d.door->doorStatus), c.status) << "the status is set when the swing starts";
     d.w.StepSeconds(2);
     EXPECT_NEAR(math::DeltaAngle(Wrapped(c.yaw + c.openYaw), d.Yaw()), 0, 0.01f);
     EXPECT_FALSE(d.door->moving);
@@ -96,13 +96,13 @@ TEST(Door, SideSelectionTable) {
 
 TEST(Door, ModYDirectionTurnsTheFacingBeforeTheCodeIsTaken) {
   DoorWorld d(0, "\"_modYDirection\": 90");
-  EXPECT_EQ(d.door->direct, 4);
+  EXPECT_EQ(d.door->direct, objDoor::Facing::PlusX);
 }
 
 TEST(Door, AUseSwingsItAwayFromWhereThePlayerStands) {
   DoorWorld d(0);
   d.door->OnUse({Vec3{0, 1, -3}, false});  // what its Interactable hands over, player behind
-  EXPECT_EQ(d.door->doorStatus, 2);
+  EXPECT_EQ(d.door->doorStatus, objDoor::DoorStatus::OpenSecondary);
   EXPECT_EQ(GetField(*d.door, "doorStatus"), Json(2)) << "dumps keep the number";
   EXPECT_FALSE(d.door->autoClose) << "used by the action key, it stays open";
 }
@@ -131,7 +131,7 @@ TEST(Door, PlayerInTheVolumeChangesTheStatusButTheLeafWaits) {
   EXPECT_TRUE(d.w.log().Contains("PlayerEnter"));
 
   d.door->Action(d.player->transform().position(), false, false);
-  EXPECT_EQ(d.door->doorStatus, 1);
+  EXPECT_EQ(d.door->doorStatus, objDoor::DoorStatus::OpenPrimary);
   d.w.StepSeconds(1.5);
   EXPECT_NEAR(math::DeltaAngle(0, d.Yaw()), 0, 0.01f) << "held still while the player stands in it";
 
@@ -145,11 +145,11 @@ TEST(Door, PlayerInTheVolumeChangesTheStatusButTheLeafWaits) {
   d.PlacePlayer({0.4f, 0.9f, 0.6f});
   d.door->Action(d.player->transform().position(), false, false);
   d.door->Action(d.player->transform().position(), true, false);
-  EXPECT_EQ(d.door->doorStatus, 1);
+  EXPECT_EQ(d.door->doorStatus, objDoor::DoorStatus::OpenPrimary);
 
   // Told to close with the player inside (the ghost, the auto-close): status at once, leaf waits.
   d.door->Action2();
-  EXPECT_EQ(d.door->doorStatus, 0);
+  EXPECT_EQ(d.door->doorStatus, objDoor::DoorStatus::Closed);
   d.w.StepSeconds(1.5);
   EXPECT_NEAR(math::DeltaAngle(90, d.Yaw()), 0, 0.01f);
   d.PlacePlayer({0, 0.9f, -4});
@@ -169,13 +169,13 @@ TEST(Door, AutoCloseWaitsForTheHorizontalDistanceWhateverTheHeight) {
   DoorWorld d(0);
   d.PlacePlayer({1.5f, 4.0f, 0});  // 1.5 m away horizontally, a floor above, outside the volume
   d.door->Action({1.5f, 4.0f, 1.0f}, true, false);
-  EXPECT_EQ(d.door->doorStatus, 1);
+  EXPECT_EQ(d.door->doorStatus, objDoor::DoorStatus::OpenPrimary);
   d.w.StepSeconds(3);
-  EXPECT_EQ(d.door->doorStatus, 1) << "within 1.7 m horizontally it stays open";
+  EXPECT_EQ(d.door->doorStatus, objDoor::DoorStatus::OpenPrimary) << "within 1.7 m horizontally it stays open";
 
   d.PlacePlayer({0, 0.9f, 2.0f});
   d.w.StepSeconds(0.2);
-  EXPECT_EQ(d.door->doorStatus, 0) << "it closes within about 0.1 s once the player is beyond";
+  EXPECT_EQ(d.door->doorStatus, objDoor::DoorStatus::Closed) << "it closes within about 0.1 s once the player is beyond";
   d.w.StepSeconds(1.5);
   EXPECT_NEAR(math::DeltaAngle(0, d.Yaw()), 0, 0.01f);
 }
@@ -188,7 +188,7 @@ TEST(Door, AnyNewCommandEndsTheAutoClose) {
   d.door->OpenDoorManual();
   d.PlacePlayer({0, 0.9f, 6});
   d.w.StepSeconds(3);
-  EXPECT_EQ(d.door->doorStatus, 1);
+  EXPECT_EQ(d.door->doorStatus, objDoor::DoorStatus::OpenPrimary);
   EXPECT_NEAR(math::DeltaAngle(90, d.Yaw()), 0, 0.01f);
 }
 
@@ -216,7 +216,7 @@ TEST(Door, TwoQuickUsesOpenThenCloseMidSwing) {
   EXPECT_GT(part, 10);
   EXPECT_LT(part, 85);
   d.door->Action({0, 1, 3}, false, false);
-  EXPECT_EQ(d.door->doorStatus, 0);
+  EXPECT_EQ(d.door->doorStatus, objDoor::DoorStatus::Closed);
   d.w.StepSeconds(2);
   EXPECT_NEAR(math::DeltaAngle(0, d.Yaw()), 0, 0.01f);
 }

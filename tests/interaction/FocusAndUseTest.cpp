@@ -142,7 +142,7 @@ TEST_P(FocusLockTest, ShowsUnlockOnlyWhenTheUseWillOpenIt) {
   auto* caption = w.scene().FindObjectOfType<Underline>(true);
   ASSERT_NE(caption, nullptr);
   EXPECT_EQ(caption->tex->text, c.caption) << c.name;
-  EXPECT_EQ(SpriteOf(w)->_Status, c.status) << c.name;
+  EXPECT_EQ(static_cast<int>(SpriteOf(w)->_Status), c.status) << c.name;
   EXPECT_EQ(inventory->presented, c.status == 2 && c.carried ? "Key" : "") << c.name;
 }
 
@@ -162,10 +162,10 @@ TEST(Focus, TheKeyArrivingWhileLookingTurnsTheReticlePositiveWithinAFrame) {
   auto* inventory = PlayerOf(w)->gameObject().AddComponent<ItemHolderStub>();
   ControllerOf(w)->_Inventory = inventory;
   w.Step(2);
-  EXPECT_EQ(SpriteOf(w)->_Status, 1);
+  EXPECT_EQ(SpriteOf(w)->_Status, ReticleSprite::Status::Negative);
   inventory->items = {"Key"};
   w.Step(1);
-  EXPECT_EQ(SpriteOf(w)->_Status, 2);
+  EXPECT_EQ(SpriteOf(w)->_Status, ReticleSprite::Status::Positive);
 }
 
 TEST(Action, TheActionKeyUsesTheFocusedObjectAndNothingInFocusIsLogged) {
@@ -190,7 +190,7 @@ TEST(Action, AWalkInObjectIsPositiveWithoutTheActionAndIgnoresIt) {
   LoadLevel(w, InteractionLevel(
                    BoxAhead("Mat", 1.0f, "Interactable", R"({ "component": "Interactable", "interactOnCollision": true })")));
   w.Step(3);
-  EXPECT_EQ(SpriteOf(w)->_Status, 2);
+  EXPECT_EQ(SpriteOf(w)->_Status, ReticleSprite::Status::Positive);
   ControllerOf(w)->Action();
   EXPECT_EQ(w.log().Count("Interactable:Action"), 0);
 }
@@ -207,7 +207,7 @@ class GazeTest : public ::testing::Test {
     w.Find("Radio")->SetActive(false);
     w.Step(1);
     ix = ControllerOf(w);
-    ix->InputMode = 2;
+    ix->inputMode = InputMode::HeadsetGaze;
     ix->VRMode = true;
     w.Find("Radio")->SetActive(true);
   }
