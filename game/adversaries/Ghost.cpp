@@ -177,22 +177,22 @@ void Ghost::NormalMode() { SetPace(true, rayDistance, 0); }
 void Ghost::HardMode() { SetPace(true, rayDistance + 1.5f, 0.2f); }
 void Ghost::TerrorMode() { SetPace(true, rayDistance + 3, 0.5f); }
 
-bool Ghost::ApplyMode(int mode) {
+bool Ghost::ApplyMode(Difficulty mode) {
   switch (mode) {
-    case 0: GhostMode(); return true;
-    case 1: EasyMode(); return true;
-    case 2: NormalMode(); return true;
-    case 3: HardMode(); return true;
-    case 4: TerrorMode(); return true;
-    default: return false;
+    case Difficulty::Ghost: GhostMode(); return true;
+    case Difficulty::Easy: EasyMode(); return true;
+    case Difficulty::Medium: NormalMode(); return true;
+    case Difficulty::Hard: HardMode(); return true;
+    case Difficulty::Horror: TerrorMode(); return true;
   }
+  return false;  // a number from a file that names no difficulty
 }
 
-void Ghost::UpdateMode(int mode) { ApplyMode(mode); }
+void Ghost::UpdateMode(Difficulty mode) { ApplyMode(mode); }
 
 // ---- The hunt begins -----------------------------------------------------------------------
 
-void Ghost::InitGhost(int mode) {
+void Ghost::InitGhost(Difficulty mode) {
   nw::Log::Info("Init Ghost");
   alive = true;
   ApplyMode(mode);

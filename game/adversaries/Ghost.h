@@ -41,8 +41,8 @@ class Ghost : public nw::Component, public LevelGhost {
   void OnAnimatorMove() override;
 
   // The hunt.
-  void InitGhost(int mode) override;
-  void UpdateMode(int mode);
+  void InitGhost(Difficulty mode) override;
+  void UpdateMode(Difficulty mode);
   void SetFollowPosition(nw::Vec3 _newFollowPos);
   bool DestinationReachable(nw::Vec3 _NextPosition);
   void ResetPosition() override;
@@ -120,7 +120,7 @@ class Ghost : public nw::Component, public LevelGhost {
 
  private:
   // Applies difficulty `mode`; false (and nothing changes) outside 0..4.
-  bool ApplyMode(int mode);
+  bool ApplyMode(Difficulty mode);
   void SetPace(bool bodyOn, float range, float speedChange);
   bool SeesPlayer(nw::Vec3 eye1, nw::Vec3 eye2, nw::Vec3 toPlayer1, nw::Vec3 toPlayer2);
   void StartWalk();

@@ -1,9 +1,11 @@
 #pragma once
 // What the level's director asks of the ghost that hunts the level (found by the tag "Ghost"):
 // start her hunt at the chosen difficulty, and put her back where she started after a catch.
+#include "game/flow/Difficulty.h"
+
 class LevelGhost {
  public:
   virtual ~LevelGhost() = default;
-  virtual void InitGhost(int difficulty) = 0;
+  virtual void InitGhost(Difficulty difficulty) = 0;
   virtual void ResetPosition() = 0;
 };

@@ -105,8 +105,8 @@ void Settings::LoadSettings() {
     nw::SaveRecord record;
     if (store->Load(kSettingsKey, record)) {
       const SaveTypeSettings s = SaveTypeSettings::FromRecord(record);
-      graphics = s._Graphics;
-      difficulty = s._Difficulty;
+      graphics = static_cast<GraphicsLevel>(s._Graphics);
+      difficulty = static_cast<Difficulty>(s._Difficulty);
       worldsize = s._World;
       mouseSensitivity = s._MouseSensitivity;
       invertMouseY = s._InvertMouseY;
@@ -119,8 +119,8 @@ void Settings::SaveSettings() {
   auto* store = nw::SaveStore::Of(engine());
   if (!store) return;
   SaveTypeSettings s;
-  s._Graphics = graphics;
-  s._Difficulty = difficulty;
+  s._Graphics = static_cast<int>(graphics);
+  s._Difficulty = static_cast<int>(difficulty);
   s._World = worldsize;
   s._MouseSensitivity = mouseSensitivity;
   s._InvertMouseY = invertMouseY;
@@ -131,14 +131,15 @@ void Settings::UpdateGraphics() {
   nw::Engine& e = engine();
   if (nw::Camera* cam = nw::Camera::main(e)) cam->allowMSAA = !useVR;
   auto* world = nw::RenderWorld::Of(e);
-  if (world && world->quality().level() != graphics) world->quality().SetLevel(graphics, true);
-  if (auto* effects = GetComponent<ScreenEffects>()) effects->SetProfileNumber(useVR ? 0 : graphics);
+  const int level = static_cast<int>(graphics);
+  if (world && world->quality().level() != level) world->quality().SetLevel(level, true);
+  if (auto* effects = GetComponent<ScreenEffects>()) effects->SetProfileNumber(useVR ? GraphicsLevel::VeryLow : graphics);
 
   if (!world) return;
   nw::Screen* screen = &world->screen();
   const int w = screen->currentResolution().width;
   const int w0 = _InitialResolution.width, h0 = _InitialResolution.height;
-  if (useVR || graphics != 0) {
+  if (useVR || graphics != GraphicsLevel::VeryLow) {
     if (w != w0 && !InitialResolutionActive) {
       InitialResolutionActive = true;
       screen->SetResolution(w0, h0, true);

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/flow/Difficulty.h"
+#include "game/flow/GraphicsLevel.h"
 
 struct ScreenResolution {
   int width = 0;
@@ -58,8 +60,8 @@ class Settings : public nw::Component {
   int btnLeft = 0;
   int btnRight = 0;
   bool loadNextStage = false;
-  int difficulty = 2;
-  int graphics = 1;
+  Difficulty difficulty = Difficulty::Medium;
+  GraphicsLevel graphics = GraphicsLevel::Low;
   int worldsize = 1;
   int _SavegameSlot = 1;
   int actStage = -1;

@@ -52,7 +52,7 @@ void Stages::Awake() {
     }
     _PP = s->GetComponent<ScreenEffects>();
   } else {
-    _Difficulty = 0;
+    _Difficulty = Difficulty::Ghost;
   }
 }
 
@@ -199,7 +199,7 @@ void Stages::InitGhost() {
     nw::Log::Warning("No Ghost in this level");
     return;
   }
-  ghost->InitGhost(_Settings ? _Settings->difficulty : 2);
+  ghost->InitGhost(_Settings ? _Settings->difficulty : Difficulty::Medium);
 }
 
 nw::Routine Stages::Respawn() {

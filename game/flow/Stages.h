@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/flow/Difficulty.h"
 
 namespace nw {
 class AudioSource;
@@ -53,7 +54,7 @@ class Stages : public nw::Component {
   nw::Ref<Management> _Management;
   nw::Ref<nw::GameObject> _GoPlayer;
   nw::Ref<Player> _Player;
-  int _Difficulty = 0;
+  Difficulty _Difficulty = Difficulty::Ghost;
   nw::Ref<Settings> _Settings;
   bool _VRMode = false;
   nw::Ref<InLevelMenu> _TouchMenu;

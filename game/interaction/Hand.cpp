@@ -133,9 +133,9 @@ void Hand::AimEnemy() {
   if (held()) Animation_Hold();
 }
 
-int Hand::GetItemIconNumber() {
+ActionIcon Hand::GetItemIconNumber() {
   objItemHands* item = held();
-  if (!item || !item->_Interactable) return 0;
+  if (!item || !item->_Interactable) return ActionIcon::None;
   return item->_Interactable->_IconNumber;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/interaction/ItemHolder.h"
+#include "game/player/ActionIcon.h"
 
 namespace nw {
 class Animator;
@@ -32,7 +33,7 @@ class Hand : public nw::Component, public ItemHolder {
   bool CheckForGun();
   bool Shoot(nw::Ref<nw::GameObject> _enemy);
   void AimEnemy();
-  int GetItemIconNumber();
+  ActionIcon GetItemIconNumber();
   void Hide();
   void Show();
 

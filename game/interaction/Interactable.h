@@ -9,6 +9,7 @@
 #include "engine/core/CallList.h"
 #include "engine/core/Reflection.h"
 #include "game/interaction/InteractionBehaviour.h"
+#include "game/player/ActionIcon.h"
 
 namespace nw {
 class AudioSource;
@@ -53,7 +54,7 @@ class Interactable : public nw::Component {
   bool ItemCarried() const;
   bool StageReached() const;
 
-  int _IconNumber = 1;
+  ActionIcon _IconNumber = ActionIcon::Hand;
   nw::Vec3 _IconPosition{0.0f};
   bool interactOnCollision = false;
   std::string _Name;

@@ -493,7 +493,7 @@ void Interactions::ReticleIdle() {
   if (_ReticleSprite) _ReticleSprite->IdleReticle();
   if (!_TouchControls) return;
   if (_Watching || HandHoldsItem())
-    _TouchControls->SetFire1Icon(_Hand ? _Hand->GetItemIconNumber() : 1);
+    _TouchControls->SetFire1Icon(_Hand ? _Hand->GetItemIconNumber() : ActionIcon::Hand);
   else
     _TouchControls->Mode_Standard();
 }

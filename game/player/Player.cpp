@@ -409,8 +409,8 @@ void Player::StartStagesRoutine(void (Stages::*start)()) {
 void Player::GetHit(int strength) {
   if (!alive) return;
   if (_Settings) {
-    if (_Settings->difficulty == 3) strength += 1;
-    else if (_Settings->difficulty == 1 && strength > 1) strength -= 1;
+    if (_Settings->difficulty == Difficulty::Hard) strength += 1;
+    else if (_Settings->difficulty == Difficulty::Easy && strength > 1) strength -= 1;
   }
   HP -= strength;
   if (HP <= 0) {

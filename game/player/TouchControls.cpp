@@ -81,12 +81,12 @@ void TouchControls::SetTouchPadSpeed(float _NextMultiply) {
   _Touchpad->ySpeed = _origYTouchSensitivity * _multiply;
 }
 
-void TouchControls::SetFire1Icon(int _num) {
+void TouchControls::SetFire1Icon(ActionIcon _num) {
   Gather();
-  const nw::SpriteRef& icon = _num == 4   ? _StandIcon
-                              : _num == 3 ? _CrouchIcon
-                              : _num == 2 ? _GrabIcon
-                                          : _HandIcon;
+  const nw::SpriteRef& icon = _num == ActionIcon::Stand    ? _StandIcon
+                              : _num == ActionIcon::Crouch ? _CrouchIcon
+                              : _num == ActionIcon::Grab   ? _GrabIcon
+                                                           : _HandIcon;
   if (!_Fire1Btn) return;
   _Fire1Btn->SetNormalSprite(icon);
   _Fire1Btn->SetPressedSprite(icon);

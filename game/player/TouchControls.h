@@ -4,6 +4,7 @@
 // (yaw) and the camera (pitch) at a sensitivity the menu's slider scales.
 #include "engine/core/Component.h"
 #include "engine/render/Texture.h"
+#include "game/player/ActionIcon.h"
 
 namespace nw {
 class Image;
@@ -20,8 +21,7 @@ class TouchControls : public nw::Component {
   void Update() override;
 
   void SetTouchPadSpeed(float _NextMultiply);
-  // 4 stand, 3 crouch, 2 grab, anything else the hand.
-  void SetFire1Icon(int _num);
+  void SetFire1Icon(ActionIcon _num);
   void Mode_Standard();
   void Mode_Interact();
   void Mode_Watching();

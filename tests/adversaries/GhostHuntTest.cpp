@@ -35,7 +35,7 @@ class GhostHunt : public GhostLevel {
     Load(o);
   }
   // Starts the hunt and puts her at `at`, facing +Z.
-  void StartAt(Vec3 at, int mode = 2) {
+  void StartAt(Vec3 at, Difficulty mode = Difficulty::Medium) {
     ghost->InitGhost(mode);
     ASSERT_TRUE(ghost->agent->Warp(at));
     ghost->transform().SetRotation(Quat(1, 0, 0, 0));
@@ -46,7 +46,7 @@ class GhostHunt : public GhostLevel {
 TEST_F(GhostHunt, PatrolCycleAtTheAnimationsPace) {
   LoadHouse(true, Marker({0, 3.0f, 0}));  // a marker a floor up is not hers to patrol
   PlacePlayer({0, 0.9f, 0});
-  ghost->InitGhost(2);
+  ghost->InitGhost(Difficulty::Medium);
   EXPECT_TRUE(Logged("Init Ghost"));
   ASSERT_EQ(ghost->_UseFollowPositions.size(), 3u);
   const Vec3 target = ghost->followPos;
@@ -134,7 +134,7 @@ TEST_F(GhostHunt, AttackTimeline) {
 TEST_F(GhostHunt, ANoiseCutsThePauseShort) {
   LoadHouse(true);
   PlacePlayer({0, 0.9f, 0});
-  ghost->InitGhost(2);
+  ghost->InitGhost(Difficulty::Medium);
   ASSERT_GT(StepUntilLogged("Vesper:ReachedPosition", 40), 0);
   ASSERT_TRUE(ghost->R5Wait);
 
@@ -169,7 +169,7 @@ TEST_F(GhostHunt, NoisesSheCannotReachOrBeforeTheHunt) {
   EXPECT_FALSE(voiceSounds()) << "not hunting yet: not heard";
   EXPECT_EQ(ghost->routineState, Ghost::State::Free);
 
-  ghost->InitGhost(2);
+  ghost->InitGhost(Difficulty::Medium);
   world.StepSeconds(1.5);
   const Vec3 lastChase = ghost->_lastChasePosition;
   ASSERT_EQ(ghost->routineState, Ghost::State::Walking);
@@ -208,7 +208,7 @@ TEST_F(GhostHunt, EndLetsTheChaseRunOnAndActsOnce) {
 TEST_F(GhostHunt, StopWhileWalkingLeavesHerIdleUntilANoise) {
   LoadHouse(true);
   PlacePlayer({0, 0.9f, 0});
-  ghost->InitGhost(2);
+  ghost->InitGhost(Difficulty::Medium);
   ASSERT_GT(StepUntilLogged("Vesper:Walk", 3), 0);
   world.Step(10);
   ghost->Stop();
@@ -237,7 +237,7 @@ TEST_P(GhostFewMarkers, InitShowsHerWithoutWaiting) {
   Load(o);
   PlacePlayer({0, 0.9f, 0});
   const Vec3 start = ghostPosition();
-  ghost->InitGhost(2);
+  ghost->InitGhost(Difficulty::Medium);
   for (auto& r : ghost->_ren) EXPECT_TRUE(r->enabled());
   EXPECT_EQ(Logged("Cant Calculate FollowPositions / Choose Alternatives"), n <= 1);
   if (n == 2) {

@@ -45,7 +45,7 @@ TEST_F(GhostSight, RangeByDifficulty) {
   const Case cases[] = {{0, 0.0f}, {1, 5.0f}, {2, 10.0f}, {3, 11.5f}, {4, 13.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE("difficulty " + std::to_string(c.mode));
-    ghost->UpdateMode(c.mode);
+    ghost->UpdateMode(static_cast<Difficulty>(c.mode));
     EXPECT_FLOAT_EQ(ghost->useRayDistance, c.range);
     // Ahead, across the open side of the room (-X has no walls).
     if (c.range > 0) {
@@ -54,12 +54,12 @@ TEST_F(GhostSight, RangeByDifficulty) {
     }
     EXPECT_FALSE(SeenAt({-1, 0, 0.001f}, c.range + 0.05f));
   }
-  ghost->UpdateMode(7);  // not a difficulty: nothing changes
+  ghost->UpdateMode(static_cast<Difficulty>(7));  // a number no difficulty has: nothing changes
   EXPECT_FLOAT_EQ(ghost->useRayDistance, 13.0f);
 }
 
 TEST_F(GhostSight, BehindAndBesideOnlyWithinTwoMetres) {
-  ghost->UpdateMode(2);
+  ghost->UpdateMode(Difficulty::Medium);
   // Behind her, toward -Z, the ignored pane and the trigger curtain stand between: neither hides.
   EXPECT_TRUE(SeenAt({0, 0, -1}, 2.0f));
   EXPECT_NEAR(ghost->hit1.distance, 2.0f, 1e-3f);
@@ -73,7 +73,7 @@ TEST_F(GhostSight, BehindAndBesideOnlyWithinTwoMetres) {
 }
 
 TEST_F(GhostSight, ObstaclesBetween) {
-  ghost->UpdateMode(4);
+  ghost->UpdateMode(Difficulty::Horror);
   // The wall 6 m ahead hides him from both eyes.
   EXPECT_FALSE(SeenAt({0, 0, 1}, 7.0f));
   EXPECT_TRUE(SeenAt({0, 0, 1}, 5.0f));
@@ -112,7 +112,7 @@ TEST_F(GhostSight, DispatchTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ghost->Stop();
-    ghost->UpdateMode(c.seen ? 2 : 0);
+    ghost->UpdateMode(c.seen ? Difficulty::Medium : Difficulty::Ghost);
     ghost->alive = c.alive;
     ghost->attackDistance = c.testMode ? 0.0f : 1.0f;
     ghost->routineState = static_cast<Ghost::State>(c.stateBefore);

@@ -41,20 +41,20 @@ TEST(Settings, ACleanDeviceUsesTheDefaultsAndWritesThemOnPauseAndQuit) {
   LoadMenu(w);
   Settings* s = Settings::instance();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->difficulty, 2);
-  EXPECT_EQ(s->graphics, 1);
+  EXPECT_EQ(s->difficulty, Difficulty::Medium);
+  EXPECT_EQ(s->graphics, GraphicsLevel::Low);
   EXPECT_EQ(s->worldsize, 1);
   EXPECT_EQ(RenderWorld::Of(w.engine())->quality().level(), 1);
   EXPECT_TRUE(w.log().Contains("Path : " + w.dataDir()));
   SaveStore& store = *SaveStore::Of(w.engine());
   EXPECT_FALSE(store.Exists("Settings"));
-  s->difficulty = 4;
+  s->difficulty = Difficulty::Horror;
   w.Step();
   w.engine().SendApplicationPause(true);
   SaveRecord r;
   ASSERT_TRUE(store.Load("Settings", r));
   EXPECT_EQ(SaveTypeSettings::FromRecord(r)._Difficulty, 4);
-  s->graphics = 3;
+  s->graphics = GraphicsLevel::High;
   w.engine().SendApplicationQuit();
   ASSERT_TRUE(store.Load("Settings", r));
   EXPECT_EQ(SaveTypeSettings::FromRecord(r)._Graphics, 3);
@@ -80,8 +80,8 @@ TEST(Settings, StoredValuesComeBackAndImpossibleOnesFallBack) {
     ASSERT_TRUE(SaveStore::Of(w.engine())->Save("Settings", r));
     LoadMenu(w);
     Settings* s = Settings::instance();
-    EXPECT_EQ(s->difficulty, c.expectDifficulty);
-    EXPECT_EQ(s->graphics, c.expectGraphics);
+    EXPECT_EQ(static_cast<int>(s->difficulty), c.expectDifficulty);
+    EXPECT_EQ(static_cast<int>(s->graphics), c.expectGraphics);
     EXPECT_EQ(s->worldsize, c.expectWorld);
     EXPECT_EQ(RenderWorld::Of(w.engine())->quality().level(), c.expectGraphics);
     bool warned = false;
@@ -105,7 +105,7 @@ TEST(Settings, AnUnreadableRecordLeavesTheDefaults) {
     std::fclose(f);
   }
   LoadMenu(w);
-  EXPECT_EQ(Settings::instance()->difficulty, 2);
+  EXPECT_EQ(Settings::instance()->difficulty, Difficulty::Medium);
   EXPECT_EQ(RenderWorld::Of(w.engine())->quality().level(), 1);
 }
 
@@ -115,14 +115,14 @@ TEST(Settings, TheResolutionDropsAtLevelZeroAndComesBack) {
   screen.SetResolution(1920, 1080, true);
   LoadMenu(w, "\"InitialResolutionActive\": true");
   Settings* s = Settings::instance();
-  s->graphics = 0;
+  s->graphics = GraphicsLevel::VeryLow;
   s->UpdateGraphics();
   EXPECT_EQ(screen.width(), 1344);
   EXPECT_EQ(screen.height(), 756);
   EXPECT_FALSE(s->InitialResolutionActive);
   s->UpdateGraphics();  // already reduced: nothing more
   EXPECT_EQ(screen.width(), 1344);
-  s->graphics = 2;
+  s->graphics = GraphicsLevel::Medium;
   s->UpdateGraphics();
   EXPECT_EQ(screen.width(), 1920);
   EXPECT_EQ(screen.height(), 1080);
@@ -135,7 +135,7 @@ TEST(Settings, WithoutTheFlagLevelZeroKeepsTheResolutionAndHeadsetPlayNeverDrops
     Screen& screen = RenderWorld::Of(w.engine())->screen();
     screen.SetResolution(1920, 1080, true);
     LoadMenu(w, fields);
-    Settings::instance()->graphics = 0;
+    Settings::instance()->graphics = GraphicsLevel::VeryLow;
     Settings::instance()->UpdateGraphics();
     EXPECT_EQ(screen.width(), 1920) << fields;
   }
@@ -156,10 +156,10 @@ TEST(Settings, ASecondSettingsObjectIsGoneAfterItsFrameAndChangesNothing) {
   screen.SetResolution(1920, 1080, true);
   LoadMenu(w, "\"InitialResolutionActive\": true, \"graphics\": 0");
   Settings* first = Settings::instance();
-  first->graphics = 0;
+  first->graphics = GraphicsLevel::VeryLow;
   first->UpdateGraphics();
   ASSERT_EQ(screen.width(), 1344);
-  first->difficulty = 4;
+  first->difficulty = Difficulty::Horror;
   first->_SavegameSlot = 3;
   LoadMenu(w, "\"InitialResolutionActive\": true");  // the menu scene again
   EXPECT_EQ(Settings::instance(), first);
@@ -167,7 +167,7 @@ TEST(Settings, ASecondSettingsObjectIsGoneAfterItsFrameAndChangesNothing) {
   EXPECT_EQ(screen.width(), 1344);  // not reduced a second time
   w.Step();
   EXPECT_EQ(w.scene().FindObjectsOfType<Settings>(true).size(), 1u);
-  EXPECT_EQ(Settings::instance()->difficulty, 4);
+  EXPECT_EQ(Settings::instance()->difficulty, Difficulty::Horror);
   EXPECT_EQ(Settings::instance()->_SavegameSlot, 3);
 }
 

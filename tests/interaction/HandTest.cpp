@@ -285,7 +285,7 @@ TEST(Hand, AnEmptyHandHidesNothingAndAnswersForNothing) {
   h.hand->GrabItem("Bottle");
   h.hand->ExitGrabItem();
   EXPECT_FALSE(h.hand->DropItem(true));
-  EXPECT_EQ(h.hand->GetItemIconNumber(), 0);
+  EXPECT_EQ(h.hand->GetItemIconNumber(), ActionIcon::None);
   EXPECT_FALSE(h.hand->Shoot(nullptr)) << "no gun, no hit";
   EXPECT_NE(h.w.Find("Bottle"), nullptr);
 
