@@ -79,5 +79,23 @@ TEST(HandItem, ActionWithNothingInFocusDropsTheBottleWithItsThrow) {
   EXPECT_TRUE(Field(hand, "Hand", "_itemInHand").is_null());
 }
 
+TEST(HandItem, TakingAnotherItemSwapsItForTheOneInTheHand) {
+  TempDir dir;
+  // With the bottle in hand: turned round towards the box by the wall, a few steps, down at it.
+  const std::string swap = std::string(kTakeBottle) +
+                           "7.8 mouse -998 430\n8.2 hold W\n9.0 release W\n9.6 mouse 0 -380\n10.1 tap E\n";
+  const Played p = Play(dir, swap, "12");
+  ASSERT_EQ(p.run.exitCode, 0) << p.run.err;
+  const int first = p.run.IndexOf("Interactions:Action");
+  EXPECT_GT(p.run.IndexOf("Interactions:Action", first + 1), first) << "the bottle, then the box";
+  const auto* box = FindPath(p.state["objects"], "Player/Body/Shoulder/Hand/Rig/Slot/Box");
+  ASSERT_NE(box, nullptr) << "the box is in the hand";
+  EXPECT_EQ(Field(box, "objItemHands", "_inHand"), true);
+  const auto* bottle = FindPath(p.state["objects"], "Items/Bottle");
+  ASSERT_NE(bottle, nullptr) << "the bottle went back among the items";
+  EXPECT_EQ(Field(bottle, "objItemHands", "_inHand"), false);
+  EXPECT_LT((*bottle)["position"][1].get<double>(), 0.2) << "on the floor";
+}
+
 }  // namespace
 }  // namespace nw::scenario
