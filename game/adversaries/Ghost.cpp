@@ -34,7 +34,7 @@ nw::AudioSource* SourceOfChild(nw::GameObject& g, const char* name) {
 }  // namespace
 
 void Ghost::Describe(nw::TypeBuilder<Ghost>& t) {
-  t.Field("_TestMode", &Ghost::_TestMode)
+  t.Field("_TestMode", &Ghost::testMode)
       .Field("ViewSnd1", &Ghost::ViewSnd1)
       .Field("ViewSnd2", &Ghost::ViewSnd2)
       .Field("ViewSnd3", &Ghost::ViewSnd3)
@@ -59,8 +59,8 @@ void Ghost::Describe(nw::TypeBuilder<Ghost>& t) {
       .Field("followPos", &Ghost::followPos)
       .Field("attackDistance", &Ghost::attackDistance)
       .Field("routineState", &Ghost::routineState)
-      .Field("_SrcFollowPositions", &Ghost::_SrcFollowPositions)
-      .Field("_UseFollowPositions", &Ghost::_UseFollowPositions)
+      .Field("_SrcFollowPositions", &Ghost::srcFollowPositions)
+      .Field("_UseFollowPositions", &Ghost::useFollowPositions)
       .Field("_lastSpawnPosition", &Ghost::_lastSpawnPosition)
       .Field("_walkSpeed", &Ghost::_walkSpeed)
       .Field("_runSpeed", &Ghost::_runSpeed)
@@ -68,7 +68,7 @@ void Ghost::Describe(nw::TypeBuilder<Ghost>& t) {
       .Field("_lastChasePosition", &Ghost::_lastChasePosition)
       .Field("R5Wait", &Ghost::R5Wait)
       .Field("_height", &Ghost::_height)
-      .Field("_NewChase", &Ghost::_NewChase)
+      .Field("_NewChase", &Ghost::newChase)
       .Field("ChaseStoppingDistance", &Ghost::ChaseStoppingDistance)
       .Op("InitGhost", &Ghost::InitGhost)
       .Op("UpdateMode", &Ghost::UpdateMode)
@@ -91,9 +91,9 @@ void Ghost::Describe(nw::TypeBuilder<Ghost>& t) {
 // Set up at creation rather than at start: the stage runner may start the hunt from its own
 // start, before this component's.
 void Ghost::Awake() {
-  if (_TestMode) attackDistance = 0;
-  _Playr = scene().FindWithTag("Playr");
-  _Player = _Playr ? _Playr->GetComponent<Player>() : nullptr;
+  if (testMode) attackDistance = 0;
+  playr = scene().FindWithTag("Playr");
+  player = playr ? playr->GetComponent<Player>() : nullptr;
   _ren.clear();
   for (nw::Renderer* r : gameObject().GetComponentsInChildren<nw::Renderer>(true)) _ren.emplace_back(r);
   myAudSrc = GetComponent<nw::AudioSource>();
@@ -107,15 +107,15 @@ void Ghost::Awake() {
   noiseSrc = SourceOfChild(gameObject(), "Noise");
   if (walkSrc) origWalkPitch = walkSrc->pitch();
   if (runSrc) origRunPitch = runSrc->pitch();
-  _LayerMask = nw::layers::GetMask({"Default", "Player", "NoBake"});
-  _SrcFollowPositions.clear();
+  layerMask = nw::layers::GetMask({"Default", "Player", "NoBake"});
+  srcFollowPositions.clear();
   ShowFigure(false);
 }
 
 // ---- Sight and dispatch --------------------------------------------------------------------
 
 void Ghost::Update() {
-  if (_Player) _playrPosition = _Player->transform().position();
+  if (player) _playrPosition = player->transform().position();
   const nw::Vec3 p = _playrPosition;
   const nw::Vec3 g = transform().position();
   const nw::Vec3 eye1(g.x, g.y + _height * 0.5f + 0.2f, g.z);
@@ -145,8 +145,8 @@ bool Ghost::SeesPlayer(nw::Vec3 eye1, nw::Vec3 eye2, nw::Vec3 toPlayer1, nw::Vec
   // Blind in the GHOST difficulty; a player standing in her eyes has no direction to look in.
   if (!physics || useRayDistance <= 0 || glm::length(toPlayer1) <= 0 || glm::length(toPlayer2) <= 0)
     return false;
-  if (!physics->Raycast(eye1, glm::normalize(toPlayer1), hit1, useRayDistance, _LayerMask)) return false;
-  if (!physics->Raycast(eye2, glm::normalize(toPlayer2), hit2, useRayDistance, _LayerMask)) return false;
+  if (!physics->Raycast(eye1, glm::normalize(toPlayer1), hit1, useRayDistance, layerMask)) return false;
+  if (!physics->Raycast(eye2, glm::normalize(toPlayer2), hit2, useRayDistance, layerMask)) return false;
   if (!hit1.gameObject->CompareTag("Playr") || !hit2.gameObject->CompareTag("Playr")) return false;
   const bool inFront = glm::dot(toPlayer1, transform().forward()) > 0;
   return inFront || hit1.distance <= kSenseBehind;
@@ -197,19 +197,19 @@ void Ghost::InitGhost(Difficulty mode) {
   alive = true;
   ApplyMode(mode);
   CalcUsePositions();
-  const int n = static_cast<int>(_UseFollowPositions.size());
+  const int n = static_cast<int>(useFollowPositions.size());
   if (n >= 2) {
     auto& random = engine().random();
     const int target = random.Index(n);
     // Any other position, each with the same chance: the spawn point is never the first target.
     int spawn = random.Index(n - 1);
     if (spawn >= target) ++spawn;
-    followPos = _UseFollowPositions[target];
-    Warp(_UseFollowPositions[spawn]);
+    followPos = useFollowPositions[target];
+    Warp(useFollowPositions[spawn]);
   } else {
     // Too few markers to keep spawn point and target apart: she appears where she stands and
     // heads for the one marker there is, if any.
-    followPos = n == 1 ? _UseFollowPositions[0] : transform().position();
+    followPos = n == 1 ? useFollowPositions[0] : transform().position();
   }
   ShowFigure(true);
 }
@@ -226,17 +226,17 @@ void Ghost::Warp(nw::Vec3 p) {
 // ---- Markers and the player's floor --------------------------------------------------------
 
 void Ghost::GetFollowPositions() {
-  _SrcFollowPositions.clear();
+  srcFollowPositions.clear();
   for (nw::GameObject* marker : scene().FindGameObjectsWithTag("GhostPositions"))
-    _SrcFollowPositions.push_back(marker->transform().position());
+    srcFollowPositions.push_back(marker->transform().position());
 }
 
 void Ghost::CalcUsePositions() {
   GetFollowPositions();
   const float h = _playrPosition.y - 0.8f;
-  std::vector<nw::Vec3> candidates = _SrcFollowPositions;
+  std::vector<nw::Vec3> candidates = srcFollowPositions;
   std::vector<nw::Vec3> onFloor;
-  for (size_t round = 0; round < _SrcFollowPositions.size() && !candidates.empty(); ++round) {
+  for (size_t round = 0; round < srcFollowPositions.size() && !candidates.empty(); ++round) {
     size_t nearest = 0;
     for (size_t i = 1; i < candidates.size(); ++i)
       if (std::fabs(candidates[i].y - h) < std::fabs(candidates[nearest].y - h)) nearest = i;
@@ -249,13 +249,13 @@ void Ghost::CalcUsePositions() {
     for (const nw::Vec3& c : candidates)
       if (DestinationReachable(c)) onFloor.push_back(c);
   }
-  _UseFollowPositions = std::move(onFloor);
+  useFollowPositions = std::move(onFloor);
 }
 
 void Ghost::ResetFollowPosition() {
   const nw::Vec3 current = followPos;
   std::vector<nw::Vec3> others;
-  for (const nw::Vec3& p : _UseFollowPositions)
+  for (const nw::Vec3& p : useFollowPositions)
     if (p != current) others.push_back(p);
   if (others.size() < 2) {
     others.push_back(current);
@@ -267,11 +267,11 @@ void Ghost::ResetFollowPosition() {
 }
 
 nw::Vec3 Ghost::GetResetPosition() {
-  const nw::Vec3 player = _Player ? _Player->transform().position() : _playrPosition;
+  const nw::Vec3 playerAt = player ? player->transform().position() : _playrPosition;
   nw::Vec3 r = transform().position();
-  for (const nw::Vec3& p : _UseFollowPositions) {
+  for (const nw::Vec3& p : useFollowPositions) {
     if (p == _lastSpawnPosition) continue;
-    if (glm::distance(p, player) > glm::distance(r, player)) r = p;
+    if (glm::distance(p, playerAt) > glm::distance(r, playerAt)) r = p;
   }
   return r;
 }

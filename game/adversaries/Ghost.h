@@ -44,7 +44,7 @@ class Ghost : public nw::Component, public LevelGhost {
   void InitGhost(Difficulty mode) override;
   void UpdateMode(Difficulty mode);
   void SetFollowPosition(nw::Vec3 _newFollowPos);
-  bool DestinationReachable(nw::Vec3 _NextPosition);
+  bool DestinationReachable(nw::Vec3 nextPosition);
   void ResetPosition() override;
   nw::Vec3 GetResetPosition();
   void ResetFollowPosition();
@@ -70,16 +70,16 @@ class Ghost : public nw::Component, public LevelGhost {
   nw::Routine StopFX();
 
   // Path finding and doors, for the routines.
-  nw::Vec3 CalcDestination(nw::Vec3 _CalcPosition);
-  bool Move(nw::Vec3 _NextPosition);
-  nw::Vec3 GetGroundPosition(nw::Vec3 _Position);
+  nw::Vec3 CalcDestination(nw::Vec3 calcPosition);
+  bool Move(nw::Vec3 nextPosition);
+  nw::Vec3 GetGroundPosition(nw::Vec3 position);
   void CheckDoor();
-  nw::Routine CloseDoor(nw::Ref<objDoor> _CloseDoorObj);
+  nw::Routine CloseDoor(nw::Ref<objDoor> closeDoorObj);
 
-  bool _TestMode = false;
-  nw::Ref<nw::GameObject> _Playr;
+  bool testMode = false;
+  nw::Ref<nw::GameObject> playr;
   std::vector<nw::Ref<nw::Renderer>> _ren;
-  nw::Ref<Player> _Player;
+  nw::Ref<Player> player;
   nw::Ref<nw::AudioSource> myAudSrc;
   Clip ViewSnd1, ViewSnd2, ViewSnd3;
   Clip EndSnd;
@@ -102,18 +102,18 @@ class Ghost : public nw::Component, public LevelGhost {
   State routineState = State::Free;
   nw::RoutineHandle CoRoutine1, CoRoutine2, CoRoutine3, CoRoutine5;
   nw::RoutineHandle ResetRoutine, StopFXRoutine;
-  std::vector<nw::Vec3> _SrcFollowPositions;
-  std::vector<nw::Vec3> _UseFollowPositions;
-  uint32_t _LayerMask = 0;
+  std::vector<nw::Vec3> srcFollowPositions;
+  std::vector<nw::Vec3> useFollowPositions;
+  uint32_t layerMask = 0;
   nw::Vec3 _lastSpawnPosition{0.0f};
   float _walkSpeed = 1;
   float _runSpeed = 1;
   nw::Vec3 _playrPosition{0.0f};
   nw::Vec3 _lastChasePosition{0.0f};
   bool R5Wait = false;
-  std::vector<nw::Ref<objDoor>> _DoorsWaitingForCloseList;
+  std::vector<nw::Ref<objDoor>> doorsWaitingForCloseList;
   float _height = 0;
-  bool _NewChase = false;
+  bool newChase = false;
   float origWalkPitch = 1, origRunPitch = 1;
   nw::Ref<nw::CapsuleCollider> _col;
   float ChaseStoppingDistance = 1.5f;

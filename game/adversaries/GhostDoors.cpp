@@ -36,8 +36,8 @@ void Ghost::CheckDoor() {
   objDoor* door = DoorOf(hit.gameObject);
   if (!door) return;
   const Interactable* lock = door->GetComponent<Interactable>();
-  if (!door->_EnemyCanOpen || door->doorStatus != objDoor::DoorStatus::Closed || DoorListed(door) || lock->locked) return;
-  _DoorsWaitingForCloseList.emplace_back(door);
+  if (!door->enemyCanOpen || door->doorStatus != objDoor::DoorStatus::Closed || DoorListed(door) || lock->locked) return;
+  doorsWaitingForCloseList.emplace_back(door);
   door->Action(transform().position(), false, false);
   StartRoutine(CloseDoor(door));
 }
@@ -69,12 +69,12 @@ nw::Routine Ghost::CloseDoor(nw::Ref<objDoor> door) {
 }
 
 bool Ghost::DoorListed(const objDoor* door) const {
-  return std::any_of(_DoorsWaitingForCloseList.begin(), _DoorsWaitingForCloseList.end(),
+  return std::any_of(doorsWaitingForCloseList.begin(), doorsWaitingForCloseList.end(),
                      [door](const nw::Ref<objDoor>& d) { return d.get() == door; });
 }
 
 // Drops `door` and any door that no longer exists.
 void Ghost::Unlist(const objDoor* door) {
-  std::erase_if(_DoorsWaitingForCloseList,
+  std::erase_if(doorsWaitingForCloseList,
                 [door](const nw::Ref<objDoor>& d) { return !d || d.get() == door; });
 }

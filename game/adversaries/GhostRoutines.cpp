@@ -125,10 +125,10 @@ nw::Routine Ghost::Routine2() {
   PlayLoop(runSrc);
   PlayLoop(noiseSrc);
   // The sighting sound and the camera's tension come once an episode, until a Reset.
-  if (!_NewChase) {
-    _NewChase = true;
+  if (!newChase) {
+    newChase = true;
     PlayVoice(Pick({&ViewSnd1, &ViewSnd2, &ViewSnd3}));
-    if (_Player) _Player->StartCamFX();
+    if (player) player->StartCamFX();
   }
   SetAnimSpeed(_runSpeed);
   // The first target always goes out: the player may stand right above the world origin, as he
@@ -159,7 +159,7 @@ nw::Routine Ghost::Routine3() {
   StopBehaviour(CoRoutine5);
   StopBehaviour(ResetRoutine);
   TurnTowards(_playrPosition);
-  if (_Player) _Player->GetHitVesper(transform().position());
+  if (player) player->GetHitVesper(transform().position());
   StopLoop(walkSrc);
   StopLoop(runSrc);
   PlayVoice(attackSnd);
@@ -174,7 +174,7 @@ nw::Routine Ghost::Routine3() {
 
 nw::Routine Ghost::Reset() {
   if (!R5Wait) ResetFollowPosition();
-  _NewChase = false;
+  newChase = false;
   StopBehaviour(StopFXRoutine);
   StopFXRoutine = StartRoutine(StopFX());
   if (routineState == State::Attacking) routineState = State::Free;
@@ -182,7 +182,7 @@ nw::Routine Ghost::Reset() {
 }
 
 nw::Routine Ghost::StopFX() {
-  if (_Player) _Player->StopCamFX();
+  if (player) player->StopCamFX();
   StopLoop(noiseSrc);
   co_await nw::NextFrame();
 }
@@ -197,5 +197,5 @@ void Ghost::End() {
 void Ghost::Stop() {
   StopAllRoutines();
   // Their closing routines are gone with the rest: unlisted, the doors can be opened again.
-  _DoorsWaitingForCloseList.clear();
+  doorsWaitingForCloseList.clear();
 }

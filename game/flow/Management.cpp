@@ -41,7 +41,7 @@ void Management::Describe(nw::TypeBuilder<Management>& t) {
   t.Order(-100)
       .Field("Stage", &Management::Stage)
       .Field("loadableStage", &Management::loadableStage)
-      .Field("_DevMode", &Management::_DevMode)
+      .Field("_DevMode", &Management::devMode)
       .Op("GoToStage", &Management::GoToStage)
       .Op("GoToNextStage", &Management::GoToNextStage)
       .Op("Save", &Management::Save)
@@ -51,30 +51,30 @@ void Management::Describe(nw::TypeBuilder<Management>& t) {
 void Management::Awake() {
   nw::Engine& e = engine();
   e.SetTimeScale(1);
-  _GoPlayer = scene().FindWithTag("Playr");
-  _Player = _GoPlayer ? _GoPlayer->GetComponent<Player>() : nullptr;
-  _Objects = scene().FindWithTag("Objects");
-  _Stages = GetComponent<Stages>();
-  if (nw::GameObject* s = scene().FindWithTag("Settings")) _Settings = s->GetComponent<Settings>();
+  goPlayer = scene().FindWithTag("Playr");
+  player = goPlayer ? goPlayer->GetComponent<Player>() : nullptr;
+  objects = scene().FindWithTag("Objects");
+  stages = GetComponent<Stages>();
+  if (nw::GameObject* s = scene().FindWithTag("Settings")) settings = s->GetComponent<Settings>();
   nw::Log::Info(e.config().contentDir);
 }
 
 void Management::Start() {
-  if (!_Settings) {
+  if (!settings) {
     nw::Log::Info("DevMode");
-    _DevMode = true;
-    if (_Player) _Player->InitControlsDeveloper();
-    if (_Stages) _Stages->NextStage(Stage);
+    devMode = true;
+    if (player) player->InitControlsDeveloper();
+    if (stages) stages->NextStage(Stage);
     return;
   }
   InitializeGame();
-  _DevMode = false;
+  devMode = false;
 }
 
 void Management::InitializeGame() {
-  Settings* s = _Settings.get();
+  Settings* s = settings.get();
   if (!s) return;
-  Player* p = _Player.get();
+  Player* p = player.get();
   if (!s->useVR) {
     s->StopXR();
     if (!s->useController && p) p->InitControlsTouchscreen();
@@ -105,38 +105,38 @@ void Management::InitializeGame() {
 
 void Management::GoToStage(int nextStage) {
   Stage = nextStage;
-  if (_Settings) _Settings->actStage = Stage;
+  if (settings) settings->actStage = Stage;
   // The overlay's values are plain data with no window behind them, so headless runs set it too.
   nw::hud::SetValue("Stage", std::to_string(Stage));
-  if (_Stages) _Stages->NextStage(Stage);
+  if (stages) stages->NextStage(Stage);
 }
 
 void Management::GoToNextStage() { GoToStage(Stage + 1); }
 
 void Management::Save() {
-  if (!loadableStage || _DevMode || !_Settings) return;
+  if (!loadableStage || devMode || !settings) return;
   auto* store = nw::SaveStore::Of(engine());
   if (!store) return;
-  const int n = _Settings->_SavegameSlot;
+  const int n = settings->savegameSlot;
 
-  SaveTypePlayer player;
-  if (nw::GameObject* go = _GoPlayer.get()) {
-    player._PlayerPosition = go->transform().position();
+  SaveTypePlayer saved;
+  if (nw::GameObject* go = goPlayer.get()) {
+    saved.playerPosition = go->transform().position();
     if (nw::Transform* body = go->transform().Find("Body")) {
-      player._BodyRotation = body->eulerAngles();
-      if (nw::Transform* head = body->Find("Head")) player._HeadRotation = head->eulerAngles();
+      saved.bodyRotation = body->eulerAngles();
+      if (nw::Transform* head = body->Find("Head")) saved.headRotation = head->eulerAngles();
     }
   }
-  if (_Player) player.HP = _Player->HP;
+  if (player) saved.HP = player->HP;
 
   SaveTypeGame game;
-  game._Scene = engine().scenes().activeSceneName();
-  game._Stage = Stage;
+  game.scene = engine().scenes().activeSceneName();
+  game.stage = Stage;
   const std::tm now = Clock()();
-  game._Date = SaveTypeGame::DateText(now);
-  game._Time = SaveTypeGame::TimeText(now);
+  game.date = SaveTypeGame::DateText(now);
+  game.time = SaveTypeGame::TimeText(now);
 
-  if (!store->Save(SlotKey(n, "Player"), player.ToRecord()) ||
+  if (!store->Save(SlotKey(n, "Player"), saved.ToRecord()) ||
       !store->Save(SlotKey(n, "SaveGame"), game.ToRecord())) {
     nw::Log::Error("Save failed: slot " + std::to_string(n) + " could not be written");
     return;
@@ -145,18 +145,18 @@ void Management::Save() {
 }
 
 bool Management::Load() {
-  if (!loadableStage || _DevMode || !_Settings) return false;
+  if (!loadableStage || devMode || !settings) return false;
   auto* store = nw::SaveStore::Of(engine());
   if (!store) return false;
-  const int n = _Settings->_SavegameSlot;
+  const int n = settings->savegameSlot;
   nw::SaveRecord gameRecord;
   if (!store->Exists(SlotKey(n, "SaveGame")) || !store->Load(SlotKey(n, "SaveGame"), gameRecord)) {
     nw::Log::Warning("Cant load Savegame, slot " + std::to_string(n) + " holds no readable save");
     return false;
   }
   const SaveTypeGame game = SaveTypeGame::FromRecord(gameRecord);
-  if (game._Scene != engine().scenes().activeSceneName()) {
-    nw::Log::Info("Cant load Savegame, wrong scene. Savegame is Scene:" + game._Scene);
+  if (game.scene != engine().scenes().activeSceneName()) {
+    nw::Log::Info("Cant load Savegame, wrong scene. Savegame is Scene:" + game.scene);
     return true;  // a save of another scene is a save: it is not replaced by a new game
   }
   nw::SaveRecord playerRecord;
@@ -164,8 +164,8 @@ bool Management::Load() {
     nw::Log::Warning("Cant load Savegame, slot " + std::to_string(n) + " holds no readable player");
     return false;
   }
-  if (_Player) _Player->RestoreHealth(SaveTypePlayer::FromRecord(playerRecord).HP);
-  GoToStage(game._Stage);
+  if (player) player->RestoreHealth(SaveTypePlayer::FromRecord(playerRecord).HP);
+  GoToStage(game.stage);
   nw::Log::Info("Loaded!");
   return true;
 }

@@ -32,12 +32,12 @@ class Management : public nw::Component {
   // The local time saves are stamped with; tests fix it, null puts the real clock back.
   static void SetClock(std::function<std::tm()> clock);
 
-  nw::Ref<nw::GameObject> _GoPlayer;
-  nw::Ref<Player> _Player;
+  nw::Ref<nw::GameObject> goPlayer;
+  nw::Ref<Player> player;
   int Stage = -1;
-  nw::Ref<Settings> _Settings;
-  nw::Ref<Stages> _Stages;
-  nw::Ref<nw::GameObject> _Objects;
+  nw::Ref<Settings> settings;
+  nw::Ref<Stages> stages;
+  nw::Ref<nw::GameObject> objects;
   bool loadableStage = false;
-  bool _DevMode = false;
+  bool devMode = false;
 };

@@ -6,11 +6,11 @@
 NW_REGISTER_COMPONENT(OnStartLoadLevel)
 
 void OnStartLoadLevel::Describe(nw::TypeBuilder<OnStartLoadLevel>& t) {
-  t.Field("_LevelName", &OnStartLoadLevel::_LevelName);
+  t.Field("_LevelName", &OnStartLoadLevel::levelName);
 }
 
 void OnStartLoadLevel::Start() {
   // A load replaces every scene object but the survivors, and nothing is kept alive by
   // references, so there is nothing to release or unload first.
-  engine().scenes().LoadScene(_LevelName);
+  engine().scenes().LoadScene(levelName);
 }

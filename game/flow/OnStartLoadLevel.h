@@ -10,5 +10,5 @@ class OnStartLoadLevel : public nw::Component {
   static void Describe(nw::TypeBuilder<OnStartLoadLevel>& t);
   void Start() override;
 
-  std::string _LevelName;
+  std::string levelName;
 };

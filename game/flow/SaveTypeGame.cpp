@@ -4,19 +4,19 @@
 
 nw::SaveRecord SaveTypeGame::ToRecord() const {
   nw::SaveRecord r;
-  r.Set("_Date", _Date);
-  r.Set("_Time", _Time);
-  r.Set("_Scene", _Scene);
-  r.Set("_Stage", _Stage);
+  r.Set("_Date", date);
+  r.Set("_Time", time);
+  r.Set("_Scene", scene);
+  r.Set("_Stage", stage);
   return r;
 }
 
 SaveTypeGame SaveTypeGame::FromRecord(const nw::SaveRecord& record) {
   SaveTypeGame g;
-  g._Date = record.GetString("_Date", "");
-  g._Time = record.GetString("_Time", "");
-  g._Scene = record.GetString("_Scene", "");
-  g._Stage = record.GetInt("_Stage", 0);
+  g.date = record.GetString("_Date", "");
+  g.time = record.GetString("_Time", "");
+  g.scene = record.GetString("_Scene", "");
+  g.stage = record.GetInt("_Stage", 0);
   return g;
 }
 

@@ -6,10 +6,10 @@
 #include "engine/persist/SaveRecord.h"
 
 struct SaveTypeGame {
-  std::string _Date;  // "d.M.yyyy"
-  std::string _Time;  // "hh:mm", hours on the 12-hour clock
-  std::string _Scene;
-  int _Stage = 0;
+  std::string date;  // "d.M.yyyy"
+  std::string time;  // "hh:mm", hours on the 12-hour clock
+  std::string scene;
+  int stage = 0;
 
   nw::SaveRecord ToRecord() const;
   static SaveTypeGame FromRecord(const nw::SaveRecord& record);

@@ -4,9 +4,9 @@
 #include "engine/persist/SaveRecord.h"
 
 struct SaveTypePlayer {
-  nw::Vec3 _PlayerPosition{0.0f};
-  nw::Vec3 _BodyRotation{0.0f};
-  nw::Vec3 _HeadRotation{0.0f};
+  nw::Vec3 playerPosition{0.0f};
+  nw::Vec3 bodyRotation{0.0f};
+  nw::Vec3 headRotation{0.0f};
   int HP = 4;
   int Ammunition = 0;
 

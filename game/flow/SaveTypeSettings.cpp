@@ -6,11 +6,11 @@
 
 nw::SaveRecord SaveTypeSettings::ToRecord() const {
   nw::SaveRecord r;
-  r.Set("_Difficulty", _Difficulty);
-  r.Set("_Graphics", _Graphics);
-  r.Set("_World", _World);
-  r.Set("_MouseSensitivity", _MouseSensitivity);
-  r.Set("_InvertMouseY", _InvertMouseY);
+  r.Set("_Difficulty", difficulty);
+  r.Set("_Graphics", graphics);
+  r.Set("_World", world);
+  r.Set("_MouseSensitivity", mouseSensitivity);
+  r.Set("_InvertMouseY", invertMouseY);
   return r;
 }
 
@@ -26,16 +26,16 @@ SaveTypeSettings SaveTypeSettings::FromRecord(const nw::SaveRecord& record) {
     }
     return v;
   };
-  s._Difficulty = take("_Difficulty", defaults._Difficulty);
-  s._Graphics = take("_Graphics", defaults._Graphics);
-  s._World = take("_World", defaults._World);
-  const float sensitivity = record.GetFloat("_MouseSensitivity", defaults._MouseSensitivity);
+  s.difficulty = take("_Difficulty", defaults.difficulty);
+  s.graphics = take("_Graphics", defaults.graphics);
+  s.world = take("_World", defaults.world);
+  const float sensitivity = record.GetFloat("_MouseSensitivity", defaults.mouseSensitivity);
   if (sensitivity >= kMinMouseSensitivity && sensitivity <= kMaxMouseSensitivity) {  // false for NaN too
-    s._MouseSensitivity = sensitivity;
+    s.mouseSensitivity = sensitivity;
   } else {
     nw::Log::Warning("Settings: _MouseSensitivity " + std::to_string(sensitivity) + " is out of range, using " +
-                     std::to_string(defaults._MouseSensitivity));
+                     std::to_string(defaults.mouseSensitivity));
   }
-  s._InvertMouseY = record.GetBool("_InvertMouseY", defaults._InvertMouseY);
+  s.invertMouseY = record.GetBool("_InvertMouseY", defaults.invertMouseY);
   return s;
 }

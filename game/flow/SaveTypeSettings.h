@@ -5,12 +5,12 @@
 #include "engine/persist/SaveRecord.h"
 
 struct SaveTypeSettings {
-  int _Difficulty = 2;
-  int _Graphics = 1;
-  int _World = 1;
+  int difficulty = 2;
+  int graphics = 1;
+  int world = 1;
   // Added after the first records were written: a record without them loads these defaults.
-  float _MouseSensitivity = 1;
-  bool _InvertMouseY = false;
+  float mouseSensitivity = 1;
+  bool invertMouseY = false;
 
   // The range a sensitivity may take; anything else (a damaged file) falls back to the default.
   static constexpr float kMinMouseSensitivity = 0.05f;

@@ -17,7 +17,7 @@
 
 NW_REGISTER_COMPONENT(Settings)
 
-nw::Ref<Settings> Settings::_SettingsInstance;
+nw::Ref<Settings> Settings::settingsInstance;
 
 namespace {
 const char* kSettingsKey = "Settings";
@@ -45,14 +45,14 @@ void Settings::Describe(nw::TypeBuilder<Settings>& t) {
       .Field("difficulty", &Settings::difficulty)
       .Field("graphics", &Settings::graphics)
       .Field("worldsize", &Settings::worldsize)
-      .Field("_SavegameSlot", &Settings::_SavegameSlot)
+      .Field("_SavegameSlot", &Settings::savegameSlot)
       .Field("actStage", &Settings::actStage)
-      .Field("_Ammunition", &Settings::_Ammunition)
+      .Field("_Ammunition", &Settings::ammunition)
       .Field("mouseSensitivity", &Settings::mouseSensitivity)
       .Field("invertMouseY", &Settings::invertMouseY)
       .Field("InitialResolutionActive", &Settings::InitialResolutionActive)
       .Field("_startTime", &Settings::_startTime)
-      .Field("_PlayTime", &Settings::_PlayTime)
+      .Field("_PlayTime", &Settings::playTime)
       .Op("LoadSettings", &Settings::LoadSettings)
       .Op("SaveSettings", &Settings::SaveSettings)
       .Op("UpdateGraphics", &Settings::UpdateGraphics)
@@ -72,9 +72,9 @@ void Settings::OnRuntimeMethodBeforeSceneLoad() {
 
 void Settings::Awake() {
   gameObject().DontDestroyOnLoad();
-  if (!_SettingsInstance) {
-    _SettingsInstance = this;
-  } else if (_SettingsInstance.get() != this) {
+  if (!settingsInstance) {
+    settingsInstance = this;
+  } else if (settingsInstance.get() != this) {
     // A menu scene loaded again brings its own settings object. It must neither re-apply the
     // graphics set-up (the resolution would shrink a second time) nor be found by the other
     // components of that scene, which would bind to an object gone at the end of the frame.
@@ -87,7 +87,7 @@ void Settings::Awake() {
   nw::Engine& e = engine();
   if (auto* world = nw::RenderWorld::Of(e)) {
     const nw::Resolution r = world->screen().currentResolution();
-    _InitialResolution = {r.width, r.height, r.refreshRate};
+    initialResolution = {r.width, r.height, r.refreshRate};
     world->screen().sleepTimeout = nw::Screen::kNeverSleep;
   }
   // The store's password and encryption are build settings of the store itself.
@@ -96,7 +96,7 @@ void Settings::Awake() {
 }
 
 void Settings::OnDestroy() {
-  if (_SettingsInstance.get() == this) _SettingsInstance.reset();
+  if (settingsInstance.get() == this) settingsInstance.reset();
 }
 
 void Settings::LoadSettings() {
@@ -105,11 +105,11 @@ void Settings::LoadSettings() {
     nw::SaveRecord record;
     if (store->Load(kSettingsKey, record)) {
       const SaveTypeSettings s = SaveTypeSettings::FromRecord(record);
-      graphics = static_cast<GraphicsLevel>(s._Graphics);
-      difficulty = static_cast<Difficulty>(s._Difficulty);
-      worldsize = s._World;
-      mouseSensitivity = s._MouseSensitivity;
-      invertMouseY = s._InvertMouseY;
+      graphics = static_cast<GraphicsLevel>(s.graphics);
+      difficulty = static_cast<Difficulty>(s.difficulty);
+      worldsize = s.world;
+      mouseSensitivity = s.mouseSensitivity;
+      invertMouseY = s.invertMouseY;
     }
   }
   UpdateGraphics();
@@ -119,11 +119,11 @@ void Settings::SaveSettings() {
   auto* store = nw::SaveStore::Of(engine());
   if (!store) return;
   SaveTypeSettings s;
-  s._Graphics = static_cast<int>(graphics);
-  s._Difficulty = static_cast<int>(difficulty);
-  s._World = worldsize;
-  s._MouseSensitivity = mouseSensitivity;
-  s._InvertMouseY = invertMouseY;
+  s.graphics = static_cast<int>(graphics);
+  s.difficulty = static_cast<int>(difficulty);
+  s.world = worldsize;
+  s.mouseSensitivity = mouseSensitivity;
+  s.invertMouseY = invertMouseY;
   store->Save(kSettingsKey, s.ToRecord());
 }
 
@@ -138,7 +138,7 @@ void Settings::UpdateGraphics() {
   if (!world) return;
   nw::Screen* screen = &world->screen();
   const int w = screen->currentResolution().width;
-  const int w0 = _InitialResolution.width, h0 = _InitialResolution.height;
+  const int w0 = initialResolution.width, h0 = initialResolution.height;
   if (useVR || graphics != GraphicsLevel::VeryLow) {
     if (w != w0 && !InitialResolutionActive) {
       InitialResolutionActive = true;
@@ -179,7 +179,7 @@ void Settings::StopXR() {
 
 void Settings::StartTimer() { _startTime = static_cast<float>(engine().time().time); }
 
-void Settings::StopTimer() { _PlayTime = static_cast<float>(engine().time().time) - _startTime; }
+void Settings::StopTimer() { playTime = static_cast<float>(engine().time().time) - _startTime; }
 
 namespace {
 // The play time as whole milliseconds, the way a time span would hold it.
@@ -188,11 +188,11 @@ long long PlayMilliseconds(float playTime) { return std::llround(static_cast<dou
 
 float Settings::GetPlayTimeMinutes() const {
   // Minutes past the full hour, as the end screen has always shown them.
-  return static_cast<float>((PlayMilliseconds(_PlayTime) / 60000) % 60);
+  return static_cast<float>((PlayMilliseconds(playTime) / 60000) % 60);
 }
 
 float Settings::GetPlayTimeSeconds() const {
-  return static_cast<float>((PlayMilliseconds(_PlayTime) / 1000) % 60);
+  return static_cast<float>((PlayMilliseconds(playTime) / 1000) % 60);
 }
 
 void Settings::Update() {

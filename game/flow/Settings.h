@@ -42,7 +42,7 @@ class Settings : public nw::Component {
   float GetPlayTimeSeconds() const;
 
   // The surviving instance, or null.
-  static Settings* instance() { return _SettingsInstance.get(); }
+  static Settings* instance() { return settingsInstance.get(); }
 
   bool SmartphoneVR = false;
   bool OculusVR = false;
@@ -63,17 +63,17 @@ class Settings : public nw::Component {
   Difficulty difficulty = Difficulty::Medium;
   GraphicsLevel graphics = GraphicsLevel::Low;
   int worldsize = 1;
-  int _SavegameSlot = 1;
+  int savegameSlot = 1;
   int actStage = -1;
-  int _Ammunition = 0;
+  int ammunition = 0;
   // Mouse look on the desktop: a factor on the look speeds, and pushing the mouse up looks down.
   float mouseSensitivity = 1;
   bool invertMouseY = false;
-  static nw::Ref<Settings> _SettingsInstance;
-  ScreenResolution _InitialResolution;
+  static nw::Ref<Settings> settingsInstance;
+  ScreenResolution initialResolution;
   bool InitialResolutionActive = false;
   float _startTime = 0;
-  float _PlayTime = 0;
+  float playTime = 0;
 
  private:
   bool duplicate_ = false;

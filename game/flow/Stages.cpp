@@ -29,11 +29,11 @@ nw::GameObject* ChildOf(nw::GameObject* g, const std::string& name) {
 
 void Stages::Describe(nw::TypeBuilder<Stages>& t) {
   t.Order(-200)
-      .Field("_Difficulty", &Stages::_Difficulty)
-      .Field("_VRMode", &Stages::_VRMode)
-      .Field("_Attempt", &Stages::_Attempt)
-      .Field("_GhostPositionsArea2", &Stages::_GhostPositionsArea2)
-      .Field("_IntroMap", &Stages::_IntroMap)
+      .Field("_Difficulty", &Stages::difficulty)
+      .Field("_VRMode", &Stages::vrMode)
+      .Field("_Attempt", &Stages::attempt)
+      .Field("_GhostPositionsArea2", &Stages::ghostPositionsArea2)
+      .Field("_IntroMap", &Stages::introMap)
       .Op("NextStage", &Stages::NextStage)
       .Op("Startup", &Stages::Startup)
       .Op("InitGhost", &Stages::InitGhost)
@@ -43,23 +43,23 @@ void Stages::Describe(nw::TypeBuilder<Stages>& t) {
 }
 
 void Stages::Awake() {
-  _Management = GetComponent<Management>();
+  management = GetComponent<Management>();
   if (nw::GameObject* s = scene().FindWithTag("Settings")) {
-    _Settings = s->GetComponent<Settings>();
-    if (_Settings) {
-      _Difficulty = _Settings->difficulty;
-      _VRMode = _Settings->useVR;
+    settings = s->GetComponent<Settings>();
+    if (settings) {
+      difficulty = settings->difficulty;
+      vrMode = settings->useVR;
     }
-    _PP = s->GetComponent<ScreenEffects>();
+    pp = s->GetComponent<ScreenEffects>();
   } else {
-    _Difficulty = Difficulty::Ghost;
+    difficulty = Difficulty::Ghost;
   }
 }
 
 void Stages::Start() {
-  _GoPlayer = scene().FindWithTag("Playr");
-  _Player = _GoPlayer ? _GoPlayer->GetComponent<Player>() : nullptr;
-  _TouchMenu = _GoPlayer ? _GoPlayer->GetComponentInChildren<InLevelMenu>(true) : nullptr;
+  goPlayer = scene().FindWithTag("Playr");
+  player = goPlayer ? goPlayer->GetComponent<Player>() : nullptr;
+  touchMenu = goPlayer ? goPlayer->GetComponentInChildren<InLevelMenu>(true) : nullptr;
   StartRoutine(StartupRoutine());
 }
 
@@ -73,19 +73,19 @@ void Stages::NextStage(int stage) {
 void Stages::Startup() { StartRoutine(StartupRoutine()); }
 
 nw::Routine Stages::StartupRoutine() {
-  if (_Settings) _Settings->UpdateGraphics();
-  if (!_VRMode && _Player) _Player->ResetCamera(false);
-  if (_GoPlayer)
-    if (ViewVolume* view = _GoPlayer->GetComponentInChildren<ViewVolume>(true)) view->SwitchOn();
+  if (settings) settings->UpdateGraphics();
+  if (!vrMode && player) player->ResetCamera(false);
+  if (goPlayer)
+    if (ViewVolume* view = goPlayer->GetComponentInChildren<ViewVolume>(true)) view->SwitchOn();
   nw::AudioListener::SetVolume(0);
   StartRoutine(FadeAudioListener(true, 0.2f));
   co_await nw::Wait(0.2);
   nw::AudioListener::SetVolume(1);
   co_await nw::Wait(0.5);
-  if (_Player) _Player->Startup(true);
+  if (player) player->Startup(true);
 }
 
-nw::Routine Stages::StartAudio(std::string name, float _Time) {
+nw::Routine Stages::StartAudio(std::string name, float time) {
   nw::GameObject* g = scene().Find(name);
   if (!g) {
     nw::Log::Info("Cant find Audio GameObject");
@@ -101,13 +101,13 @@ nw::Routine Stages::StartAudio(std::string name, float _Time) {
   const float v = source->volume();
   source->SetVolume(0);
   source->Play();
-  if (_Time > 0)
-    StartRoutine(FadeAudio(source, v, _Time));
+  if (time > 0)
+    StartRoutine(FadeAudio(source, v, time));
   else
     source->SetVolume(v);
 }
 
-nw::Routine Stages::StopAudio(std::string name, float _Time) {
+nw::Routine Stages::StopAudio(std::string name, float time) {
   nw::GameObject* g = scene().Find(name);
   if (!g) {
     nw::Log::Info("Cant find Audio GameObject");
@@ -119,10 +119,10 @@ nw::Routine Stages::StopAudio(std::string name, float _Time) {
     co_return;
   }
   const float v = source->volume();
-  if (_Time > 0) {
-    nw::RoutineHandle fade = StartRoutine(FadeAudio(source, 0, _Time));
+  if (time > 0) {
+    nw::RoutineHandle fade = StartRoutine(FadeAudio(source, 0, time));
     // Long fades must end before the volume is put back, or the next start plays silently.
-    co_await nw::Wait(std::max(2.0, static_cast<double>(_Time)));
+    co_await nw::Wait(std::max(2.0, static_cast<double>(time)));
     StopRoutine(fade);
   }
   if (!source) co_return;
@@ -154,17 +154,17 @@ nw::Routine Stages::FadeAudioListener(bool enable, float myTime) {
 }
 
 nw::Routine Stages::SetPosition(nw::Vec3 newPosition) {
-  if (_GoPlayer) _GoPlayer->transform().SetPosition(newPosition);
-  if (_Player) _Player->OpenEyes();
+  if (goPlayer) goPlayer->transform().SetPosition(newPosition);
+  if (player) player->OpenEyes();
   co_await nw::Wait(1.0);
 }
 
 void Stages::Blur(bool on) {
-  if (!_PP) return;
+  if (!pp) return;
   if (on)
-    _PP->BlurOn();
+    pp->BlurOn();
   else
-    _PP->BlurOff();
+    pp->BlurOff();
 }
 
 nw::Routine Stages::Death() {
@@ -172,7 +172,7 @@ nw::Routine Stages::Death() {
   Blur(true);
   co_await nw::Wait(0.4);
   StartRoutine(StartAudio("Lose", 0));
-  if (_Player) _Player->CloseEyes();
+  if (player) player->CloseEyes();
   StartRoutine(FadeAudioListener(false, 2));
   co_await nw::Wait(2.0);
   co_await DeathEnding();
@@ -181,13 +181,13 @@ nw::Routine Stages::Death() {
 // The last step of a death: control comes back for the menu, then the death menu or, in headset
 // play and in developer mode, the death scene.
 nw::Routine Stages::DeathEnding() {
-  if (_Player) _Player->EnableControls();
-  if (!_Settings || _VRMode) {
+  if (player) player->EnableControls();
+  if (!settings || vrMode) {
     engine().scenes().LoadScene("Level_End_Death");
     co_return;
   }
-  if (_TouchMenu)
-    _TouchMenu->LoadDeathMenu();
+  if (touchMenu)
+    touchMenu->LoadDeathMenu();
   else
     nw::Log::Warning("No TouchMenu below the player: no death menu");
 }
@@ -199,42 +199,42 @@ void Stages::InitGhost() {
     nw::Log::Warning("No Ghost in this level");
     return;
   }
-  ghost->InitGhost(_Settings ? _Settings->difficulty : Difficulty::Medium);
+  ghost->InitGhost(settings ? settings->difficulty : Difficulty::Medium);
 }
 
 nw::Routine Stages::Respawn() {
-  ++_Attempt;
-  const int attempt = _Attempt;
+  ++attempt;
+  const int caught = attempt;
   nw::Ref<nw::GameObject> objects = scene().FindWithTag("Objects");
   nw::Ref<nw::GameObject> respawn = scene().FindWithTag("RespawnPosition");
   co_await nw::Wait(1.6);
   Blur(true);
   co_await nw::Wait(2.4);
   // On the last catch the "Lose" sting plays before the listener fades, so that it is heard.
-  if (attempt > 3) StartRoutine(StartAudio("Lose", 0));
-  if (_Player) _Player->CloseEyes();
+  if (caught > 3) StartRoutine(StartAudio("Lose", 0));
+  if (player) player->CloseEyes();
   StartRoutine(FadeAudioListener(false, 1));
   co_await nw::Wait(1.0);
 
   nw::AudioListener::SetVolume(0);
   if (nw::GameObject* g = scene().FindWithTag("Ghost"))
     if (auto* ghost = g->GetComponent<LevelGhost>()) ghost->ResetPosition();
-  if (attempt > 3) {
-    if (_Settings) _Settings->_PlayTime = static_cast<float>(engine().time().time) - _Settings->_startTime;
+  if (caught > 3) {
+    if (settings) settings->playTime = static_cast<float>(engine().time().time) - settings->_startTime;
     co_await nw::Wait(1.0);
     co_await DeathEnding();
     co_return;
   }
-  const bool first = attempt < 3;
+  const bool first = caught < 3;
   const char* corpseName = first ? "Corpse1" : "Corpse2";
   const int pointIndex = first ? 1 : 2;
   const float yaw = first ? 90.0f : 270.0f;
   const std::string wakeSound = first ? "WakeUp2" : "WakeUp3";
 
-  if (_GoPlayer) {
+  if (goPlayer) {
     auto* physics = nw::PhysicsWorld::Of(engine());
     nw::RaycastHit hit;
-    if (physics && physics->Raycast(_GoPlayer->transform().position(), {0, -1, 0}, hit, 1.0f,
+    if (physics && physics->Raycast(goPlayer->transform().position(), {0, -1, 0}, hit, 1.0f,
                                     nw::layers::GetMask({"Default", "CopiedLightmap"})) &&
         !hit.gameObject->CompareTag("Stair")) {
       if (nw::GameObject* corpse = ChildOf(objects.get(), corpseName)) corpse->transform().SetPosition(hit.point);
@@ -243,15 +243,15 @@ nw::Routine Stages::Respawn() {
   nw::Transform* point = respawn ? respawn->transform().GetChild(pointIndex) : nullptr;
   if (!point) {
     nw::Log::Warning("RespawnPosition needs three children: the player stays where the ghost left them");
-  } else if (_Player) {
-    _Player->SetNewPosition(point->position(), true);
+  } else if (player) {
+    player->SetNewPosition(point->position(), true);
   }
-  if (_Player) {
-    _Player->SetCameraYRotation(yaw);
-    _Player->ShowHands();
+  if (player) {
+    player->SetCameraYRotation(yaw);
+    player->ShowHands();
   }
   co_await nw::Wait(0.5);
-  if (_Player) _Player->Startup(false);
+  if (player) player->Startup(false);
   Blur(false);
   StartRoutine(FadeAudioListener(true, 1));
   co_await nw::Wait(1.0);
@@ -260,9 +260,9 @@ nw::Routine Stages::Respawn() {
   co_await nw::Wait(5.3);
 }
 
-nw::Routine Stages::LoadLevel(std::string _Name) {
-  if (_Player) _Player->CloseEyes();
+nw::Routine Stages::LoadLevel(std::string sceneName) {
+  if (player) player->CloseEyes();
   StartRoutine(FadeAudioListener(false, 0.1f));
   co_await nw::Wait(1.0);
-  engine().scenes().LoadScene(_Name);
+  engine().scenes().LoadScene(sceneName);
 }

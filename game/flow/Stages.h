@@ -34,15 +34,15 @@ class Stages : public nw::Component {
   void NextStage(int stage);
   void Startup();
   nw::Routine StartupRoutine();
-  nw::Routine StartAudio(std::string name, float _Time);
-  nw::Routine StopAudio(std::string name, float _Time);
+  nw::Routine StartAudio(std::string name, float time);
+  nw::Routine StopAudio(std::string name, float time);
   nw::Routine FadeAudio(nw::Ref<nw::AudioSource> volSource, float myValue, float myTime);
   nw::Routine FadeAudioListener(bool enable, float myTime);
   nw::Routine SetPosition(nw::Vec3 newPosition);
   nw::Routine Death();
   void InitGhost();
   nw::Routine Respawn();
-  nw::Routine LoadLevel(std::string _Name);
+  nw::Routine LoadLevel(std::string sceneName);
   // The stage routines of the table.
   nw::Routine Stage2();
 
@@ -51,17 +51,17 @@ class Stages : public nw::Component {
   void StartRespawn() { StartRoutine(Respawn()); }
   void StartLoadLevel(std::string name) { StartRoutine(LoadLevel(std::move(name))); }
 
-  nw::Ref<Management> _Management;
-  nw::Ref<nw::GameObject> _GoPlayer;
-  nw::Ref<Player> _Player;
-  Difficulty _Difficulty = Difficulty::Ghost;
-  nw::Ref<Settings> _Settings;
-  bool _VRMode = false;
-  nw::Ref<InLevelMenu> _TouchMenu;
-  int _Attempt = 1;
-  std::vector<nw::Ref<nw::GameObject>> _GhostPositionsArea2;
-  nw::Ref<ScreenEffects> _PP;
-  nw::Ref<nw::GameObject> _IntroMap;
+  nw::Ref<Management> management;
+  nw::Ref<nw::GameObject> goPlayer;
+  nw::Ref<Player> player;
+  Difficulty difficulty = Difficulty::Ghost;
+  nw::Ref<Settings> settings;
+  bool vrMode = false;
+  nw::Ref<InLevelMenu> touchMenu;
+  int attempt = 1;
+  std::vector<nw::Ref<nw::GameObject>> ghostPositionsArea2;
+  nw::Ref<ScreenEffects> pp;
+  nw::Ref<nw::GameObject> introMap;
 
  private:
   nw::Routine DeathEnding();

@@ -23,10 +23,10 @@ nw::GameObject* FindSlot(const nw::Transform& t) {
 }  // namespace
 
 void Hand::Describe(nw::TypeBuilder<Hand>& t) {
-  t.Field("_Animator", &Hand::_Animator)
-      .Field("_OriginalPosition", &Hand::_OriginalPosition)
-      .Field("_HiddenPosition", &Hand::_HiddenPosition)
-      .Field("_TargetPosition", &Hand::_TargetPosition)
+  t.Field("_Animator", &Hand::animator)
+      .Field("_OriginalPosition", &Hand::originalPosition)
+      .Field("_HiddenPosition", &Hand::hiddenPosition)
+      .Field("_TargetPosition", &Hand::targetPosition)
       .Field("speed", &Hand::speed)
       .Field("_handSlot", &Hand::_handSlot)
       .Field("_itemInHand", &Hand::_itemInHand)
@@ -55,18 +55,18 @@ void Hand::Describe(nw::TypeBuilder<Hand>& t) {
 }
 
 void Hand::Start() {
-  if (!_Animator) _Animator = GetComponentInChildren<nw::Animator>(true);
-  _OriginalPosition = transform().localPosition();
-  _HiddenPosition = _OriginalPosition + nw::Vec3(0, -0.15f, -0.1f);
-  _TargetPosition = _HiddenPosition;
-  transform().SetLocalPosition(_TargetPosition);
+  if (!animator) animator = GetComponentInChildren<nw::Animator>(true);
+  originalPosition = transform().localPosition();
+  hiddenPosition = originalPosition + nw::Vec3(0, -0.15f, -0.1f);
+  targetPosition = hiddenPosition;
+  transform().SetLocalPosition(targetPosition);
   if (!_handSlot) _handSlot = FindSlot(transform());
   _layers = nw::layers::GetMask({"Default", "CopiedLightmap"});
 }
 
 void Hand::FixedUpdate() {
   const float t = static_cast<float>(engine().time().fixedDeltaTime) * speed;
-  transform().SetLocalPosition(nw::math::Lerp(transform().localPosition(), _TargetPosition, t));
+  transform().SetLocalPosition(nw::math::Lerp(transform().localPosition(), targetPosition, t));
 }
 
 objItemHands* Hand::held() const { return _itemInHand.get(); }
@@ -81,7 +81,7 @@ void Hand::NewItem(objItemHands* _item) {
   _item->Pickup();
 }
 
-bool Hand::DropItem(bool _SFX) {
+bool Hand::DropItem(bool sfx) {
   objItemHands* item = held();
   if (!item) return false;
   auto* physics = nw::PhysicsWorld::Of(engine());
@@ -89,7 +89,7 @@ bool Hand::DropItem(bool _SFX) {
   const bool floor = physics && physics->Raycast(item->transform().position(), -nw::math::kUp, hit,
                                                  20.0f, _layers);
   if (!floor || item->IsColliding()) return false;
-  item->Drop(_SFX);
+  item->Drop(sfx);
   _itemInHand.reset();
   return true;
 }
@@ -135,8 +135,8 @@ void Hand::AimEnemy() {
 
 ActionIcon Hand::GetItemIconNumber() {
   objItemHands* item = held();
-  if (!item || !item->_Interactable) return ActionIcon::None;
-  return item->_Interactable->_IconNumber;
+  if (!item || !item->interactable) return ActionIcon::None;
+  return item->interactable->iconNumber;
 }
 
 void Hand::Hide() {
@@ -148,7 +148,7 @@ void Hand::Show() {
 }
 
 void Hand::CrossFade(const char* state, float normalized) {
-  if (_Animator) _Animator->CrossFade(state, normalized);
+  if (animator) animator->CrossFade(state, normalized);
 }
 
 void Hand::Animation_Hold() { CrossFade("Hand_Hold", 0.1f); }

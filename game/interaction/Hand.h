@@ -24,7 +24,7 @@ class Hand : public nw::Component, public ItemHolder {
   void FixedUpdate() override;
 
   void NewItem(objItemHands* _item);
-  bool DropItem(bool _SFX);
+  bool DropItem(bool sfx);
   bool CheckForItem();
   bool CheckForItemName(std::string _itemname) override;
   void GrabItem(std::string name) override;
@@ -49,10 +49,10 @@ class Hand : public nw::Component, public ItemHolder {
 
   objItemHands* held() const;
 
-  nw::Ref<nw::Animator> _Animator;
-  nw::Vec3 _OriginalPosition{0.0f};
-  nw::Vec3 _HiddenPosition{0.0f};
-  nw::Vec3 _TargetPosition{0.0f};
+  nw::Ref<nw::Animator> animator;
+  nw::Vec3 originalPosition{0.0f};
+  nw::Vec3 hiddenPosition{0.0f};
+  nw::Vec3 targetPosition{0.0f};
   float speed = 9;
   nw::Ref<nw::GameObject> _handSlot;
   nw::Ref<objItemHands> _itemInHand;

@@ -19,26 +19,26 @@
 NW_REGISTER_COMPONENT(Interactable)
 
 void Interactable::Describe(nw::TypeBuilder<Interactable>& t) {
-  t.Field("_IconNumber", &Interactable::_IconNumber)
-      .Field("_IconPosition", &Interactable::_IconPosition)
+  t.Field("_IconNumber", &Interactable::iconNumber)
+      .Field("_IconPosition", &Interactable::iconPosition)
       .Field("interactOnCollision", &Interactable::interactOnCollision)
-      .Field("_Name", &Interactable::_Name)
-      .Field("_UnlockText", &Interactable::_UnlockText)
+      .Field("_Name", &Interactable::caption)
+      .Field("_UnlockText", &Interactable::unlockText)
       .Field("locked", &Interactable::locked)
       .Field("dependOnItem", &Interactable::dependOnItem)
       .Field("itemName", &Interactable::itemName)
-      .Field("_UseUpItem", &Interactable::_UseUpItem)
+      .Field("_UseUpItem", &Interactable::useUpItem)
       .Field("dependOnStage", &Interactable::dependOnStage)
       .Field("stageNumber", &Interactable::stageNumber)
-      .Field("_PermanentUnlock", &Interactable::_PermanentUnlock)
+      .Field("_PermanentUnlock", &Interactable::permanentUnlock)
       .Field("_used", &Interactable::_used)
-      .Field("_DestroyAfter", &Interactable::_DestroyAfter)
-      .Field("_IconPrefab", &Interactable::_IconPrefab)
+      .Field("_DestroyAfter", &Interactable::destroyAfter)
+      .Field("_IconPrefab", &Interactable::iconPrefab)
       .Field("_isFading", &Interactable::_isFading)
-      .Field("_Collider", &Interactable::_Collider)
+      .Field("_Collider", &Interactable::collider)
       .Field("avCollision", &Interactable::avCollision)
       .Field("actionEvent", &Interactable::actionEvent)
-      .Field("_HandItemIconY", &Interactable::_HandItemIconY)
+      .Field("_HandItemIconY", &Interactable::handItemIconY)
       .Op("Action", &Interactable::Action)
       .Op("Interact", &Interactable::Interact)
       .Op("ReticleFocus", &Interactable::ReticleFocus)
@@ -52,7 +52,7 @@ void Interactable::Describe(nw::TypeBuilder<Interactable>& t) {
 void Interactable::Awake() {
   GetRenderers();
   GetCollider();
-  if (!_Collider) nw::Log::Info("Cant get collider on" + gameObject().name());
+  if (!collider) nw::Log::Info("Cant get collider on" + gameObject().name());
 }
 
 void Interactable::GetRenderers() {
@@ -61,12 +61,12 @@ void Interactable::GetRenderers() {
 }
 
 void Interactable::GetCollider() {
-  if (_Collider) return;
-  _Collider = GetComponent<nw::Collider>();
-  if (_Collider) return;
+  if (collider) return;
+  collider = GetComponent<nw::Collider>();
+  if (collider) return;
   for (nw::Transform* child : transform().children()) {
     if (auto* c = child->gameObject().GetComponent<nw::Collider>()) {
-      _Collider = c;
+      collider = c;
       return;
     }
   }
@@ -77,13 +77,13 @@ void Interactable::Start() {
   if (nw::GameObject* objects = scene().FindWithTag("Objects")) {
     nw::Transform* icons = objects->transform().Find("InteractableIcons");
     if (!icons) icons = &scene().CreateGameObject("InteractableIcons", &objects->transform())->transform();
-    _IntIcons = &icons->gameObject();
+    intIcons = &icons->gameObject();
     GenerateIcon(true);
   } else {
     nw::Log::Info("Objects Missing!");
   }
-  if (_Name.empty()) _Name = gameObject().name();
-  _UnlockText = "Unlock " + _Name;
+  if (caption.empty()) caption = gameObject().name();
+  unlockText = "Unlock " + caption;
   dependOnItem = !itemName.empty();
   dependOnStage = stageNumber > 0;
   if (dependOnItem || dependOnStage) locked = true;
@@ -94,14 +94,14 @@ void Interactable::Start() {
     _audioSource = gameObject().AddComponent<nw::AudioSource>();
     _audioSource->SetPlayOnAwake(false);
   }
-  for (auto* c : gameObject().GetComponents<Interactable_Audio>()) _Interactable_Audio.push_back(c);
-  for (auto* c : gameObject().GetComponents<Interactable_Animation>()) _Interactable_Animation.push_back(c);
-  for (auto* c : gameObject().GetComponents<Interactable_UnlockRemove>()) _Interactable_UnlockRemove.push_back(c);
+  for (auto* c : gameObject().GetComponents<Interactable_Audio>()) interactableAudio.push_back(c);
+  for (auto* c : gameObject().GetComponents<Interactable_Animation>()) interactableAnimation.push_back(c);
+  for (auto* c : gameObject().GetComponents<Interactable_UnlockRemove>()) interactableUnlockRemove.push_back(c);
 
-  _Player = scene().FindWithTag("Playr");
-  if (_Player) {
-    _inventory = _Player->GetComponentInChildren<Inventory>(true);
-    _hand = _Player->GetComponentInChildren<Hand>(true);
+  player = scene().FindWithTag("Playr");
+  if (player) {
+    _inventory = player->GetComponentInChildren<Inventory>(true);
+    _hand = player->GetComponentInChildren<Hand>(true);
   }
   if (!_management) {
     nw::Log::Info("Cant Find Management!");
@@ -110,15 +110,15 @@ void Interactable::Start() {
     scene().Destroy(this);
     return;
   }
-  _HandItemIconY = _IconPosition.y != 0 ? _IconPosition.y : 0.3f;
+  handItemIconY = iconPosition.y != 0 ? iconPosition.y : 0.3f;
 }
 
 void Interactable::Update() {
   // A hand item carried about takes its icon along.
-  if (!_Icon || !iconObject_) return;
+  if (!icon || !iconObject_) return;
   objItemHands* hands = GetComponent<objItemHands>();
   if (hands && hands->IsMoving())
-    iconObject_->transform().SetPosition(GetCenter() + nw::Vec3{0, _HandItemIconY, 0});
+    iconObject_->transform().SetPosition(GetCenter() + nw::Vec3{0, handItemIconY, 0});
 }
 
 bool Interactable::ItemCarried() const {
@@ -147,42 +147,42 @@ void Interactable::Action() {
 void Interactable::Unlock() {
   if (dependOnItem) {
     if (_inventory && _inventory->CheckForItemName(itemName))
-      _inventory->UseItem(itemName, _UseUpItem);
+      _inventory->UseItem(itemName, useUpItem);
     else if (_hand)
-      _hand->UseItem(itemName, _UseUpItem);
+      _hand->UseItem(itemName, useUpItem);
   }
-  for (auto& a : _Interactable_Audio)
+  for (auto& a : interactableAudio)
     if (a) a->Unlocked();
-  if (_PermanentUnlock) {
+  if (permanentUnlock) {
     dependOnItem = false;
     dependOnStage = false;
   }
-  for (auto& r : _Interactable_UnlockRemove)
+  for (auto& r : interactableUnlockRemove)
     if (r) r->Action();
   locked = false;
 }
 
 void Interactable::RefusedUse() {
-  for (auto& a : _Interactable_Audio)
+  for (auto& a : interactableAudio)
     if (a) a->Locked();
-  for (auto& a : _Interactable_Animation)
+  for (auto& a : interactableAnimation)
     if (a) a->Locked();
   RunBehaviours([](InteractionBehaviour& b, const UseContext&) { b.OnRefusedUse(); }, {});
 }
 
 void Interactable::Interact() {
   nw::Log::Info("Interactable:Action");
-  if (!_PermanentUnlock) _used = true;
-  for (auto& a : _Interactable_Animation)
+  if (!permanentUnlock) _used = true;
+  for (auto& a : interactableAnimation)
     if (a) a->Action();
-  for (auto& a : _Interactable_Audio)
+  for (auto& a : interactableAudio)
     if (a) a->Action();
   if (!actionEvent.empty()) actionEvent.Invoke();
   UseContext use;
-  use.playerPosition = _Player ? _Player->transform().position() : transform().position();
+  use.playerPosition = player ? player->transform().position() : transform().position();
   use.interactOnCollision = interactOnCollision;
   RunBehaviours([](InteractionBehaviour& b, const UseContext& u) { b.OnUse(u); }, use);
-  if (_DestroyAfter && gameObject().activeInHierarchy()) StartRoutine(RemoveRoutine());
+  if (destroyAfter && gameObject().activeInHierarchy()) StartRoutine(RemoveRoutine());
 }
 
 bool Interactable::HasBehaviour(const nw::GameObject& object, BehaviourKind kind) {
@@ -222,33 +222,33 @@ void Interactable::OnDisable() { DestroyIcon(); }
 void Interactable::OnDestroy() { DestroyIcon(); }
 
 void Interactable::ReticleFocus() {
-  if (_Icon) _Icon->Visible();
+  if (icon) icon->Visible();
 }
 
 void Interactable::ReticleDeFocus() {
-  if (_Icon) _Icon->Transparent();
+  if (icon) icon->Transparent();
 }
 
 void Interactable::GenerateIcon(bool _startup) {
   DestroyIcon();
   // Without the icons' home ("Objects") there is no icon at all.
-  if (!_IconPrefab || !_IntIcons) return;
-  _Collider.reset();
+  if (!iconPrefab || !intIcons) return;
+  collider.reset();
   GetCollider();
-  nw::GameObject* icon = scene().Instantiate(*_IconPrefab, GetCenter(), nw::math::Identity());
-  icon->transform().Translate(_startup ? _IconPosition : nw::Vec3{0, 0.3f, 0}, nw::Space::World);
-  icon->transform().SetParent(&_IntIcons->transform(), true);
-  iconObject_ = icon;
-  _Icon = icon->GetComponent<InteractionIcon>();
-  if (_Icon) _Icon->owner = &gameObject();
+  nw::GameObject* copy = scene().Instantiate(*iconPrefab, GetCenter(), nw::math::Identity());
+  copy->transform().Translate(_startup ? iconPosition : nw::Vec3{0, 0.3f, 0}, nw::Space::World);
+  copy->transform().SetParent(&intIcons->transform(), true);
+  iconObject_ = copy;
+  icon = copy->GetComponent<InteractionIcon>();
+  if (icon) icon->owner = &gameObject();
   // The template usually waits switched off in the scene.
-  if (!icon->activeSelf()) icon->SetActive(true);
+  if (!copy->activeSelf()) copy->SetActive(true);
 }
 
 void Interactable::DestroyIcon() {
   if (iconObject_) scene().Destroy(iconObject_.get());
   iconObject_.reset();
-  _Icon.reset();
+  icon.reset();
 }
 
 void Interactable::Destroy() {
@@ -259,7 +259,7 @@ void Interactable::Destroy() {
 nw::Vec3 Interactable::GetCenter() {
   for (auto& r : _renderers)
     if (r) return r->bounds().center();
-  if (_Collider) return _Collider->bounds().center();
+  if (collider) return collider->bounds().center();
   return transform().position();
 }
 
@@ -301,7 +301,7 @@ nw::Routine Interactable::FadeRoutine(float aValue, float aTime) {
 }
 
 nw::Routine Interactable::RemoveRoutine() {
-  if (_Collider) _Collider->SetEnabled(false);
+  if (collider) collider->SetEnabled(false);
   DestroyIcon();
   FadeToAlpha(0, 1);
   while (true) {

@@ -5,30 +5,30 @@
 NW_REGISTER_COMPONENT(Interactable_Animation)
 
 void Interactable_Animation::Describe(nw::TypeBuilder<Interactable_Animation>& t) {
-  t.Field("_AnimationObject", &Interactable_Animation::_AnimationObject)
-      .Field("_AnimationIdle", &Interactable_Animation::_AnimationIdle)
-      .Field("_AnimationAction", &Interactable_Animation::_AnimationAction)
-      .Field("_AnimationLocked", &Interactable_Animation::_AnimationLocked)
+  t.Field("_AnimationObject", &Interactable_Animation::animationObject)
+      .Field("_AnimationIdle", &Interactable_Animation::animationIdle)
+      .Field("_AnimationAction", &Interactable_Animation::animationAction)
+      .Field("_AnimationLocked", &Interactable_Animation::animationLocked)
       .Op("Action", &Interactable_Animation::Action)
       .Op("Locked", &Interactable_Animation::Locked);
 }
 
 void Interactable_Animation::Awake() {
-  nw::GameObject& target = _AnimationObject ? *_AnimationObject : gameObject();
-  _Animation = target.GetComponent<nw::Animation>();
-  if (!_Animation) _Animation = target.AddComponent<nw::Animation>();
-  for (const auto& clip : {_AnimationIdle, _AnimationAction, _AnimationLocked})
-    if (clip) _Animation->AddClip(clip, clip->name);
-  if (_AnimationIdle) _Animation->Play(_AnimationIdle->name);
+  nw::GameObject& target = animationObject ? *animationObject : gameObject();
+  animation = target.GetComponent<nw::Animation>();
+  if (!animation) animation = target.AddComponent<nw::Animation>();
+  for (const auto& clip : {animationIdle, animationAction, animationLocked})
+    if (clip) animation->AddClip(clip, clip->name);
+  if (animationIdle) animation->Play(animationIdle->name);
 }
 
 void Interactable_Animation::PlayOrStop(const std::shared_ptr<const nw::AnimationClip>& clip) {
-  if (!_Animation) return;
+  if (!animation) return;
   if (clip)
-    _Animation->Play(clip->name);
+    animation->Play(clip->name);
   else
-    _Animation->Stop();
+    animation->Stop();
 }
 
-void Interactable_Animation::Action() { PlayOrStop(_AnimationAction); }
-void Interactable_Animation::Locked() { PlayOrStop(_AnimationLocked); }
+void Interactable_Animation::Action() { PlayOrStop(animationAction); }
+void Interactable_Animation::Locked() { PlayOrStop(animationLocked); }

@@ -17,9 +17,9 @@ class Interactable_Animation : public nw::Component {
   void Action();
   void Locked();
 
-  nw::Ref<nw::GameObject> _AnimationObject;
-  std::shared_ptr<const nw::AnimationClip> _AnimationIdle, _AnimationAction, _AnimationLocked;
-  nw::Ref<nw::Animation> _Animation;
+  nw::Ref<nw::GameObject> animationObject;
+  std::shared_ptr<const nw::AnimationClip> animationIdle, animationAction, animationLocked;
+  nw::Ref<nw::Animation> animation;
 
  private:
   void PlayOrStop(const std::shared_ptr<const nw::AnimationClip>& clip);

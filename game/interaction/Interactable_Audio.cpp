@@ -5,28 +5,28 @@
 NW_REGISTER_COMPONENT(Interactable_Audio)
 
 void Interactable_Audio::Describe(nw::TypeBuilder<Interactable_Audio>& t) {
-  t.Field("_Volume", &Interactable_Audio::_Volume)
-      .Field("_ActionClip", &Interactable_Audio::_ActionClip)
-      .Field("_UnlockClip", &Interactable_Audio::_UnlockClip)
-      .Field("_LockedClip", &Interactable_Audio::_LockedClip)
+  t.Field("_Volume", &Interactable_Audio::volume)
+      .Field("_ActionClip", &Interactable_Audio::actionClip)
+      .Field("_UnlockClip", &Interactable_Audio::unlockClip)
+      .Field("_LockedClip", &Interactable_Audio::lockedClip)
       .Op("Action", &Interactable_Audio::Action)
       .Op("Unlocked", &Interactable_Audio::Unlocked)
       .Op("Locked", &Interactable_Audio::Locked);
 }
 
 void Interactable_Audio::Start() {
-  _AudioSource = GetComponent<nw::AudioSource>();
-  if (!_AudioSource) {
-    _AudioSource = gameObject().AddComponent<nw::AudioSource>();
-    _AudioSource->SetPlayOnAwake(false);
+  audioSource = GetComponent<nw::AudioSource>();
+  if (!audioSource) {
+    audioSource = gameObject().AddComponent<nw::AudioSource>();
+    audioSource->SetPlayOnAwake(false);
   }
-  _AudioSource->SetVolume(_Volume);
+  audioSource->SetVolume(volume);
 }
 
 void Interactable_Audio::PlayOnce(const std::shared_ptr<const nw::AudioClip>& clip) {
-  if (!_AudioSource || !clip) return;
-  if (_AudioSource->isPlaying()) _AudioSource->Stop();
-  _AudioSource->SetClip(clip);
-  _AudioSource->SetLoop(false);
-  _AudioSource->Play();
+  if (!audioSource || !clip) return;
+  if (audioSource->isPlaying()) audioSource->Stop();
+  audioSource->SetClip(clip);
+  audioSource->SetLoop(false);
+  audioSource->Play();
 }

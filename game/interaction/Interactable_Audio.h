@@ -14,13 +14,13 @@ class Interactable_Audio : public nw::Component {
   static void Describe(nw::TypeBuilder<Interactable_Audio>& t);
   void Start() override;
 
-  void Action() { PlayOnce(_ActionClip); }
-  void Unlocked() { PlayOnce(_UnlockClip); }
-  void Locked() { PlayOnce(_LockedClip); }
+  void Action() { PlayOnce(actionClip); }
+  void Unlocked() { PlayOnce(unlockClip); }
+  void Locked() { PlayOnce(lockedClip); }
 
-  float _Volume = 1;
-  std::shared_ptr<const nw::AudioClip> _ActionClip, _UnlockClip, _LockedClip;
-  nw::Ref<nw::AudioSource> _AudioSource;
+  float volume = 1;
+  std::shared_ptr<const nw::AudioClip> actionClip, unlockClip, lockedClip;
+  nw::Ref<nw::AudioSource> audioSource;
 
  private:
   void PlayOnce(const std::shared_ptr<const nw::AudioClip>& clip);

@@ -5,10 +5,10 @@
 NW_REGISTER_COMPONENT(Interactable_UnlockRemove)
 
 void Interactable_UnlockRemove::Describe(nw::TypeBuilder<Interactable_UnlockRemove>& t) {
-  t.Field("_GameObject", &Interactable_UnlockRemove::_GameObject)
+  t.Field("_GameObject", &Interactable_UnlockRemove::removeObject)
       .Op("Action", &Interactable_UnlockRemove::Action);
 }
 
 void Interactable_UnlockRemove::Action() {
-  if (_GameObject) scene().Destroy(_GameObject.get());
+  if (removeObject) scene().Destroy(removeObject.get());
 }

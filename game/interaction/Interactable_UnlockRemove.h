@@ -8,5 +8,5 @@ class Interactable_UnlockRemove : public nw::Component {
   static void Describe(nw::TypeBuilder<Interactable_UnlockRemove>& t);
   void Action();
 
-  nw::Ref<nw::GameObject> _GameObject;
+  nw::Ref<nw::GameObject> removeObject;
 };

@@ -10,9 +10,9 @@
 NW_REGISTER_COMPONENT(InteractionIcon)
 
 void InteractionIcon::Describe(nw::TypeBuilder<InteractionIcon>& t) {
-  t.Field("_Icon", &InteractionIcon::_Icon)
-      .Field("_Active", &InteractionIcon::_Active)
-      .Field("_Transparency", &InteractionIcon::_Transparency)
+  t.Field("_Icon", &InteractionIcon::icon)
+      .Field("_Active", &InteractionIcon::active)
+      .Field("_Transparency", &InteractionIcon::transparency)
       .Field("owner", &InteractionIcon::owner)
       .Op("Visible", &InteractionIcon::Visible)
       .Op("Transparent", &InteractionIcon::Transparent)
@@ -35,11 +35,11 @@ void InteractionIcon::Start() {
   nw::Transform* first = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
   nw::Transform* sprite = first ? first->Find("Sprite") : nullptr;
   if (sprite) {
-    _Icon = &sprite->gameObject();
-    _OriginalIconScale = sprite->localScale();
-    _IconRenderer = sprite->gameObject().GetComponent<nw::SpriteRenderer>();
-    if (_IconRenderer) _OriginalIconColor = _IconRenderer->color;
-    SetEnable(_Active);
+    icon = &sprite->gameObject();
+    originalIconScale = sprite->localScale();
+    iconRenderer = sprite->gameObject().GetComponent<nw::SpriteRenderer>();
+    if (iconRenderer) originalIconColor = iconRenderer->color;
+    SetEnable(active);
   } else {
     nw::Log::Error("Icon & Text missing on: " + (ownerObject ? ownerObject->name() : std::string()) +
                    "/" + gameObject().name());
@@ -48,54 +48,54 @@ void InteractionIcon::Start() {
 }
 
 void InteractionIcon::OnTriggerEnter(nw::Collider& other) {
-  if (other.gameObject().CompareTag("Playr") && !_Active) {
-    _Active = true;
+  if (other.gameObject().CompareTag("Playr") && !active) {
+    active = true;
     SetEnable(true);
   }
 }
 
 void InteractionIcon::OnTriggerExit(nw::Collider& other) {
-  if (other.gameObject().CompareTag("Playr") && _Active) {
-    _Active = false;
+  if (other.gameObject().CompareTag("Playr") && active) {
+    active = false;
     SetEnable(false);
   }
 }
 
 void InteractionIcon::SetEnable(bool status) {
-  if (!_Icon) return;
+  if (!icon) return;
   StopRoutine(fade_);
-  _Icon->SetActive(status);
-  SetAlpha(_OriginalIconColor.a * _Transparency);
+  icon->SetActive(status);
+  SetAlpha(originalIconColor.a * transparency);
 }
 
 void InteractionIcon::Visible() {
-  if (!_Icon) return;
+  if (!icon) return;
   StopRoutine(fade_);
-  FadeToAlpha(_OriginalIconColor.a, 0.3f);
-  _Icon->transform().SetLocalScale(_OriginalIconScale * 1.08f);
+  FadeToAlpha(originalIconColor.a, 0.3f);
+  icon->transform().SetLocalScale(originalIconScale * 1.08f);
 }
 
 void InteractionIcon::Transparent() {
-  if (!_Icon) return;
+  if (!icon) return;
   StopRoutine(fade_);
-  FadeToAlpha(_OriginalIconColor.a * _Transparency, 0.3f);
-  _Icon->transform().SetLocalScale(_OriginalIconScale);
+  FadeToAlpha(originalIconColor.a * transparency, 0.3f);
+  icon->transform().SetLocalScale(originalIconScale);
 }
 
 void InteractionIcon::SetAlpha(float aValue) {
-  if (_IconRenderer) _IconRenderer->color.a = aValue;
+  if (iconRenderer) iconRenderer->color.a = aValue;
 }
 
 void InteractionIcon::FadeToAlpha(float aValue, float aTime) {
-  if (!_Icon || !gameObject().activeInHierarchy()) return;
+  if (!icon || !gameObject().activeInHierarchy()) return;
   StopRoutine(fade_);
   fade_ = StartRoutine(FadeRoutine(aValue, aTime));
 }
 
 nw::Routine InteractionIcon::FadeRoutine(float aValue, float aTime) {
   co_await nw::Wait(0.02);
-  if (!_IconRenderer) co_return;
-  const float start = _IconRenderer->color.a;
+  if (!iconRenderer) co_return;
+  const float start = iconRenderer->color.a;
   float t = 0;
   // Stops one step short of the target, as the icon always has.
   while (true) {

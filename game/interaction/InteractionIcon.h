@@ -22,12 +22,12 @@ class InteractionIcon : public nw::Component {
   void SetAlpha(float aValue);
   void FadeToAlpha(float aValue, float aTime);
 
-  nw::Ref<nw::GameObject> _Icon;
-  bool _Active = false;
-  nw::Ref<nw::SpriteRenderer> _IconRenderer;
-  nw::Color _OriginalIconColor{1.0f};
-  nw::Vec3 _OriginalIconScale{1.0f};
-  float _Transparency = 0.7f;
+  nw::Ref<nw::GameObject> icon;
+  bool active = false;
+  nw::Ref<nw::SpriteRenderer> iconRenderer;
+  nw::Color originalIconColor{1.0f};
+  nw::Vec3 originalIconScale{1.0f};
+  float transparency = 0.7f;
   // The interactable object this icon floats over (set when the icon is made for it).
   nw::Ref<nw::GameObject> owner;
 

@@ -38,16 +38,16 @@ void Interactions::Describe(nw::TypeBuilder<Interactions>& t) {
       .Field("VRAutoclickTime", &Interactions::VRAutoclickTime)
       .Field("speed", &Interactions::speed)
       .Field("UseLM", &Interactions::UseLM)
-      .Field("_Watching", &Interactions::_Watching)
-      .Field("_WatchSlot", &Interactions::_WatchSlot)
+      .Field("_Watching", &Interactions::watching)
+      .Field("_WatchSlot", &Interactions::watchSlot)
       .Field("_objItemHands", &Interactions::_objItemHands)
-      .Field("_LookObjDropable", &Interactions::_LookObjDropable)
+      .Field("_LookObjDropable", &Interactions::lookObjDropable)
       .Field("rotateOnPickup", &Interactions::rotateOnPickup)
       .Field("VRMode", &Interactions::VRMode)
       .Field("fixedCam", &Interactions::fixedCam)
       .Field("InputMode", &Interactions::inputMode)
       .Field("Debug_Interactables", &Interactions::Debug_Interactables)
-      .Field("_Fire1Down", &Interactions::_Fire1Down)
+      .Field("_Fire1Down", &Interactions::fire1Down)
       .Op("Reset", &Interactions::Reset)
       .Op("Action", &Interactions::Action)
       .Op("LookAtObject", &Interactions::LookAtObject)
@@ -72,31 +72,31 @@ void Interactions::Describe(nw::TypeBuilder<Interactions>& t) {
 
 void Interactions::Start() {
   cam = nw::Camera::main(engine());
-  _Player = GetComponentInParent<Player>(true);
-  nw::GameObject* player = _Player ? &_Player->gameObject() : nullptr;
-  if (player) {
-    _Hand = player->GetComponentInChildren<Hand>(true);
-    _Inventory = player->GetComponentInChildren<Inventory>(true);
+  player = GetComponentInParent<Player>(true);
+  nw::GameObject* playerObject = player ? &player->gameObject() : nullptr;
+  if (playerObject) {
+    hand = playerObject->GetComponentInChildren<Hand>(true);
+    inventory = playerObject->GetComponentInChildren<Inventory>(true);
   }
-  _ReticleSprite = GetComponentInChildren<ReticleSprite>(true);
-  _Reticle = GetComponentInChildren<Reticle>(true);
+  reticleSprite = GetComponentInChildren<ReticleSprite>(true);
+  reticle = GetComponentInChildren<Reticle>(true);
   myUnderline = GetComponentInChildren<Underline>(true);
   myAutoWalk = GetComponentInParent<VRMovement>(true);
 
-  _FullLM = UseLM = nw::layers::GetMask({"Default", "Enemies", "Tool", "Ignore Player", "NoBake", "CopiedLightmap"});
+  fullLM = UseLM = nw::layers::GetMask({"Default", "Enemies", "Tool", "Ignore Player", "NoBake", "CopiedLightmap"});
 
-  if (player) {
-    _TouchControls = player->GetComponentInChildren<TouchControls>(true);
-    if (_TouchControls) _TouchControls->Mode_Standard();
+  if (playerObject) {
+    touchControls = playerObject->GetComponentInChildren<TouchControls>(true);
+    if (touchControls) touchControls->Mode_Standard();
   }
-  if (nw::GameObject* m = scene().FindWithTag("Management")) _Management = m->GetComponent<Management>();
+  if (nw::GameObject* m = scene().FindWithTag("Management")) management = m->GetComponent<Management>();
 
-  if (!_WatchSlot || !_WatchSlot->activeInHierarchy()) {
+  if (!watchSlot || !watchSlot->activeInHierarchy()) {
     nw::GameObject* parent = gameObject().parent();
     nw::Transform* arm = parent ? parent->transform().Find("WatchArm") : nullptr;
     nw::Transform* slot = arm ? arm->Find("WatchSlot") : nullptr;
     if (slot)
-      _WatchSlot = &slot->gameObject();
+      watchSlot = &slot->gameObject();
     else
       nw::Log::Info("WatchSlot missing! Watching objects is broken!");
   }
@@ -105,7 +105,7 @@ void Interactions::Start() {
       btnFire1 = settings->btnFire1;
       VRMode = settings->useVR;
     }
-    _PP = s->GetComponent<ScreenEffects>();
+    pp = s->GetComponent<ScreenEffects>();
   }
 }
 
@@ -126,7 +126,7 @@ void Interactions::Update() {
   } else if (target->CompareTag("Interactable") && hit.distance <= _interactionDistance) {
     // A refused (negative) object is asked again every frame, so that it turns usable the
     // moment the player has what it needs.
-    const bool negative = _ReticleSprite && _ReticleSprite->_Status == ReticleSprite::Status::Negative;
+    const bool negative = reticleSprite && reticleSprite->status == ReticleSprite::Status::Negative;
     if (!lastRecognized || lastRecognized.get() != target || negative) Recognize(target);
   } else if (target->CompareTag("Enemy") && hit.distance <= _enemyDistance) {
     if (!lastRecognized || lastRecognized.get() != target) Recognize(target);
@@ -152,19 +152,19 @@ void Interactions::Update() {
       break;
     case InputMode::HeadsetGamepad:
       if (input && input->GetKey(btnFire1)) {
-        if (!_Fire1Down) {
-          _Fire1Down = true;
+        if (!fire1Down) {
+          fire1Down = true;
           Action();
         }
       } else {
-        _Fire1Down = false;
+        fire1Down = false;
       }
       break;
     default:
       break;  // touch play uses the on-screen button; the standalone headset its own controls
   }
 
-  if (carriedObject && _LookObjDropable && rotateOnPickup) {
+  if (carriedObject && lookObjDropable && rotateOnPickup) {
     nw::Transform& t = carriedObject->transform();
     t.RotateAround(t.position(), t.up(), 35.0f * static_cast<float>(engine().time().deltaTime));
   }
@@ -174,7 +174,7 @@ void Interactions::FixedUpdate() {
   if (!carriedObject) return;
   nw::Transform& t = carriedObject->transform();
   const float k = static_cast<float>(engine().time().fixedDeltaTime) * 40.0f;
-  if (_Watching) {
+  if (watching) {
     t.SetLocalPosition(nw::math::Slerp(t.localPosition(), nw::Vec3{0.0f}, k));
   } else if (returning_) {
     t.SetLocalPosition(nw::math::Slerp(t.localPosition(), origPickPos, k));
@@ -195,12 +195,12 @@ void Interactions::Recognize(nw::GameObject* trans) {
     return;
   }
   if (!trans->CompareTag("Enemy")) return;
-  if (!_Hand || !_Hand->CheckForGun()) {
+  if (!hand || !hand->CheckForGun()) {
     ReticlePositive(false);
     return;
   }
   ReticleEnemy(true);
-  _Hand->AimEnemy();
+  hand->AimEnemy();
   if (VRAutoClick) StartAutoClick(true, true);
   StopAutoWalk();
 }
@@ -220,7 +220,7 @@ bool Interactions::UnlockableNow(const Interactable& i) {
   // "Unlock" shows only when the use will open the lock: every requirement met. An object locked
   // without any (by an event, or a door locking itself) stays refused.
   if (!i.dependOnItem && !i.dependOnStage) return false;
-  const bool stageOk = !i.dependOnStage || (_Management && i.stageNumber == _Management->Stage);
+  const bool stageOk = !i.dependOnStage || (management && i.stageNumber == management->Stage);
   if (!stageOk) return false;
   return !i.dependOnItem || CheckInvAndHandsForItem(i.itemName);
 }
@@ -233,23 +233,23 @@ void Interactions::Recognition(Interactable* interactable) {
     if (VRAutoClick) StartAutoClick(false, false);
     if (!interactable->interactOnCollision) StopAutoWalk();
   } else {
-    if (_TouchControls) _TouchControls->SetFire1Icon(interactable->_IconNumber);
+    if (touchControls) touchControls->SetFire1Icon(interactable->iconNumber);
   }
   if (!interactable->locked) {
-    if (myUnderline) myUnderline->UpdateText(interactable->_Name);
+    if (myUnderline) myUnderline->UpdateText(interactable->caption);
     ReticlePositive(!interactable->interactOnCollision);
   } else if (UnlockableNow(*interactable)) {
-    if (myUnderline) myUnderline->UpdateText(interactable->_UnlockText);
+    if (myUnderline) myUnderline->UpdateText(interactable->unlockText);
     ReticlePositive(true);
   } else {
-    if (myUnderline) myUnderline->UpdateText(interactable->_Name);
+    if (myUnderline) myUnderline->UpdateText(interactable->caption);
     ReticleNegative();
   }
   if (myUnderline) myUnderline->ShowText();
 }
 
 bool Interactions::CheckInvAndHandsForItem(std::string UnlockItem) {
-  for (ItemHolder* holder : {static_cast<ItemHolder*>(_Hand.get()), _Inventory.get()}) {
+  for (ItemHolder* holder : {static_cast<ItemHolder*>(hand.get()), inventory.get()}) {
     if (holder && holder->CheckForItemName(UnlockItem)) {
       holder->GrabItem(UnlockItem);
       return true;
@@ -272,9 +272,9 @@ void Interactions::Deselect() {
       _lRI.reset();
       lastRecognized.reset();
       focusHeld_ = false;
-      if (_Inventory) _Inventory->ExitGrabItem();
+      if (inventory) inventory->ExitGrabItem();
     }
-    if (_Hand) _Hand->ExitGrabItem();
+    if (hand) hand->ExitGrabItem();
     if (myAutoWalk) myAutoWalk->AllowMovement(true);
   }
   if (myUnderline) myUnderline->HideText();
@@ -282,10 +282,10 @@ void Interactions::Deselect() {
 
 bool Interactions::ShotHits(nw::GameObject& enemy) {
   // Only a gun shoots: an empty hand, or a key in it, never hurts anyone.
-  return _Hand && _Hand->CheckForGun() && _Hand->Shoot(&enemy);
+  return hand && hand->CheckForGun() && hand->Shoot(&enemy);
 }
 
-bool Interactions::HandHoldsItem() const { return _Hand && _Hand->CheckForItem(); }
+bool Interactions::HandHoldsItem() const { return hand && hand->CheckForItem(); }
 
 void Interactions::Action() {
   if (!carriedObject) {
@@ -302,11 +302,11 @@ void Interactions::Action() {
     } else {
       nw::Log::Info("No Object in focus");
       if (HandHoldsItem()) {
-        _Hand->DropItem(true);
+        hand->DropItem(true);
         ReticleIdle();
       }
     }
-  } else if (_LookObjDropable && _Watching) {
+  } else if (lookObjDropable && watching) {
     DropLookObject();
   }
 }
@@ -324,39 +324,39 @@ nw::Routine Interactions::AutoClick(bool FastMode, bool _deselect) {
 
 void Interactions::LookAtObject(nw::Ref<nw::GameObject> trans, bool _rotate) {
   // Without the slot there is nowhere to hold the object; leave the player and the object be.
-  if (!trans || !_WatchSlot || carriedObject) return;
+  if (!trans || !watchSlot || carriedObject) return;
   rotateOnPickup = _rotate;
-  if (_Player) _Player->DisableControls(false);
-  if (_Reticle) _Reticle->HideReticle();
+  if (player) player->DisableControls(false);
+  if (reticle) reticle->HideReticle();
   ReticleHide();
   carriedObject = trans;
-  _Watching = true;
+  watching = true;
   returning_ = false;
   nw::Transform& t = trans->transform();
-  _WatchOriginalParent = t.parent() ? &t.parent()->gameObject() : nullptr;
+  watchOriginalParent = t.parent() ? &t.parent()->gameObject() : nullptr;
   origPickPos = t.localPosition();
   origPickRot = t.localRotation();
-  t.SetParent(&_WatchSlot->transform(), true);
+  t.SetParent(&watchSlot->transform(), true);
 
   if (auto* r = trans->GetComponentInChildren<nw::Renderer>(); r && r->sharedMaterial()) {
-    _OriginalPickupObjectColor = r->material()->color();
+    originalPickupObjectColor = r->material()->color();
     r->material()->SetColor(kWatchLight);
   }
   SetWatchLayers(true);
   t.SetLocalRotation(nw::math::Identity());
-  if (_PP) _PP->SetVignette(0.3f);
-  _LookObjDropable = false;
+  if (pp) pp->SetVignette(0.3f);
+  lookObjDropable = false;
   StartRoutine(DropLockRoutine());
 }
 
 nw::Routine Interactions::DropLockRoutine() {
   co_await nw::Wait(kPutBackLock);
-  _LookObjDropable = true;
+  lookObjDropable = true;
 }
 
-void Interactions::SetWatchLayers(bool watching) {
+void Interactions::SetWatchLayers(bool on) {
   if (!carriedObject) return;
-  if (watching) {
+  if (on) {
     watchLayers_.clear();
     hiddenHints_.clear();
     watchLayers_.push_back({carriedObject, carriedObject->layer()});
@@ -388,19 +388,19 @@ void Interactions::DropLookObject() {
   if (!carriedObject) return;
   rotateOnPickup = false;
   nw::Transform& t = carriedObject->transform();
-  t.SetParent(_WatchOriginalParent ? &_WatchOriginalParent->transform() : nullptr, true);
+  t.SetParent(watchOriginalParent ? &watchOriginalParent->transform() : nullptr, true);
   if (auto* r = carriedObject->GetComponentInChildren<nw::Renderer>(); r && r->sharedMaterial())
-    r->material()->SetColor(_OriginalPickupObjectColor);
-  if (_Player) _Player->EnableControls();
-  if (_TouchControls) _TouchControls->Mode_Standard();
-  if (_Reticle) _Reticle->ShowReticle();
-  StopRoutine(_DropLookObjectRoutine);
-  _DropLookObjectRoutine = StartRoutine(PutBackRoutine());
-  if (_PP) _PP->SetVignette(0.7f);
+    r->material()->SetColor(originalPickupObjectColor);
+  if (player) player->EnableControls();
+  if (touchControls) touchControls->Mode_Standard();
+  if (reticle) reticle->ShowReticle();
+  StopRoutine(dropLookObjectRoutine);
+  dropLookObjectRoutine = StartRoutine(PutBackRoutine());
+  if (pp) pp->SetVignette(0.7f);
 }
 
 nw::Routine Interactions::PutBackRoutine() {
-  _Watching = false;
+  watching = false;
   returning_ = true;
   Deselect();
   co_await nw::Wait(kPutBackLock);
@@ -411,8 +411,8 @@ nw::Routine Interactions::PutBackRoutine() {
 }
 
 void Interactions::ResetWatchSlotPosition() {
-  if (!_WatchSlot || !cam) return;
-  nw::Transform& slot = _WatchSlot->transform();
+  if (!watchSlot || !cam) return;
+  nw::Transform& slot = watchSlot->transform();
   slot.SetParent(&cam->transform(), false);
   slot.SetLocalPosition({0, -0.1f, 0.9f});
   slot.SetRotation(nw::math::Identity());
@@ -425,12 +425,12 @@ void Interactions::FixedCam(nw::GameObject* _nextTransform) {
   nw::Log::Info("FixedCam");
   DisableMovement();
   // Only a hand that holds something has anything to hide.
-  if (_objItemHands && HandHoldsItem()) _Hand->Hide();
+  if (_objItemHands && HandHoldsItem()) hand->Hide();
   nw::GameObject* eyes = cam->gameObject().parent();
   if (!eyes) return;
   nw::Transform& e = eyes->transform();
-  _HeadPosition = e.localPosition();
-  _HeadRotation = e.localRotation();
+  headPosition = e.localPosition();
+  headRotation = e.localRotation();
   e.SetPosition(_nextTransform->transform().position());
   nw::Vec3 euler = e.localEulerAngles();
   euler.y += 180;
@@ -443,69 +443,69 @@ void Interactions::FixedCamOff() {
   nw::Log::Info("ExitFixedCam");
   if (cam && cam->gameObject().parent()) {
     // The turn is undone as well, so the player faces where they did before.
-    cam->gameObject().parent()->transform().SetLocalPositionAndRotation(_HeadPosition, _HeadRotation);
+    cam->gameObject().parent()->transform().SetLocalPositionAndRotation(headPosition, headRotation);
   }
-  if (_objItemHands && HandHoldsItem()) _Hand->Show();
-  if (_Player) _Player->EnableControls();
+  if (_objItemHands && HandHoldsItem()) hand->Show();
+  if (player) player->EnableControls();
   fixedCam = false;
 }
 
 void Interactions::DisableMovement() {
-  if (_Player) _Player->DisableControls(false);
+  if (player) player->DisableControls(false);
 }
 
 void Interactions::EnableMovement() {
-  if (_Player) _Player->EnableControls();
+  if (player) player->EnableControls();
 }
 
 // ---- Headset pause menu ---------------------------------------------------------------------
 
 void Interactions::ModForPauseEnter() {
   speed *= 1000000.0f;
-  if (_ReticleSprite) _ReticleSprite->ModReticleVRPause();
+  if (reticleSprite) reticleSprite->ModReticleVRPause();
   UseLM = nw::layers::GetMask({"Tool", "Ignore Player"});
 }
 
 void Interactions::ModForPauseExit() {
   speed /= 1000000.0f;
-  if (_ReticleSprite) _ReticleSprite->ModReticleVRNormal();
-  UseLM = _FullLM;
+  if (reticleSprite) reticleSprite->ModReticleVRNormal();
+  UseLM = fullLM;
 }
 
 // ---- Reticle and touch layout ---------------------------------------------------------------
 
-void Interactions::ReticlePositive(bool _ShowHand) {
-  if (_ReticleSprite) _ReticleSprite->PositiveReticle();
-  if (_ShowHand && _TouchControls) _TouchControls->Mode_Interact();
+void Interactions::ReticlePositive(bool showHand) {
+  if (reticleSprite) reticleSprite->PositiveReticle();
+  if (showHand && touchControls) touchControls->Mode_Interact();
 }
 
 void Interactions::ReticleNegative() {
-  if (_ReticleSprite) _ReticleSprite->NegativeReticle();
-  if (_TouchControls) _TouchControls->Mode_Interact();
+  if (reticleSprite) reticleSprite->NegativeReticle();
+  if (touchControls) touchControls->Mode_Interact();
 }
 
-void Interactions::ReticleEnemy(bool _ShowHand) {
-  if (_ReticleSprite) _ReticleSprite->NegativeReticle();
-  if (_ShowHand && _TouchControls) _TouchControls->Mode_Interact();
+void Interactions::ReticleEnemy(bool showHand) {
+  if (reticleSprite) reticleSprite->NegativeReticle();
+  if (showHand && touchControls) touchControls->Mode_Interact();
 }
 
 void Interactions::ReticleIdle() {
-  if (_ReticleSprite) _ReticleSprite->IdleReticle();
-  if (!_TouchControls) return;
-  if (_Watching || HandHoldsItem())
-    _TouchControls->SetFire1Icon(_Hand ? _Hand->GetItemIconNumber() : ActionIcon::Hand);
+  if (reticleSprite) reticleSprite->IdleReticle();
+  if (!touchControls) return;
+  if (watching || HandHoldsItem())
+    touchControls->SetFire1Icon(hand ? hand->GetItemIconNumber() : ActionIcon::Hand);
   else
-    _TouchControls->Mode_Standard();
+    touchControls->Mode_Standard();
 }
 
 void Interactions::ReticleHighlight() {
-  if (_ReticleSprite) _ReticleSprite->IdleReticle();
+  if (reticleSprite) reticleSprite->IdleReticle();
 }
 
 void Interactions::ReticleHide() {
-  if (_TouchControls) _TouchControls->Mode_Watching();
+  if (touchControls) touchControls->Mode_Watching();
 }
 
 void Interactions::ReticleShow() {
-  if (_ReticleSprite) _ReticleSprite->ShowReticle();
+  if (reticleSprite) reticleSprite->ShowReticle();
 }

@@ -48,9 +48,9 @@ class Interactions : public nw::Component {
   bool IsObjectInFocus() const { return static_cast<bool>(lastRecognized); }
   bool CheckInvAndHandsForItem(std::string UnlockItem);
   void ResetWatchSlotPosition();
-  void ReticlePositive(bool _ShowHand);
+  void ReticlePositive(bool showHand);
   void ReticleNegative();
-  void ReticleEnemy(bool _ShowHand);
+  void ReticleEnemy(bool showHand);
   void ReticleIdle();
   void ReticleHighlight();
   void ReticleHide();
@@ -62,8 +62,8 @@ class Interactions : public nw::Component {
   float _enemyDistance = 15;
   nw::Ref<Underline> myUnderline;
   nw::Ref<nw::GameObject> lastRecognized;
-  nw::Ref<ReticleSprite> _ReticleSprite;
-  nw::Ref<Reticle> _Reticle;
+  nw::Ref<ReticleSprite> reticleSprite;
+  nw::Ref<Reticle> reticle;
   nw::Ref<VRMovement> myAutoWalk;
   int btnFire1 = 0;
   bool VRAutoClick = false;
@@ -71,33 +71,33 @@ class Interactions : public nw::Component {
   nw::RoutineHandle CRAutoClick;
   float speed = 1;
   uint32_t UseLM = 0;
-  bool _Watching = false;
-  nw::Ref<nw::GameObject> _WatchSlot;
+  bool watching = false;
+  nw::Ref<nw::GameObject> watchSlot;
   nw::Ref<nw::GameObject> carriedObject;
   nw::Ref<nw::GameObject> _objItemHands;
-  bool _LookObjDropable = false;
+  bool lookObjDropable = false;
   bool rotateOnPickup = false;
   nw::RaycastHit hit;
-  nw::Ref<nw::GameObject> _WatchOriginalParent;
+  nw::Ref<nw::GameObject> watchOriginalParent;
   nw::Vec3 origPickPos{0.0f};
   nw::Quat origPickRot{1, 0, 0, 0};
-  nw::RoutineHandle _DropLookObjectRoutine;
+  nw::RoutineHandle dropLookObjectRoutine;
   bool VRMode = false;
-  nw::Ref<Player> _Player;
+  nw::Ref<Player> player;
   bool fixedCam = false;
-  nw::Vec3 _HeadPosition{0.0f};
-  nw::Quat _HeadRotation{1, 0, 0, 0};
+  nw::Vec3 headPosition{0.0f};
+  nw::Quat headRotation{1, 0, 0, 0};
   nw::Ref<Interactable> _lRI;
-  nw::Color _OriginalPickupObjectColor{1.0f};
-  nw::Ref<Hand> _Hand;
-  nw::Ref<ItemHolder> _Inventory;
-  nw::Ref<Management> _Management;
-  nw::Ref<TouchControls> _TouchControls;
+  nw::Color originalPickupObjectColor{1.0f};
+  nw::Ref<Hand> hand;
+  nw::Ref<ItemHolder> inventory;
+  nw::Ref<Management> management;
+  nw::Ref<TouchControls> touchControls;
   InputMode inputMode = InputMode::Developer;
-  nw::Ref<ScreenEffects> _PP;
-  uint32_t _FullLM = 0;
+  nw::Ref<ScreenEffects> pp;
+  uint32_t fullLM = 0;
   bool Debug_Interactables = false;
-  bool _Fire1Down = false;
+  bool fire1Down = false;
 
  private:
   bool CastViewRay(nw::RaycastHit& out) const;
@@ -111,7 +111,7 @@ class Interactions : public nw::Component {
   nw::Routine AutoClick(bool FastMode, bool _deselect);
   nw::Routine DropLockRoutine();
   nw::Routine PutBackRoutine();
-  void SetWatchLayers(bool watching);
+  void SetWatchLayers(bool on);
   // Layers of the watched object and its direct children before it was taken, to give back.
   std::vector<std::pair<nw::Ref<nw::GameObject>, int>> watchLayers_;
   std::vector<nw::Ref<nw::Component>> hiddenHints_;

@@ -23,7 +23,7 @@ void Inventory::Describe(nw::TypeBuilder<Inventory>& t) {
       .Field("_targetPosition", &Inventory::_targetPosition)
       .Field("_lastFoundItem", &Inventory::_lastFoundItem)
       .Field("_fadeIN", &Inventory::_fadeIN)
-      .Field("_IM", &Inventory::_IM)
+      .Field("_IM", &Inventory::im)
       .Op("CheckForItemName", &Inventory::CheckForItemName)
       .Op("GrabItem", &Inventory::GrabItem)
       .Op("ExitGrabItem", &Inventory::ExitGrabItem)
@@ -36,12 +36,12 @@ void Inventory::Describe(nw::TypeBuilder<Inventory>& t) {
 
 void Inventory::Awake() {
   _originalPosition = transform().localPosition();
-  _IM = GetComponentInParent<InventoryMenu>(true);
+  im = GetComponentInParent<InventoryMenu>(true);
   _awake = true;
 }
 
 void Inventory::Start() {
-  if (!_IM) _IM = GetComponentInParent<InventoryMenu>(true);
+  if (!im) im = GetComponentInParent<InventoryMenu>(true);
 }
 
 double Inventory::Now() const {
@@ -79,14 +79,14 @@ void Inventory::AddItem(objItemInventory* newItem) {
   // The next slot follows the last item's slot, not where that item happens to be heading: it
   // may be lifted out and presented at a lock right now.
   nw::Vec3 offset(0.0f);
-  if (!_items.empty()) offset.x = _items.back()->_CalcInvPosition.x + _itemSlotSize;
+  if (!_items.empty()) offset.x = _items.back()->calcInvPosition.x + _itemSlotSize;
   newItem->Pickup(offset);
   _items.emplace_back(newItem);
 
   nw::Vec3 target = _originalPosition;
   if (_items.size() > 1) {
     nw::Log::Info("Reset Inventory Position");
-    const float m = (_items.front()->_CalcInvPosition.x + _items.back()->_CalcInvPosition.x) * 0.5f;
+    const float m = (_items.front()->calcInvPosition.x + _items.back()->calcInvPosition.x) * 0.5f;
     target = nw::Vec3(_originalPosition.x - m, _originalPosition.y, _originalPosition.z);
   }
   StartRecentring(target);
@@ -122,7 +122,7 @@ void Inventory::GrabItem(std::string searchName) {
   if (!item) return;
   if (_lastFoundItem && _lastFoundItem.get() != item) _lastFoundItem->ExitGrab(true);
   item->Grab();
-  if (_IM) _IM->UpdateYPosition();
+  if (im) im->UpdateYPosition();
   _lastFoundItem = item;
 }
 

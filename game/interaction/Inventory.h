@@ -45,7 +45,7 @@ class Inventory : public nw::Component, public ItemHolder {
   nw::Vec3 _startPosition{0.0f}, _targetPosition{0.0f};
   nw::Ref<objItemInventory> _lastFoundItem;
   bool _fadeIN = false;
-  nw::Ref<InventoryMenu> _IM;
+  nw::Ref<InventoryMenu> im;
 
  private:
   objItemInventory* Find(const std::string& name);

@@ -16,15 +16,15 @@ constexpr float kWindowHalfWidth = 30;  // degrees of yaw either side of where t
 }
 
 void InventoryMenu::Describe(nw::TypeBuilder<InventoryMenu>& t) {
-  t.Field("_Camera", &InventoryMenu::_Camera)
+  t.Field("_Camera", &InventoryMenu::camera)
       .Field("_renderer", &InventoryMenu::_renderer)
       .Field("_fadeIN", &InventoryMenu::_fadeIN)
-      .Field("_Inventory", &InventoryMenu::_Inventory)
+      .Field("_Inventory", &InventoryMenu::inventory)
       .Field("_isFading", &InventoryMenu::_isFading)
-      .Field("_InvEulMaxY", &InventoryMenu::_InvEulMaxY)
-      .Field("_InvEulMinY", &InventoryMenu::_InvEulMinY)
+      .Field("_InvEulMaxY", &InventoryMenu::invEulMaxY)
+      .Field("_InvEulMinY", &InventoryMenu::invEulMinY)
       .Field("_calcInvEulY", &InventoryMenu::_calcInvEulY)
-      .Field("_YHeadDistance", &InventoryMenu::_YHeadDistance)
+      .Field("_YHeadDistance", &InventoryMenu::yHeadDistance)
       .Field("_active", &InventoryMenu::_active)
       .Op("UpdateYPosition", &InventoryMenu::UpdateYPosition)
       .Op("FadeIn", &InventoryMenu::FadeIn)
@@ -36,16 +36,16 @@ void InventoryMenu::Describe(nw::TypeBuilder<InventoryMenu>& t) {
 }
 
 nw::Transform* InventoryMenu::Camera() {
-  if (!_Camera)
-    if (nw::Camera* cam = nw::Camera::main(engine())) _Camera = &cam->gameObject();
-  return _Camera ? &_Camera->transform() : nullptr;
+  if (!camera)
+    if (nw::Camera* cam = nw::Camera::main(engine())) camera = &cam->gameObject();
+  return camera ? &camera->transform() : nullptr;
 }
 
 void InventoryMenu::Start() {
-  if (nw::Transform* cam = Camera()) _YHeadDistance = cam->position().y - transform().position().y;
+  if (nw::Transform* cam = Camera()) yHeadDistance = cam->position().y - transform().position().y;
   if (!_renderer)
     if (nw::Transform* ui = transform().Find("UI")) _renderer = ui->gameObject().GetComponent<nw::Renderer>();
-  if (!_Inventory) _Inventory = GetComponentInChildren<Inventory>(true);
+  if (!inventory) inventory = GetComponentInChildren<Inventory>(true);
   if (!_interactions)
     if (nw::Transform* parent = transform().parent())
       _interactions = parent->gameObject().GetComponentInChildren<Interactions>(true);
@@ -59,18 +59,18 @@ bool InventoryMenu::ObjectInFocus() {
 void InventoryMenu::LateUpdate() {
   nw::Transform* cam = Camera();
   if (!cam) return;
-  transform().SetPosition(cam->position() - nw::Vec3(0, _YHeadDistance, 0));
+  transform().SetPosition(cam->position() - nw::Vec3(0, yHeadDistance, 0));
 
   const nw::Vec3 e = cam->eulerAngles();
   const bool lookingDown = e.x > 26 && e.x < 43;
   // The window is compared as the angles are reported, without wrapping round 0/360.
-  const bool inWindow = e.y > _InvEulMinY && e.y < _InvEulMaxY;
+  const bool inWindow = e.y > invEulMinY && e.y < invEulMaxY;
   if (!lookingDown) _calcInvEulY = false;
 
   if (_fadeIN) {
     if (!(lookingDown && inWindow && _active && !ObjectInFocus())) {
       FadeOut();
-      if (_Inventory) _Inventory->FadeOutItems();
+      if (inventory) inventory->FadeOutItems();
     }
     return;
   }
@@ -78,9 +78,9 @@ void InventoryMenu::LateUpdate() {
     CalcEulBounds(transform().eulerAngles().y);
     _calcInvEulY = true;
   }
-  if (lookingDown && inWindow && _active && !ObjectInFocus() && _Inventory && _Inventory->HasAnyItems()) {
+  if (lookingDown && inWindow && _active && !ObjectInFocus() && inventory && inventory->HasAnyItems()) {
     FadeIn();
-    _Inventory->FadeInItems();
+    inventory->FadeInItems();
   }
   if (!_isFading && !_calcInvEulY) UpdateYPosition();
 }
@@ -91,20 +91,20 @@ void InventoryMenu::UpdateYPosition() {
 }
 
 void InventoryMenu::CalcEulBounds(float _eulBoundY) {
-  _InvEulMaxY = _eulBoundY + kWindowHalfWidth;
-  _InvEulMinY = _eulBoundY - kWindowHalfWidth;
+  invEulMaxY = _eulBoundY + kWindowHalfWidth;
+  invEulMinY = _eulBoundY - kWindowHalfWidth;
 }
 
 void InventoryMenu::FadeIn() {
   _fadeIN = true;
-  StopRoutine(_FadeRoutine);
-  _FadeRoutine = StartRoutine(Fade(1));
+  StopRoutine(fadeRoutine);
+  fadeRoutine = StartRoutine(Fade(1));
 }
 
 void InventoryMenu::FadeOut() {
   _fadeIN = false;
-  StopRoutine(_FadeRoutine);
-  _FadeRoutine = StartRoutine(Fade(0));
+  StopRoutine(fadeRoutine);
+  fadeRoutine = StartRoutine(Fade(0));
 }
 
 nw::Routine InventoryMenu::Fade(float target) {

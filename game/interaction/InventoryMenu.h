@@ -27,17 +27,17 @@ class InventoryMenu : public nw::Component {
   void Disable();
   void CalcEulBounds(float _eulBoundY);
 
-  nw::Ref<nw::GameObject> _Camera;
-  nw::RoutineHandle _FadeRoutine;
+  nw::Ref<nw::GameObject> camera;
+  nw::RoutineHandle fadeRoutine;
   nw::Ref<nw::Renderer> _renderer;
   bool _fadeIN = false;
-  nw::Ref<Inventory> _Inventory;
+  nw::Ref<Inventory> inventory;
   bool _isFading = false;
-  float _InvEulMaxY = 0;
-  float _InvEulMinY = 0;
+  float invEulMaxY = 0;
+  float invEulMinY = 0;
   bool _calcInvEulY = false;
   nw::Ref<Interactions> _interactions;
-  float _YHeadDistance = 0;
+  float yHeadDistance = 0;
   bool _active = true;
 
  private:

@@ -13,30 +13,30 @@ NW_REGISTER_COMPONENT(Reticle)
 
 void Reticle::Describe(nw::TypeBuilder<Reticle>& t) {
   t.Field("_active", &Reticle::_active)
-      .Field("_VRMode", &Reticle::_VRMode)
-      .Field("_DebugLog", &Reticle::_DebugLog)
+      .Field("_VRMode", &Reticle::vrMode)
+      .Field("_DebugLog", &Reticle::debugLog)
       .Op("HideReticle", &Reticle::HideReticle)
       .Op("ShowReticle", &Reticle::ShowReticle);
 }
 
 void Reticle::Awake() {
-  _OriginalPosition = transform().localPosition();
-  _IdleScale = transform().localScale();
-  _MinRayDistance = 0.1f;
-  _MaxRayDistance = _OriginalPosition.z;
-  _ReticleSprite = GetComponentInChildren<ReticleSprite>(true);
-  _LayerMask = nw::layers::GetMask({"Default", "Enemies", "Tool", "UI", "CopiedLightmap"});
+  originalPosition = transform().localPosition();
+  idleScale = transform().localScale();
+  minRayDistance = 0.1f;
+  maxRayDistance = originalPosition.z;
+  reticleSprite = GetComponentInChildren<ReticleSprite>(true);
+  layerMask = nw::layers::GetMask({"Default", "Enemies", "Tool", "UI", "CopiedLightmap"});
   _active = true;
 }
 
 void Reticle::Start() {
   if (nw::GameObject* s = scene().FindWithTag("Settings"))
-    if (auto* settings = s->GetComponent<Settings>()) _VRMode = settings->useVR;
+    if (auto* settings = s->GetComponent<Settings>()) vrMode = settings->useVR;
 }
 
 void Reticle::HideReticle() {
   _active = false;
-  if (_ReticleSprite) _ReticleSprite->HideReticle(true);
+  if (reticleSprite) reticleSprite->HideReticle(true);
 }
 
 void Reticle::Update() {
@@ -45,20 +45,20 @@ void Reticle::Update() {
   auto* physics = nw::PhysicsWorld::Of(engine());
   if (!cam || !physics) return;
   const nw::Ray ray = cam->ViewportPointToRay({0.5f, 0.5f, 0});
-  _Hit = {};
-  if (physics->Raycast(ray, _Hit, _MaxRayDistance, _LayerMask)) {
-    if (_DebugLog && _Hit.gameObject) nw::Log::Info(_Hit.gameObject->name());
+  hit = {};
+  if (physics->Raycast(ray, hit, maxRayDistance, layerMask)) {
+    if (debugLog && hit.gameObject) nw::Log::Info(hit.gameObject->name());
     // Pressed against a wall the reticle would fill the view; in the headset it must stay, as
     // the eyes need it to judge depth.
-    if (_Hit.distance <= _MinRayDistance && !_VRMode) {
-      if (_ReticleSprite) _ReticleSprite->HideReticle(false);
+    if (hit.distance <= minRayDistance && !vrMode) {
+      if (reticleSprite) reticleSprite->HideReticle(false);
       return;
     }
-    transform().SetLocalPosition({0, 0, _Hit.distance});
-    transform().SetLocalScale(_IdleScale * _Hit.distance);
+    transform().SetLocalPosition({0, 0, hit.distance});
+    transform().SetLocalScale(idleScale * hit.distance);
   } else {
-    transform().SetLocalPosition(_OriginalPosition);
-    transform().SetLocalScale(_IdleScale * _MaxRayDistance);
+    transform().SetLocalPosition(originalPosition);
+    transform().SetLocalScale(idleScale * maxRayDistance);
   }
-  if (_ReticleSprite) _ReticleSprite->ShowReticle();
+  if (reticleSprite) reticleSprite->ShowReticle();
 }

@@ -18,14 +18,14 @@ class Reticle : public nw::Component {
   void HideReticle();
   void ShowReticle() { _active = true; }
 
-  nw::Ref<ReticleSprite> _ReticleSprite;
-  nw::RaycastHit _Hit;
-  nw::Vec3 _OriginalPosition{0.0f};
-  nw::Vec3 _IdleScale{1.0f};
-  uint32_t _LayerMask = 0;
-  float _MinRayDistance = 0.1f;
-  float _MaxRayDistance = 0;
+  nw::Ref<ReticleSprite> reticleSprite;
+  nw::RaycastHit hit;
+  nw::Vec3 originalPosition{0.0f};
+  nw::Vec3 idleScale{1.0f};
+  uint32_t layerMask = 0;
+  float minRayDistance = 0.1f;
+  float maxRayDistance = 0;
   bool _active = true;
-  bool _VRMode = false;
-  bool _DebugLog = false;
+  bool vrMode = false;
+  bool debugLog = false;
 };

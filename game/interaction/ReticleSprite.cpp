@@ -8,13 +8,13 @@ NW_REGISTER_COMPONENT(ReticleSprite)
 
 void ReticleSprite::Describe(nw::TypeBuilder<ReticleSprite>& t) {
   t.Field("speed", &ReticleSprite::speed)
-      .Field("_ActiveReticleScale", &ReticleSprite::_ActiveReticleScale)
-      .Field("_PositiveColor", &ReticleSprite::_PositiveColor)
-      .Field("_NegativeColor", &ReticleSprite::_NegativeColor)
-      .Field("_HideColor", &ReticleSprite::_HideColor)
-      .Field("_Status", &ReticleSprite::_Status)
-      .Field("_IdleSprite", &ReticleSprite::_IdleSprite)
-      .Field("_ActiveSprite", &ReticleSprite::_ActiveSprite)
+      .Field("_ActiveReticleScale", &ReticleSprite::activeReticleScale)
+      .Field("_PositiveColor", &ReticleSprite::positiveColor)
+      .Field("_NegativeColor", &ReticleSprite::negativeColor)
+      .Field("_HideColor", &ReticleSprite::hideColor)
+      .Field("_Status", &ReticleSprite::status)
+      .Field("_IdleSprite", &ReticleSprite::idleSprite)
+      .Field("_ActiveSprite", &ReticleSprite::activeSprite)
       .Op("PositiveReticle", &ReticleSprite::PositiveReticle)
       .Op("NegativeReticle", &ReticleSprite::NegativeReticle)
       .Op("IdleReticle", &ReticleSprite::IdleReticle)
@@ -26,74 +26,74 @@ void ReticleSprite::Describe(nw::TypeBuilder<ReticleSprite>& t) {
 }
 
 void ReticleSprite::Awake() {
-  _Renderer = GetComponent<nw::SpriteRenderer>();
-  _IdleColor = _TargetColor = CurrentColor();
-  _IdleScale = _TargetScale = transform().localScale();
+  renderer = GetComponent<nw::SpriteRenderer>();
+  idleColor = targetColor = CurrentColor();
+  idleScale = targetScale = transform().localScale();
   IdleReticle();
 }
 
 nw::Color ReticleSprite::CurrentColor() const {
-  if (!_Renderer) return _IdleColor;
-  if (auto m = _Renderer->sharedMaterial()) return _Renderer->material()->color();
-  return _Renderer->color;
+  if (!renderer) return idleColor;
+  if (auto m = renderer->sharedMaterial()) return renderer->material()->color();
+  return renderer->color;
 }
 
 void ReticleSprite::ApplyColor(nw::Color c) {
-  if (!_Renderer) return;
-  if (_Renderer->sharedMaterial())
-    _Renderer->material()->SetColor(c);
+  if (!renderer) return;
+  if (renderer->sharedMaterial())
+    renderer->material()->SetColor(c);
   else
-    _Renderer->color = c;
+    renderer->color = c;
 }
 
 void ReticleSprite::Update() {
-  if (!_Renderer || !_Renderer->enabled()) return;
+  if (!renderer || !renderer->enabled()) return;
   const float k = static_cast<float>(engine().time().deltaTime) * speed;
   const nw::Color c = CurrentColor();
-  if (c != _TargetColor) ApplyColor(nw::math::Lerp(c, _TargetColor, k));
+  if (c != targetColor) ApplyColor(nw::math::Lerp(c, targetColor, k));
   const nw::Vec3 s = transform().localScale();
-  if (s != _TargetScale) transform().SetLocalScale(nw::math::Lerp(s, _TargetScale, k));
+  if (s != targetScale) transform().SetLocalScale(nw::math::Lerp(s, targetScale, k));
 }
 
 void ReticleSprite::PositiveReticle() {
   StopRoutine(idlePicture_);
-  _TargetColor = _PositiveColor;
-  _TargetScale = _ActiveReticleScale;
-  _Status = Status::Positive;
-  SetSprite(_ActiveSprite);
+  targetColor = positiveColor;
+  targetScale = activeReticleScale;
+  status = Status::Positive;
+  SetSprite(activeSprite);
 }
 
 void ReticleSprite::NegativeReticle() {
   StopRoutine(idlePicture_);
-  _TargetColor = _NegativeColor;
-  _TargetScale = _ActiveReticleScale;
-  _Status = Status::Negative;
-  SetSprite(_ActiveSprite);
+  targetColor = negativeColor;
+  targetScale = activeReticleScale;
+  status = Status::Negative;
+  SetSprite(activeSprite);
 }
 
 void ReticleSprite::IdleReticle() {
-  _TargetColor = _IdleColor;
-  _TargetScale = _IdleScale;
-  _Status = Status::Idle;
+  targetColor = idleColor;
+  targetScale = idleScale;
+  status = Status::Idle;
   StopRoutine(idlePicture_);
   if (gameObject().activeInHierarchy()) idlePicture_ = StartRoutine(IdlePictureRoutine());
 }
 
 nw::Routine ReticleSprite::IdlePictureRoutine() {
-  while (transform().localScale().x > _IdleScale.x + 0.004f) co_await nw::NextFrame();
-  SetSprite(_IdleSprite);
+  while (transform().localScale().x > idleScale.x + 0.004f) co_await nw::NextFrame();
+  SetSprite(idleSprite);
 }
 
 void ReticleSprite::HideReticle(bool force) {
-  if (_Renderer && (force || _Status == Status::Idle)) _Renderer->SetEnabled(false);
+  if (renderer && (force || status == Status::Idle)) renderer->SetEnabled(false);
 }
 
 void ReticleSprite::ShowReticle() {
-  if (_Renderer) _Renderer->SetEnabled(true);
+  if (renderer) renderer->SetEnabled(true);
 }
 
-void ReticleSprite::FadeOut() { _TargetColor = _HideColor; }
+void ReticleSprite::FadeOut() { targetColor = hideColor; }
 
-void ReticleSprite::SetSprite(nw::SpriteRef _NextSprite) {
-  if (_Renderer) _Renderer->sprite = std::move(_NextSprite);
+void ReticleSprite::SetSprite(nw::SpriteRef nextSprite) {
+  if (renderer) renderer->sprite = std::move(nextSprite);
 }

@@ -25,9 +25,9 @@ class ReticleSprite : public nw::Component {
   void HideReticle(bool force);
   void ShowReticle();
   void FadeOut();
-  void SetScale(nw::Vec3 _NextScale) { _TargetScale = _NextScale; }
-  void SetColor(nw::Color nextCol) { _TargetColor = nextCol; }
-  void SetSprite(nw::SpriteRef _NextSprite);
+  void SetScale(nw::Vec3 nextScale) { targetScale = nextScale; }
+  void SetColor(nw::Color nextCol) { targetColor = nextCol; }
+  void SetSprite(nw::SpriteRef nextSprite);
   // In the headset pause menu the game runs at a millionth of its speed; the easing keeps pace.
   void ModReticleVRPause() { speed *= 1000000.0f; }
   void ModReticleVRNormal() { speed /= 1000000.0f; }
@@ -35,18 +35,18 @@ class ReticleSprite : public nw::Component {
   // The colour the reticle shows now: its material's, or its own tint without a material.
   nw::Color CurrentColor() const;
 
-  nw::Ref<nw::SpriteRenderer> _Renderer;
+  nw::Ref<nw::SpriteRenderer> renderer;
   float speed = 8;
-  nw::Vec3 _ActiveReticleScale{0.02f};
-  nw::Color _PositiveColor{1, 1, 1, 1};
-  nw::Color _NegativeColor{1, 0, 0, 1};
-  nw::Color _IdleColor{1, 1, 1, 1};
-  nw::Color _HideColor{0, 0, 0, 0};
-  nw::Vec3 _IdleScale{1.0f};
-  nw::Color _TargetColor{1, 1, 1, 1};
-  nw::Vec3 _TargetScale{1.0f};
-  Status _Status = Status::Idle;
-  nw::SpriteRef _IdleSprite, _ActiveSprite;
+  nw::Vec3 activeReticleScale{0.02f};
+  nw::Color positiveColor{1, 1, 1, 1};
+  nw::Color negativeColor{1, 0, 0, 1};
+  nw::Color idleColor{1, 1, 1, 1};
+  nw::Color hideColor{0, 0, 0, 0};
+  nw::Vec3 idleScale{1.0f};
+  nw::Color targetColor{1, 1, 1, 1};
+  nw::Vec3 targetScale{1.0f};
+  Status status = Status::Idle;
+  nw::SpriteRef idleSprite, activeSprite;
 
  private:
   void ApplyColor(nw::Color c);

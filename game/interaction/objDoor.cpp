@@ -45,15 +45,15 @@ void objDoor::Describe(nw::TypeBuilder<objDoor>& t) {
       .Field("doorClosed", &objDoor::doorClosed)
       .Field("doorStatus", &objDoor::doorStatus)
       .Field("moving", &objDoor::moving)
-      .Field("_GoPlayer", &objDoor::_GoPlayer)
+      .Field("_GoPlayer", &objDoor::goPlayer)
       .Field("direct", &objDoor::direct)
       .Field("invertDoorOpen", &objDoor::invertDoorOpen)
       .Field("autoClose", &objDoor::autoClose)
-      .Field("_OnlyOneWay", &objDoor::_OnlyOneWay)
-      .Field("_CloseDoorDistance", &objDoor::_CloseDoorDistance)
+      .Field("_OnlyOneWay", &objDoor::onlyOneWay)
+      .Field("_CloseDoorDistance", &objDoor::closeDoorDistance)
       .Field("PlayerCollision", &objDoor::PlayerCollision)
       .Field("_modYDirection", &objDoor::_modYDirection)
-      .Field("_EnemyCanOpen", &objDoor::_EnemyCanOpen)
+      .Field("_EnemyCanOpen", &objDoor::enemyCanOpen)
       .Op("Action", &objDoor::Action)
       .Op("OpenDoorManual", &objDoor::OpenDoorManual)
       .Op("Action2", &objDoor::Action2)
@@ -74,7 +74,7 @@ void objDoor::Awake() {
   const float b = nw::math::RoundHalfEven(authored);
   doorOpenAngle = invertDoorOpen ? b - 90 : b + 90;
   const float other = invertDoorOpen ? b + 90 : b - 90;
-  doorOpenAngle2 = _OnlyOneWay ? doorOpenAngle : other;
+  doorOpenAngle2 = onlyOneWay ? doorOpenAngle : other;
   doorClosedAngle = b;
 
   if (!audSource) audSource = GetComponent<nw::AudioSource>();
@@ -92,8 +92,8 @@ void objDoor::Awake() {
 }
 
 nw::GameObject* objDoor::Player() {
-  if (!_GoPlayer) _GoPlayer = scene().FindWithTag("Playr");
-  return _GoPlayer.get();
+  if (!goPlayer) goPlayer = scene().FindWithTag("Playr");
+  return goPlayer.get();
 }
 
 void objDoor::StopRoutines() {
@@ -101,15 +101,15 @@ void objDoor::StopRoutines() {
   StopRoutine(closeDoorAutoRoutine);
 }
 
-void objDoor::Action(nw::Vec3 _FromPosition, bool _CloseDoorAuto, bool _invert) {
-  const nw::Vec3 d = _FromPosition - transform().position();
-  autoClose = _CloseDoorAuto;
+void objDoor::Action(nw::Vec3 fromPosition, bool closeAutomatically, bool _invert) {
+  const nw::Vec3 d = fromPosition - transform().position();
+  autoClose = closeAutomatically;
   const nw::Quat& primary = _invert ? doorOpen2 : doorOpen;
   const nw::Quat& secondary = _invert ? doorOpen : doorOpen2;
 
   if (doorStatus != DoorStatus::Closed) {
     // A walk-in opening never closes a door, and a door never closes on the player.
-    if (_CloseDoorAuto || PlayerCollision) return;
+    if (closeAutomatically || PlayerCollision) return;
     StopRoutines();
     PlayCloseAudio();
     doorStatus = DoorStatus::Closed;
@@ -128,7 +128,7 @@ void objDoor::Action(nw::Vec3 _FromPosition, bool _CloseDoorAuto, bool _invert) 
     case Facing::Unknown: break;
   }
   doorStatus = front ? DoorStatus::OpenPrimary : DoorStatus::OpenSecondary;
-  moveRoutine = StartRoutine(moveDoor(front ? primary : secondary, speed, _CloseDoorAuto));
+  moveRoutine = StartRoutine(moveDoor(front ? primary : secondary, speed, closeAutomatically));
 }
 
 void objDoor::OpenDoorManual() {
@@ -177,7 +177,7 @@ nw::Routine objDoor::closeDoorAuto() {
       nw::Vec3 p = player->transform().position();
       const nw::Vec3 here = transform().position();
       p.y = here.y;
-      if (glm::distance(here, p) > _CloseDoorDistance) closeDoor = true;
+      if (glm::distance(here, p) > closeDoorDistance) closeDoor = true;
     }
     co_await nw::NextFrame();
     if (closeDoor) {

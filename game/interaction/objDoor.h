@@ -33,8 +33,8 @@ class objDoor : public nw::Component, public InteractionBehaviour {
   void OnTriggerEnter(nw::Collider& other) override;
   void OnTriggerExit(nw::Collider& other) override;
 
-  // Toggles: opens a closed door away from `_FromPosition`, closes an open one.
-  void Action(nw::Vec3 _FromPosition, bool _CloseDoorAuto, bool _invert);
+  // Toggles: opens a closed door away from `fromPosition`, closes an open one.
+  void Action(nw::Vec3 fromPosition, bool closeAutomatically, bool _invert);
   void OpenDoorManual();
   void Action2();
   void LockDoor();
@@ -53,17 +53,17 @@ class objDoor : public nw::Component, public InteractionBehaviour {
   nw::Quat doorClosed{1, 0, 0, 0};
   DoorStatus doorStatus = DoorStatus::Closed;
   bool moving = false;
-  nw::Ref<nw::GameObject> _GoPlayer;
+  nw::Ref<nw::GameObject> goPlayer;
   nw::RoutineHandle moveRoutine;
   nw::RoutineHandle closeDoorAutoRoutine;
   Facing direct = Facing::Unknown;
   bool invertDoorOpen = false;
   bool autoClose = false;
-  bool _OnlyOneWay = false;
-  float _CloseDoorDistance = 1.7f;
+  bool onlyOneWay = false;
+  float closeDoorDistance = 1.7f;
   bool PlayerCollision = false;
   float _modYDirection = 0;
-  bool _EnemyCanOpen = true;
+  bool enemyCanOpen = true;
 
  private:
   nw::Routine moveDoor(nw::Quat target, float newSpeed, bool closeAuto);

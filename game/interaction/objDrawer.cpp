@@ -14,18 +14,18 @@
 NW_REGISTER_COMPONENT(objDrawer)
 
 void objDrawer::Describe(nw::TypeBuilder<objDrawer>& t) {
-  t.Field("_State", &objDrawer::_State)
-      .Field("_OpenDistance", &objDrawer::_OpenDistance)
+  t.Field("_State", &objDrawer::state)
+      .Field("_OpenDistance", &objDrawer::openDistance)
       .Field("speed", &objDrawer::speed)
       .Field("doorOpenSound", &objDrawer::doorOpenSound)
       .Field("doorOpenSound2", &objDrawer::doorOpenSound2)
       .Field("doorCloseSound", &objDrawer::doorCloseSound)
       .Field("doorCloseSound2", &objDrawer::doorCloseSound2)
       .Field("audSource", &objDrawer::audSource)
-      .Field("_Moving", &objDrawer::_Moving)
-      .Field("_OpenPosition", &objDrawer::_OpenPosition)
-      .Field("_ClosedPosition", &objDrawer::_ClosedPosition)
-      .Field("_DrawerModel", &objDrawer::_DrawerModel)
+      .Field("_Moving", &objDrawer::moving)
+      .Field("_OpenPosition", &objDrawer::openPosition)
+      .Field("_ClosedPosition", &objDrawer::closedPosition)
+      .Field("_DrawerModel", &objDrawer::drawerModel)
       .Op("Action", &objDrawer::Action)
       .Op("LockDrawer", &objDrawer::LockDrawer)
       .Op("UnlockDrawer", &objDrawer::UnlockDrawer);
@@ -36,7 +36,7 @@ void objDrawer::Awake() {
     nw::Log::Info("objDrawer on " + name() + " has no moving part");
     return;
   }
-  _DrawerModel = &transform().GetChild(0)->gameObject();
+  drawerModel = &transform().GetChild(0)->gameObject();
   // A drawer without a sound source would fall silent on its first use; give it one, as doors do.
   if (!audSource) audSource = GetComponent<nw::AudioSource>();
   if (!audSource) {
@@ -44,52 +44,52 @@ void objDrawer::Awake() {
     if (audSource) audSource->SetPlayOnAwake(false);
   }
 
-  nw::Transform& part = _DrawerModel->transform();
+  nw::Transform& part = drawerModel->transform();
   const nw::Vec3 f = part.forward();
   if (std::fabs(f.z) < std::fabs(f.x)) {
-    _OpenPosition = part.right() * _OpenDistance;
-    if (f.x < 0) _OpenPosition = -_OpenPosition;
+    openPosition = part.right() * openDistance;
+    if (f.x < 0) openPosition = -openPosition;
   } else {
-    _OpenPosition = f * _OpenDistance;
-    if (f.z > 0) _OpenPosition = -_OpenPosition;
+    openPosition = f * openDistance;
+    if (f.z > 0) openPosition = -openPosition;
   }
-  _ClosedPosition = nw::Vec3(0.0f);
-  part.SetLocalPosition(_State ? _OpenPosition : _ClosedPosition);
+  closedPosition = nw::Vec3(0.0f);
+  part.SetLocalPosition(state ? openPosition : closedPosition);
 }
 
 void objDrawer::Action() {
-  if (_Moving || !_DrawerModel) return;
-  StopRoutine(_MoveRoutine);
-  if (_State) {
-    _MoveRoutine = StartRoutine(MoveDrawer(_ClosedPosition));
-    _State = false;
+  if (moving || !drawerModel) return;
+  StopRoutine(moveRoutine);
+  if (state) {
+    moveRoutine = StartRoutine(MoveDrawer(closedPosition));
+    state = false;
     PlayCloseAudio();
   } else {
-    _MoveRoutine = StartRoutine(MoveDrawer(_OpenPosition));
-    _State = true;
+    moveRoutine = StartRoutine(MoveDrawer(openPosition));
+    state = true;
     PlayOpenAudio();
   }
 }
 
-nw::Routine objDrawer::MoveDrawer(nw::Vec3 _NextPosition) {
-  _Moving = true;
+nw::Routine objDrawer::MoveDrawer(nw::Vec3 nextPosition) {
+  moving = true;
   for (;;) {
-    if (!_DrawerModel) break;
-    nw::Transform& part = _DrawerModel->transform();
-    if (glm::distance(part.localPosition(), _NextPosition) <= 0.01f) break;
+    if (!drawerModel) break;
+    nw::Transform& part = drawerModel->transform();
+    if (glm::distance(part.localPosition(), nextPosition) <= 0.01f) break;
     const float t = static_cast<float>(engine().time().deltaTime) * speed;
-    part.SetLocalPosition(nw::math::Lerp(part.localPosition(), _NextPosition, t));
+    part.SetLocalPosition(nw::math::Lerp(part.localPosition(), nextPosition, t));
     co_await nw::NextFrame();
   }
-  _Moving = false;
+  moving = false;
   co_await nw::NextFrame();
 }
 
 void objDrawer::BumpedInto(const nw::GameObject& other) {
-  if (!other.CompareTag("Playr") || !_Moving) return;
+  if (!other.CompareTag("Playr") || !moving) return;
   // The drawer stays where it hit the player; the next use heads for the other end.
-  StopRoutine(_MoveRoutine);
-  _Moving = false;
+  StopRoutine(moveRoutine);
+  moving = false;
 }
 
 void objDrawer::OnCollisionEnter(const nw::Collision& collision) {

@@ -29,20 +29,20 @@ class objDrawer : public nw::Component, public InteractionBehaviour {
   void LockDrawer();
   void UnlockDrawer();
 
-  bool _State = false;
-  float _OpenDistance = 0.6f;
+  bool state = false;
+  float openDistance = 0.6f;
   float speed = 7;
   std::shared_ptr<const nw::AudioClip> doorOpenSound, doorOpenSound2;
   std::shared_ptr<const nw::AudioClip> doorCloseSound, doorCloseSound2;
   nw::Ref<nw::AudioSource> audSource;
-  bool _Moving = false;
-  nw::RoutineHandle _MoveRoutine;
-  nw::Vec3 _OpenPosition{0.0f};
-  nw::Vec3 _ClosedPosition{0.0f};
-  nw::Ref<nw::GameObject> _DrawerModel;
+  bool moving = false;
+  nw::RoutineHandle moveRoutine;
+  nw::Vec3 openPosition{0.0f};
+  nw::Vec3 closedPosition{0.0f};
+  nw::Ref<nw::GameObject> drawerModel;
 
  private:
-  nw::Routine MoveDrawer(nw::Vec3 _NextPosition);
+  nw::Routine MoveDrawer(nw::Vec3 nextPosition);
   void BumpedInto(const nw::GameObject& other);
   void PlayOpenAudio();
   void PlayCloseAudio();

@@ -33,19 +33,19 @@ bool CountsAsWorld(const nw::Collider& other) {
 }  // namespace
 
 void objItemHands::Describe(nw::TypeBuilder<objItemHands>& t) {
-  t.Field("_HandPosition", &objItemHands::_HandPosition)
-      .Field("_HandRotation", &objItemHands::_HandRotation)
-      .Field("_GrabRotation", &objItemHands::_GrabRotation)
-      .Field("_GrabPosition", &objItemHands::_GrabPosition)
-      .Field("_CollisionCount", &objItemHands::_CollisionCount)
+  t.Field("_HandPosition", &objItemHands::handPosition)
+      .Field("_HandRotation", &objItemHands::handRotation)
+      .Field("_GrabRotation", &objItemHands::grabRotation)
+      .Field("_GrabPosition", &objItemHands::grabPosition)
+      .Field("_CollisionCount", &objItemHands::collisionCount)
       .Field("_lerpTime", &objItemHands::_lerpTime)
       .Field("_isLerping", &objItemHands::_isLerping)
       .Field("_useableCounter", &objItemHands::_useableCounter)
       .Field("_isFading", &objItemHands::_isFading)
       .Field("OnPlatform", &objItemHands::OnPlatform)
-      .Field("_CheckPlatform", &objItemHands::_CheckPlatform)
-      .Field("_PlayDropSFX", &objItemHands::_PlayDropSFX)
-      .Field("_DropSFX", &objItemHands::_DropSFX)
+      .Field("_CheckPlatform", &objItemHands::checkPlatform)
+      .Field("_PlayDropSFX", &objItemHands::playDropSFX)
+      .Field("_DropSFX", &objItemHands::dropSFX)
       .Field("_inHand", &objItemHands::_inHand)
       .Field("_visible", &objItemHands::_visible)
       .Field("_grab", &objItemHands::_grab)
@@ -70,24 +70,24 @@ void objItemHands::Awake() {
   // The item sits on its world layer while it lies about (so the view ray can find it) and on
   // the hand-item layer while it is carried.
   _worldLayer = gameObject().layer();
-  for (nw::Collider* c : gameObject().GetComponents<nw::Collider>()) _Colliders.emplace_back(c);
-  _Rigidbody = GetComponent<nw::Rigidbody>();
-  if (!_Rigidbody) _Rigidbody = gameObject().AddComponent<nw::Rigidbody>();
-  if (_Rigidbody) _Rigidbody->SetCollisionDetectionMode(nw::CollisionDetectionMode::ContinuousSpeculative);
+  for (nw::Collider* c : gameObject().GetComponents<nw::Collider>()) colliders.emplace_back(c);
+  rigidbody = GetComponent<nw::Rigidbody>();
+  if (!rigidbody) rigidbody = gameObject().AddComponent<nw::Rigidbody>();
+  if (rigidbody) rigidbody->SetCollisionDetectionMode(nw::CollisionDetectionMode::ContinuousSpeculative);
 
-  _Renderer = GetComponent<nw::Renderer>();
-  if (!_Renderer) _Renderer = GetComponentInChildren<nw::Renderer>(true);
+  renderer = GetComponent<nw::Renderer>();
+  if (!renderer) renderer = GetComponentInChildren<nw::Renderer>(true);
   for (nw::Renderer* r : gameObject().GetComponentsInChildren<nw::Renderer>(true))
-    _Renderers.emplace_back(r);
-  _Animator = GetComponentInChildren<nw::Animator>(true);
-  _Interactable = gameObject().GetComponentInChildren<Interactable>(true);
-  _TriggerGhost = GetComponent<GhostLure>();
+    renderers.emplace_back(r);
+  animator = GetComponentInChildren<nw::Animator>(true);
+  interactable = gameObject().GetComponentInChildren<Interactable>(true);
+  triggerGhost = GetComponent<GhostLure>();
 
   if (nw::Transform* p = transform().parent()) _originalParent = &p->gameObject();
-  _AudSource = GetComponent<nw::AudioSource>();
-  if (!_AudSource) {
-    _AudSource = gameObject().AddComponent<nw::AudioSource>();
-    if (_AudSource) _AudSource->SetPlayOnAwake(false);
+  audSource = GetComponent<nw::AudioSource>();
+  if (!audSource) {
+    audSource = gameObject().AddComponent<nw::AudioSource>();
+    if (audSource) audSource->SetPlayOnAwake(false);
   }
 }
 
@@ -107,31 +107,31 @@ void objItemHands::SetParent(nw::GameObject* parent) {
 }
 
 void objItemHands::CrossFade(const char* state, float normalized) {
-  if (_Animator) _Animator->CrossFade(state, normalized);
+  if (animator) animator->CrossFade(state, normalized);
 }
 
 void objItemHands::Pickup() {
   _inHand = true;
   OnPlatform = false;
-  _CheckPlatform = false;
+  checkPlatform = false;
   _ridden.reset();
   gameObject().SetLayer(nw::layers::kHandItem);
-  if (_Rigidbody) {
-    _Rigidbody->SetIsKinematic(true);
-    _Rigidbody->SetVelocity(nw::Vec3(0.0f));
+  if (rigidbody) {
+    rigidbody->SetIsKinematic(true);
+    rigidbody->SetVelocity(nw::Vec3(0.0f));
   }
-  if (_Interactable) _Interactable->DestroyIcon();
+  if (interactable) interactable->DestroyIcon();
   CrossFade("GrabIdle", 0.3f);
-  for (auto& c : _Colliders)
+  for (auto& c : colliders)
     if (c) c->SetIsTrigger(true);
-  MoveTo(_HandPosition, _HandRotation, _lerpTime);
+  MoveTo(handPosition, handRotation, _lerpTime);
 }
 
 void objItemHands::MoveTo(nw::Vec3 position, nw::Vec3 euler, float duration) {
-  StopRoutine(_LerpLatencyRoutine);
-  StopRoutine(_MoveRoutine);
+  StopRoutine(lerpLatencyRoutine);
+  StopRoutine(moveRoutine);
   _isLerping = true;
-  _MoveRoutine = StartRoutine(MoveRoutine(position, euler, duration));
+  moveRoutine = StartRoutine(MoveRoutine(position, euler, duration));
 }
 
 // Advances by one physics step per rendered frame, so a move lasts a fixed number of frames.
@@ -152,22 +152,22 @@ nw::Routine objItemHands::MoveRoutine(nw::Vec3 position, nw::Vec3 euler, float d
 }
 
 void objItemHands::Grab() {
-  MoveTo(_HandPosition + nw::Vec3(0, 0, 0.1f) + _GrabPosition, _GrabRotation, _lerpTime);
+  MoveTo(handPosition + nw::Vec3(0, 0, 0.1f) + grabPosition, grabRotation, _lerpTime);
   _grab = true;
 }
 
 void objItemHands::ExitGrab() {
-  StopRoutine(_LerpLatencyRoutine);
-  _LerpLatencyRoutine = StartRoutine(ReturnRoutine());
+  StopRoutine(lerpLatencyRoutine);
+  lerpLatencyRoutine = StartRoutine(ReturnRoutine());
   _grab = false;
 }
 
 nw::Routine objItemHands::ReturnRoutine() {
   co_await nw::Wait(0.9);
   // MoveTo stops the pending return (this routine); start the move without stopping ourselves.
-  StopRoutine(_MoveRoutine);
+  StopRoutine(moveRoutine);
   _isLerping = true;
-  _MoveRoutine = StartRoutine(MoveRoutine(_HandPosition, _HandRotation, _lerpTime));
+  moveRoutine = StartRoutine(MoveRoutine(handPosition, handRotation, _lerpTime));
 }
 
 bool objItemHands::Use() {
@@ -191,16 +191,16 @@ void objItemHands::Spend() {
   _spent = true;
   _inHand = false;
   _grab = false;
-  StopRoutine(_LerpLatencyRoutine);
+  StopRoutine(lerpLatencyRoutine);
   StartRoutine(SpendRoutine());
 }
 
 nw::Routine objItemHands::SpendRoutine() {
   SetParent(_originalParent.get());
-  for (auto& c : _Colliders)
+  for (auto& c : colliders)
     if (c) c->SetEnabled(false);
   co_await nw::Wait(0.2);
-  if (_Animator) co_await nw::Until([this] { return !_Animator || _Animator->currentClipName() != "Use"; });
+  if (animator) co_await nw::Until([this] { return !animator || animator->currentClipName() != "Use"; });
   if (HasColor()) {
     FadeOut(0);
   } else {
@@ -210,35 +210,35 @@ nw::Routine objItemHands::SpendRoutine() {
   scene().Destroy(&gameObject());
 }
 
-void objItemHands::Drop(bool /*_SFX*/) {
-  StopRoutine(_LerpLatencyRoutine);
+void objItemHands::Drop(bool /*sfx*/) {
+  StopRoutine(lerpLatencyRoutine);
   SetParent(_originalParent.get());
-  StopRoutine(_MoveRoutine);
+  StopRoutine(moveRoutine);
   _isLerping = false;
   gameObject().SetLayer(_worldLayer);
 
-  if (_Rigidbody) {
-    _Rigidbody->SetIsKinematic(false);
-    _Rigidbody->SetVelocity(nw::Vec3(0.0f));
+  if (rigidbody) {
+    rigidbody->SetIsKinematic(false);
+    rigidbody->SetVelocity(nw::Vec3(0.0f));
     nw::Random& rnd = engine().random();
     const nw::Camera* cam = nw::Camera::main(engine());
     const nw::Vec3 forward = cam ? cam->transform().forward() : transform().forward();
-    _Rigidbody->AddForce(forward * static_cast<float>(rnd.Range(20, 29)));
-    _Rigidbody->AddRelativeTorque(nw::Vec3(static_cast<float>(rnd.Range(-50, 49)),
+    rigidbody->AddForce(forward * static_cast<float>(rnd.Range(20, 29)));
+    rigidbody->AddRelativeTorque(nw::Vec3(static_cast<float>(rnd.Range(-50, 49)),
                                            static_cast<float>(rnd.Range(-20, 19)),
                                            static_cast<float>(rnd.Range(30, 79))));
   }
-  if (_Interactable) _Interactable->GenerateIcon(false);
+  if (interactable) interactable->GenerateIcon(false);
   CrossFade("Idle", 0.3f);
-  for (auto& c : _Colliders)
+  for (auto& c : colliders)
     if (c) c->SetIsTrigger(false);
   // The overlaps counted while held were trigger overlaps; they end with the triggers.
-  _CollisionCount = 0;
-  _CheckPlatform = true;
-  if (_TriggerGhost) _TriggerGhost->TriggerGhostPosition();
+  collisionCount = 0;
+  checkPlatform = true;
+  if (triggerGhost) triggerGhost->TriggerGhostPosition();
   _inHand = false;
   _grab = false;
-  _PlayDropSFX = true;
+  playDropSFX = true;
   if (!_visible) {
     _visible = true;
     FadeIn();
@@ -247,7 +247,7 @@ void objItemHands::Drop(bool /*_SFX*/) {
 
 void objItemHands::Update() {
   if (!_inHand) return;
-  if (_CollisionCount > 0 && !_grab) {
+  if (collisionCount > 0 && !_grab) {
     if (_visible) {
       _visible = false;
       FadeOut(0.1f);
@@ -259,17 +259,17 @@ void objItemHands::Update() {
 }
 
 void objItemHands::OnTriggerEnter(nw::Collider& other) {
-  if (CountsAsWorld(other)) ++_CollisionCount;
+  if (CountsAsWorld(other)) ++collisionCount;
 }
 
 void objItemHands::OnTriggerExit(nw::Collider& other) {
-  if (CountsAsWorld(other) && _CollisionCount > 0) --_CollisionCount;
+  if (CountsAsWorld(other) && collisionCount > 0) --collisionCount;
 }
 
 void objItemHands::OnCollisionEnter(const nw::Collision& collision) {
   nw::GameObject* other = collision.gameObject;
   if (!other) return;
-  if (other->CompareTag("Interactable") && _CheckPlatform && !OnPlatform) {
+  if (other->CompareTag("Interactable") && checkPlatform && !OnPlatform) {
     nw::GameObject* parent = other->parent();
     if (parent && parent->GetComponent<objDrawer>()) {
       OnPlatform = true;
@@ -279,9 +279,9 @@ void objItemHands::OnCollisionEnter(const nw::Collision& collision) {
       SetParent(other);
     }
   }
-  if (_PlayDropSFX && !other->CompareTag("Playr")) {
-    _PlayDropSFX = false;
-    if (_DropSFX && _AudSource) _AudSource->PlayOneShot(_DropSFX);
+  if (playDropSFX && !other->CompareTag("Playr")) {
+    playDropSFX = false;
+    if (dropSFX && audSource) audSource->PlayOneShot(dropSFX);
   }
 }
 
@@ -293,38 +293,38 @@ void objItemHands::OnCollisionExit(const nw::Collision& collision) {
 }
 
 bool objItemHands::IsMoving() {
-  if (!_Rigidbody) return false;
-  const nw::Vec3 v = _Rigidbody->velocity();
+  if (!rigidbody) return false;
+  const nw::Vec3 v = rigidbody->velocity();
   return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z) > 0.01f;
 }
 
-bool objItemHands::IsColliding() { return _CollisionCount > 0; }
+bool objItemHands::IsColliding() { return collisionCount > 0; }
 bool objItemHands::IsBusy() { return _isLerping; }
 
 void objItemHands::Hide() {
-  if (_Renderer) _Renderer->SetEnabled(false);
-  for (auto& r : _Renderers)
+  if (renderer) renderer->SetEnabled(false);
+  for (auto& r : renderers)
     if (r) r->SetEnabled(false);
 }
 
 void objItemHands::Show() {
-  if (_Renderer) _Renderer->SetEnabled(true);
-  for (auto& r : _Renderers)
+  if (renderer) renderer->SetEnabled(true);
+  for (auto& r : renderers)
     if (r) r->SetEnabled(true);
 }
 
 bool objItemHands::HasColor() {
-  return _Renderer && _Renderer->sharedMaterial() && _Renderer->sharedMaterial()->HasProperty("_Color");
+  return renderer && renderer->sharedMaterial() && renderer->sharedMaterial()->HasProperty("_Color");
 }
 
 void objItemHands::FadeOut(float _alpha) {
-  StopRoutine(_FadeRoutine);
-  _FadeRoutine = StartRoutine(FadeRoutine(_alpha));
+  StopRoutine(fadeRoutine);
+  fadeRoutine = StartRoutine(FadeRoutine(_alpha));
 }
 
 void objItemHands::FadeIn() {
-  StopRoutine(_FadeRoutine);
-  _FadeRoutine = StartRoutine(FadeRoutine(1));
+  StopRoutine(fadeRoutine);
+  fadeRoutine = StartRoutine(FadeRoutine(1));
 }
 
 nw::Routine objItemHands::FadeRoutine(float target) {
@@ -336,8 +336,8 @@ nw::Routine objItemHands::FadeRoutine(float target) {
   _isFading = true;
   double t = 0;
   for (;;) {
-    if (!_Renderer) break;
-    auto material = _Renderer->material();
+    if (!renderer) break;
+    auto material = renderer->material();
     nw::Color c = material->GetColor("_Color");
     c.a = nw::math::Lerp(c.a, target, static_cast<float>(t));
     material->SetColor("_Color", c);
@@ -351,7 +351,7 @@ nw::Routine objItemHands::FadeRoutine(float target) {
 
 void objItemHands::SetAlpha(float aValue) {
   if (!HasColor()) return;
-  auto material = _Renderer->material();
+  auto material = renderer->material();
   nw::Color c = material->GetColor("_Color");
   c.a = aValue;
   material->SetColor("_Color", c);

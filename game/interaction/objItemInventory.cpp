@@ -27,19 +27,19 @@ constexpr float kRowLength = 0.15f;
 }  // namespace
 
 void objItemInventory::Describe(nw::TypeBuilder<objItemInventory>& t) {
-  t.Field("_CollisionCount", &objItemInventory::_CollisionCount)
+  t.Field("_CollisionCount", &objItemInventory::collisionCount)
       .Field("_lerpTime", &objItemInventory::_lerpTime)
       .Field("_isLerping", &objItemInventory::_isLerping)
       .Field("_targetPosition", &objItemInventory::_targetPosition)
       .Field("_inInventory", &objItemInventory::_inInventory)
       .Field("_originalScale", &objItemInventory::_originalScale)
       .Field("_calculatedScale", &objItemInventory::_calculatedScale)
-      .Field("_InvPosition", &objItemInventory::_InvPosition)
-      .Field("_InventoryRotation", &objItemInventory::_InventoryRotation)
-      .Field("_GrabPosition", &objItemInventory::_GrabPosition)
-      .Field("_GrabRotation", &objItemInventory::_GrabRotation)
-      .Field("_Scale", &objItemInventory::_Scale)
-      .Field("_CalcInvPosition", &objItemInventory::_CalcInvPosition)
+      .Field("_InvPosition", &objItemInventory::invPosition)
+      .Field("_InventoryRotation", &objItemInventory::inventoryRotation)
+      .Field("_GrabPosition", &objItemInventory::grabPosition)
+      .Field("_GrabRotation", &objItemInventory::grabRotation)
+      .Field("_Scale", &objItemInventory::scale)
+      .Field("_CalcInvPosition", &objItemInventory::calcInvPosition)
       .Field("_useableCounter", &objItemInventory::_useableCounter)
       .Field("_isFading", &objItemInventory::_isFading)
       .Op("Action", &objItemInventory::Action)
@@ -58,15 +58,15 @@ void objItemInventory::Describe(nw::TypeBuilder<objItemInventory>& t) {
 }
 
 void objItemInventory::Awake() {
-  for (nw::Collider* c : gameObject().GetComponents<nw::Collider>()) _Colliders.emplace_back(c);
+  for (nw::Collider* c : gameObject().GetComponents<nw::Collider>()) colliders.emplace_back(c);
   _rb = GetComponent<nw::Rigidbody>();
-  for (auto* r : gameObject().GetComponentsInChildren<nw::MeshRenderer>(true)) _MeshRenderers.emplace_back(r);
+  for (auto* r : gameObject().GetComponentsInChildren<nw::MeshRenderer>(true)) meshRenderers.emplace_back(r);
   for (auto* r : gameObject().GetComponentsInChildren<nw::SpriteRenderer>(true))
-    _SpriteRenderers.emplace_back(r);
-  if (_MeshRenderers.empty()) nw::Log::Info(name() + " has no MeshRenderer to show in the inventory");
+    spriteRenderers.emplace_back(r);
+  if (meshRenderers.empty()) nw::Log::Info(name() + " has no MeshRenderer to show in the inventory");
   if (nw::Transform* p = transform().parent()) _originalParent = &p->gameObject();
-  _Interactable = gameObject().GetComponentInChildren<Interactable>(true);
-  _Animator = GetComponentInChildren<nw::Animator>(true);
+  interactable = gameObject().GetComponentInChildren<Interactable>(true);
+  animator = GetComponentInChildren<nw::Animator>(true);
   _originalScale = transform().localScale();
   _calculatedScale = CalcInventoryScale();
 }
@@ -80,7 +80,7 @@ void objItemInventory::Start() {
 nw::Vec3 objItemInventory::CalcInventoryScale() {
   bool any = false;
   nw::Bounds box;
-  for (auto& r : _MeshRenderers) {
+  for (auto& r : meshRenderers) {
     if (!r) continue;
     if (!any) box = r->bounds();
     else box.Encapsulate(r->bounds());
@@ -90,7 +90,7 @@ nw::Vec3 objItemInventory::CalcInventoryScale() {
   // The largest side, ties included: a flat square note must not be scaled by its thickness.
   const float largest = std::max({s.x, s.y, s.z});
   if (!any || largest <= 1e-6f) return transform().localScale();
-  return transform().localScale() * (kRowLength / largest) * _Scale;
+  return transform().localScale() * (kRowLength / largest) * scale;
 }
 
 void objItemInventory::Action() {
@@ -101,21 +101,21 @@ void objItemInventory::Action() {
 }
 
 void objItemInventory::Pickup(nw::Vec3 _toPosition) {
-  _CalcInvPosition = nw::Vec3(_InvPosition.x + _toPosition.x, _InvPosition.y, _InvPosition.z);
-  MoveTo(_CalcInvPosition, _InventoryRotation, _calculatedScale);
-  if (_Interactable) _Interactable->DestroyIcon();
-  for (auto& c : _Colliders)
+  calcInvPosition = nw::Vec3(invPosition.x + _toPosition.x, invPosition.y, invPosition.z);
+  MoveTo(calcInvPosition, inventoryRotation, _calculatedScale);
+  if (interactable) interactable->DestroyIcon();
+  for (auto& c : colliders)
     if (c) c->SetEnabled(false);
   if (_rb) _rb->SetIsKinematic(true);
 }
 
-void objItemInventory::MoveTo(nw::Vec3 position, nw::Vec3 euler, nw::Vec3 scale) {
-  StopRoutine(_LerpLatencyRoutine);
-  StopRoutine(_MoveRoutine);
-  _MoveRoutine = StartRoutine(MoveRoutine(position, euler, scale, _lerpTime));
+void objItemInventory::MoveTo(nw::Vec3 position, nw::Vec3 euler, nw::Vec3 targetScale) {
+  StopRoutine(lerpLatencyRoutine);
+  StopRoutine(moveRoutine);
+  moveRoutine = StartRoutine(MoveRoutine(position, euler, targetScale, _lerpTime));
 }
 
-nw::Routine objItemInventory::MoveRoutine(nw::Vec3 position, nw::Vec3 euler, nw::Vec3 scale,
+nw::Routine objItemInventory::MoveRoutine(nw::Vec3 position, nw::Vec3 euler, nw::Vec3 targetScale,
                                           float duration) {
   _isLerping = true;
   _targetPosition = position;
@@ -128,12 +128,12 @@ nw::Routine objItemInventory::MoveRoutine(nw::Vec3 position, nw::Vec3 euler, nw:
     const float f = static_cast<float>(elapsed / duration);
     transform().SetLocalPositionAndRotation(nw::math::Lerp(startPos, position, f),
                                             Nlerp(startRot, targetRot, f));
-    transform().SetLocalScale(nw::math::Lerp(startScale, scale, f));
+    transform().SetLocalScale(nw::math::Lerp(startScale, targetScale, f));
     elapsed += engine().time().fixedDeltaTime;
     co_await nw::NextFrame();
   }
   transform().SetLocalPositionAndRotation(position, targetRot);
-  transform().SetLocalScale(scale);
+  transform().SetLocalScale(targetScale);
   _isLerping = false;
   co_await nw::NextFrame();
 }
@@ -141,27 +141,27 @@ nw::Routine objItemInventory::MoveRoutine(nw::Vec3 position, nw::Vec3 euler, nw:
 void objItemInventory::Grab() {
   nw::Vec3 centre(0.0f);
   if (_inventory) centre = nw::Vec3(-_inventory->transform().localPosition().x, 0, 0.4f);
-  MoveTo(centre + _GrabPosition, _GrabRotation, _originalScale);
+  MoveTo(centre + grabPosition, grabRotation, _originalScale);
   FadeIn();
-  if (_Animator) _Animator->CrossFade("GrabIdle", 0.1f);
+  if (animator) animator->CrossFade("GrabIdle", 0.1f);
 }
 
 void objItemInventory::ExitGrab(bool _fadeOut) {
-  StopRoutine(_LerpLatencyRoutine);
-  _LerpLatencyRoutine = StartRoutine(ReturnRoutine(_fadeOut));
+  StopRoutine(lerpLatencyRoutine);
+  lerpLatencyRoutine = StartRoutine(ReturnRoutine(_fadeOut));
 }
 
 nw::Routine objItemInventory::ReturnRoutine(bool fadeOut) {
   co_await nw::Wait(0.3);
-  if (_Animator && !_Animator->currentClipName().empty())
-    co_await nw::Until([this] { return !_Animator || _Animator->currentClipName() != "Use"; });
-  StopRoutine(_MoveRoutine);
-  _MoveRoutine = StartRoutine(MoveRoutine(_CalcInvPosition, _InventoryRotation, _calculatedScale, _lerpTime));
+  if (animator && !animator->currentClipName().empty())
+    co_await nw::Until([this] { return !animator || animator->currentClipName() != "Use"; });
+  StopRoutine(moveRoutine);
+  moveRoutine = StartRoutine(MoveRoutine(calcInvPosition, inventoryRotation, _calculatedScale, _lerpTime));
   if (fadeOut && _inventory && !_inventory->CheckFadeStatus()) FadeOut();
 }
 
 bool objItemInventory::Use() {
-  if (_Animator) _Animator->Play("Use");
+  if (animator) animator->Play("Use");
   if (_useableCounter <= 0) return true;
   if (_useableCounter == 1) {
     Spend();
@@ -172,47 +172,47 @@ bool objItemInventory::Use() {
 }
 
 void objItemInventory::UseUp() {
-  if (_Animator) _Animator->Play("Use");
+  if (animator) animator->Play("Use");
   Spend();
 }
 
 void objItemInventory::Spend() {
   if (_spent) return;
   _spent = true;
-  StopRoutine(_LerpLatencyRoutine);
+  StopRoutine(lerpLatencyRoutine);
   StartRoutine(SpendRoutine());
 }
 
 nw::Routine objItemInventory::SpendRoutine() {
   transform().SetParent(_originalParent ? &_originalParent->transform() : nullptr, true);
-  for (auto& c : _Colliders)
+  for (auto& c : colliders)
     if (c) c->SetEnabled(false);
   co_await nw::Wait(0.2);
-  if (_Animator) co_await nw::Until([this] { return !_Animator || _Animator->currentClipName() != "Use"; });
+  if (animator) co_await nw::Until([this] { return !animator || animator->currentClipName() != "Use"; });
   FadeOut();
   co_await nw::Until([this] { return !_isFading; });
   scene().Destroy(&gameObject());
 }
 
 bool objItemInventory::HasColor() {
-  if (_MeshRenderers.empty() || !_MeshRenderers.front()) return false;
-  auto m = _MeshRenderers.front()->sharedMaterial();
+  if (meshRenderers.empty() || !meshRenderers.front()) return false;
+  auto m = meshRenderers.front()->sharedMaterial();
   return m && m->HasProperty("_Color");
 }
 
 void objItemInventory::FadeIn() {
-  StopRoutine(_FadeRoutine);
-  if (HasColor()) _FadeRoutine = StartRoutine(FadeRoutine(1));
+  StopRoutine(fadeRoutine);
+  if (HasColor()) fadeRoutine = StartRoutine(FadeRoutine(1));
 }
 
 void objItemInventory::FadeOut() {
-  StopRoutine(_FadeRoutine);
-  if (HasColor()) _FadeRoutine = StartRoutine(FadeRoutine(0));
+  StopRoutine(fadeRoutine);
+  if (HasColor()) fadeRoutine = StartRoutine(FadeRoutine(0));
 }
 
 nw::Routine objItemInventory::FadeRoutine(float target) {
   _isFading = true;
-  const float from = _MeshRenderers.front() ? _MeshRenderers.front()->material()->GetColor("_Color").a : target;
+  const float from = meshRenderers.front() ? meshRenderers.front()->material()->GetColor("_Color").a : target;
   double t = 0;
   for (;;) {
     float alpha = nw::math::Lerp(from, target, static_cast<float>(t));
@@ -228,7 +228,7 @@ nw::Routine objItemInventory::FadeRoutine(float target) {
 }
 
 void objItemInventory::SetAlpha(float aValue) {
-  for (auto& r : _MeshRenderers) {
+  for (auto& r : meshRenderers) {
     if (!r) continue;
     auto m = r->material();
     if (!m) continue;
@@ -236,33 +236,33 @@ void objItemInventory::SetAlpha(float aValue) {
     c.a = aValue;
     m->SetColor("_Color", c);
   }
-  for (auto& s : _SpriteRenderers)
+  for (auto& s : spriteRenderers)
     if (s) s->color.a = aValue;
 }
 
 void objItemInventory::OnTriggerEnter(nw::Collider& other) {
   const nw::GameObject& g = other.gameObject();
   if (!g.CompareTag("AvCollider") && !g.CompareTag("Playr") && !g.CompareTag("InteractionHint"))
-    ++_CollisionCount;
+    ++collisionCount;
 }
 
 void objItemInventory::OnTriggerExit(nw::Collider& other) {
   const nw::GameObject& g = other.gameObject();
   if (!g.CompareTag("AvCollider") && !g.CompareTag("Playr") && !g.CompareTag("InteractionHint") &&
-      _CollisionCount > 0)
-    --_CollisionCount;
+      collisionCount > 0)
+    --collisionCount;
 }
 
-bool objItemInventory::IsColliding() { return _CollisionCount > 0; }
+bool objItemInventory::IsColliding() { return collisionCount > 0; }
 bool objItemInventory::IsBusy() { return _isLerping; }
 nw::Vec3 objItemInventory::GetTargetPosition() { return _targetPosition; }
 
 void objItemInventory::Drop() {
-  StopRoutine(_LerpLatencyRoutine);
-  StopRoutine(_MoveRoutine);
+  StopRoutine(lerpLatencyRoutine);
+  StopRoutine(moveRoutine);
   _isLerping = false;
   transform().SetParent(_originalParent ? &_originalParent->transform() : nullptr, true);
-  for (auto& c : _Colliders)
+  for (auto& c : colliders)
     if (c) c->SetEnabled(true);
   if (_rb) _rb->SetIsKinematic(false);
   _inInventory = false;

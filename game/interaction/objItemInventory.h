@@ -47,35 +47,35 @@ class objItemInventory : public nw::Component, public InteractionBehaviour {
   void Drop();
   bool spent() const { return _spent; }
 
-  std::vector<nw::Ref<nw::Collider>> _Colliders;
+  std::vector<nw::Ref<nw::Collider>> colliders;
   nw::Ref<nw::Rigidbody> _rb;
-  int _CollisionCount = 0;
-  std::vector<nw::Ref<nw::MeshRenderer>> _MeshRenderers;
-  std::vector<nw::Ref<nw::SpriteRenderer>> _SpriteRenderers;
+  int collisionCount = 0;
+  std::vector<nw::Ref<nw::MeshRenderer>> meshRenderers;
+  std::vector<nw::Ref<nw::SpriteRenderer>> spriteRenderers;
   nw::Ref<nw::GameObject> _originalParent;
   float _lerpTime = 0.5f;
   bool _isLerping = false;
   nw::Vec3 _targetPosition{0.0f};
   nw::Ref<Inventory> _inventory;
-  nw::Ref<Interactable> _Interactable;
+  nw::Ref<Interactable> interactable;
   bool _inInventory = false;
   nw::Vec3 _originalScale{1.0f};
   nw::Vec3 _calculatedScale{1.0f};
-  nw::RoutineHandle _FadeRoutine;
-  nw::Vec3 _InvPosition{0.0f};
-  nw::Vec3 _InventoryRotation{0.0f};
-  nw::Vec3 _GrabPosition{0.0f};
-  nw::Vec3 _GrabRotation{0.0f};
-  float _Scale = 1;
-  nw::Vec3 _CalcInvPosition{0.0f};
+  nw::RoutineHandle fadeRoutine;
+  nw::Vec3 invPosition{0.0f};
+  nw::Vec3 inventoryRotation{0.0f};
+  nw::Vec3 grabPosition{0.0f};
+  nw::Vec3 grabRotation{0.0f};
+  float scale = 1;
+  nw::Vec3 calcInvPosition{0.0f};
   int _useableCounter = 1;
   bool _isFading = false;
-  nw::Ref<nw::Animator> _Animator;
-  nw::RoutineHandle _LerpLatencyRoutine, _MoveRoutine;
+  nw::Ref<nw::Animator> animator;
+  nw::RoutineHandle lerpLatencyRoutine, moveRoutine;
 
  private:
-  void MoveTo(nw::Vec3 position, nw::Vec3 euler, nw::Vec3 scale);
-  nw::Routine MoveRoutine(nw::Vec3 position, nw::Vec3 euler, nw::Vec3 scale, float duration);
+  void MoveTo(nw::Vec3 position, nw::Vec3 euler, nw::Vec3 targetScale);
+  nw::Routine MoveRoutine(nw::Vec3 position, nw::Vec3 euler, nw::Vec3 targetScale, float duration);
   nw::Routine ReturnRoutine(bool fadeOut);
   nw::Routine FadeRoutine(float target);
   nw::Routine SpendRoutine();

@@ -8,19 +8,19 @@
 NW_REGISTER_COMPONENT(CameraFollowPlayer)
 
 void CameraFollowPlayer::Describe(nw::TypeBuilder<CameraFollowPlayer>& t) {
-  t.Field("_PlayerTransform", &CameraFollowPlayer::_PlayerTransform)
+  t.Field("_PlayerTransform", &CameraFollowPlayer::playerTransform)
       .Field("_follow", &CameraFollowPlayer::_follow)
-      .Field("_TargetPosition", &CameraFollowPlayer::_TargetPosition)
+      .Field("_TargetPosition", &CameraFollowPlayer::targetPosition)
       .Field("speed", &CameraFollowPlayer::speed)
-      .Field("_OriginalRotation", &CameraFollowPlayer::_OriginalRotation)
-      .Field("_CameraTransform", &CameraFollowPlayer::_CameraTransform);
+      .Field("_OriginalRotation", &CameraFollowPlayer::originalRotation)
+      .Field("_CameraTransform", &CameraFollowPlayer::cameraTransform);
 }
 
 void CameraFollowPlayer::Start() {
-  _PlayerTransform = scene().FindWithTag("Playr");
+  playerTransform = scene().FindWithTag("Playr");
   if (transform().childCount() > 0) {
-    _CameraTransform = &transform().GetChild(0)->gameObject();
-    _OriginalRotation = _CameraTransform->transform().rotation();
+    cameraTransform = &transform().GetChild(0)->gameObject();
+    originalRotation = cameraTransform->transform().rotation();
   }
   StartRoutine(Turn());
 }
@@ -35,14 +35,14 @@ void CameraFollowPlayer::OnTriggerExit(nw::Collider& other) {
 
 nw::Routine CameraFollowPlayer::Turn() {
   for (;;) {
-    nw::GameObject* cam = _CameraTransform.get();
+    nw::GameObject* cam = cameraTransform.get();
     if (cam) {
       nw::Transform& t = cam->transform();
-      nw::Vec3 target = nw::math::ToEuler(_OriginalRotation);
-      nw::GameObject* player = _PlayerTransform.get();
+      nw::Vec3 target = nw::math::ToEuler(originalRotation);
+      nw::GameObject* player = playerTransform.get();
       if (_follow && player) {
-        _TargetPosition = player->transform().position();
-        const nw::Vec3 toward = _TargetPosition - t.position();
+        targetPosition = player->transform().position();
+        const nw::Vec3 toward = targetPosition - t.position();
         if (glm::length(toward) > 1e-4f) target = nw::math::ToEuler(nw::math::LookRotation(toward));
       }
       const float k = static_cast<float>(engine().time().deltaTime) * speed;

@@ -15,12 +15,12 @@ class CameraFollowPlayer : public nw::Component {
   void OnTriggerEnter(nw::Collider& other) override;
   void OnTriggerExit(nw::Collider& other) override;
 
-  nw::Ref<nw::GameObject> _PlayerTransform;
+  nw::Ref<nw::GameObject> playerTransform;
   bool _follow = false;
-  nw::Vec3 _TargetPosition{0.0f};
+  nw::Vec3 targetPosition{0.0f};
   float speed = 1;
-  nw::Quat _OriginalRotation{1, 0, 0, 0};
-  nw::Ref<nw::GameObject> _CameraTransform;
+  nw::Quat originalRotation{1, 0, 0, 0};
+  nw::Ref<nw::GameObject> cameraTransform;
 
  private:
   nw::Routine Turn();

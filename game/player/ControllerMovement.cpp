@@ -24,19 +24,19 @@ void ControllerMovement::Describe(nw::TypeBuilder<ControllerMovement>& t) {
       .Field("horizontalAxis", &ControllerMovement::horizontalAxis)
       .Field("verticalAxis", &ControllerMovement::verticalAxis)
       .Field("moveDirection", &ControllerMovement::moveDirection)
-      .Field("_RBCC", &ControllerMovement::_RBCC)
+      .Field("_RBCC", &ControllerMovement::rbcc)
       .Field("active", &ControllerMovement::active)
-      .Field("_Player", &ControllerMovement::_Player)
+      .Field("_Player", &ControllerMovement::player)
       .Field("arrowKeys", &ControllerMovement::arrowKeys);
 }
 
 void ControllerMovement::Start() {
-  _RBCC = GetComponent<RBCharacterController>();
-  _Player = GetComponent<Player>();
+  rbcc = GetComponent<RBCharacterController>();
+  player = GetComponent<Player>();
 }
 
 void ControllerMovement::Update() {
-  RBCharacterController* body = _RBCC.get();
+  RBCharacterController* body = rbcc.get();
   const nw::Input* input = nw::Input::Of(engine());
   if (body && input && body->_isGrounded && body->active) {
     if (useAxis) {
@@ -44,7 +44,7 @@ void ControllerMovement::Update() {
       verticalAxis = input->GetAxisRaw(yAxis) * (yAxisInv ? -1.0f : 1.0f);
     } else {
       // The arrows walk as well in developer mode; a taught headset gamepad keeps its own keys.
-      const bool arrows = arrowKeys && !(_Player && _Player->useVR);
+      const bool arrows = arrowKeys && !(player && player->useVR);
       auto held = [&](int key, nw::KeyCode arrow) {
         return (key != 0 && input->GetKey(key)) || (arrows && input->GetKey(arrow));
       };
@@ -61,7 +61,7 @@ void ControllerMovement::Update() {
   } else {
     moveDirection = nw::Vec3(0.0f);
   }
-  if (body && body->enabled()) body->_MoveInput = moveDirection;
+  if (body && body->enabled()) body->moveInput = moveDirection;
   horizontalAxis = 0;
   verticalAxis = 0;
 }

@@ -31,9 +31,9 @@ class ControllerMovement : public nw::Component {
   float horizontalAxis = 0;
   float verticalAxis = 0;
   nw::Vec3 moveDirection{0.0f};
-  nw::Ref<RBCharacterController> _RBCC;
+  nw::Ref<RBCharacterController> rbcc;
   bool active = true;
-  nw::Ref<Player> _Player;
+  nw::Ref<Player> player;
   // The arrow keys walk too (developer mode); the taught gamepad layout turns this off.
   bool arrowKeys = true;
 };

@@ -7,7 +7,7 @@
 NW_REGISTER_COMPONENT(DependOnInputMode)
 
 void DependOnInputMode::Describe(nw::TypeBuilder<DependOnInputMode>& t) {
-  t.Field("_InputMode", &DependOnInputMode::_InputMode);
+  t.Field("_InputMode", &DependOnInputMode::inputMode);
 }
 
 // Checked in the first frame rather than at start: by then the level has set the input mode up,
@@ -17,6 +17,6 @@ void DependOnInputMode::Update() {
   checked_ = true;
   SetEnabled(false);
   nw::GameObject* player = scene().FindWithTag("Playr");
-  _Interactions = player ? player->GetComponentInChildren<Interactions>(true) : nullptr;
-  if (!_Interactions || _Interactions->inputMode != _InputMode) gameObject().SetActive(false);
+  interactions = player ? player->GetComponentInChildren<Interactions>(true) : nullptr;
+  if (!interactions || interactions->inputMode != inputMode) gameObject().SetActive(false);
 }

@@ -13,8 +13,8 @@ class DependOnInputMode : public nw::Component {
 
   void Update() override;
 
-  InputMode _InputMode = InputMode::Developer;
-  nw::Ref<Interactions> _Interactions;
+  InputMode inputMode = InputMode::Developer;
+  nw::Ref<Interactions> interactions;
 
  private:
   bool checked_ = false;

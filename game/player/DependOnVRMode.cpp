@@ -7,11 +7,11 @@
 NW_REGISTER_COMPONENT(DependOnVRMode)
 
 void DependOnVRMode::Describe(nw::TypeBuilder<DependOnVRMode>& t) {
-  t.Field("_VRMode", &DependOnVRMode::_VRMode).Field("_Settings", &DependOnVRMode::_Settings);
+  t.Field("_VRMode", &DependOnVRMode::vrMode).Field("_Settings", &DependOnVRMode::settings);
 }
 
 void DependOnVRMode::Start() {
-  nw::GameObject* settings = scene().FindWithTag("Settings");
-  _Settings = settings ? settings->GetComponent<Settings>() : nullptr;
-  if (!_Settings || _Settings->useVR != _VRMode) gameObject().SetActive(false);
+  nw::GameObject* settingsObject = scene().FindWithTag("Settings");
+  settings = settingsObject ? settingsObject->GetComponent<Settings>() : nullptr;
+  if (!settings || settings->useVR != vrMode) gameObject().SetActive(false);
 }

@@ -12,6 +12,6 @@ class DependOnVRMode : public nw::Component {
 
   void Start() override;
 
-  bool _VRMode = false;
-  nw::Ref<Settings> _Settings;
+  bool vrMode = false;
+  nw::Ref<Settings> settings;
 };

@@ -23,7 +23,7 @@ void AddOnce(RendererList& list, nw::Renderer* r) {
 }  // namespace
 
 void FakeBodylight::Describe(nw::TypeBuilder<FakeBodylight>& t) {
-  t.Field("_LightUpList", &FakeBodylight::_LightUpList).Field("_LightDownList", &FakeBodylight::_LightDownList);
+  t.Field("_LightUpList", &FakeBodylight::lightUpList).Field("_LightDownList", &FakeBodylight::lightDownList);
 }
 
 void FakeBodylight::Start() { RestartRoutines(); }
@@ -39,24 +39,24 @@ void FakeBodylight::OnTriggerExit(nw::Collider& other) {
 // A renderer stands in one list at most, once: an object with two colliders, or one that comes
 // back, must not sit in both and flicker.
 void FakeBodylight::MoveBetweenLists(nw::Renderer* r, bool toLightUp) {
-  StopRoutine(_LightUpRoutine);
-  StopRoutine(_LightDownRoutine);
-  RemoveAll(toLightUp ? _LightDownList : _LightUpList, r);
-  AddOnce(toLightUp ? _LightUpList : _LightDownList, r);
+  StopRoutine(lightUpRoutine);
+  StopRoutine(lightDownRoutine);
+  RemoveAll(toLightUp ? lightDownList : lightUpList, r);
+  AddOnce(toLightUp ? lightUpList : lightDownList, r);
   RestartRoutines();
 }
 
 void FakeBodylight::RestartRoutines() {
-  StopRoutine(_LightUpRoutine);
-  StopRoutine(_LightDownRoutine);
-  _LightUpRoutine = StartRoutine(Tint(true));
-  _LightDownRoutine = StartRoutine(Tint(false));
+  StopRoutine(lightUpRoutine);
+  StopRoutine(lightDownRoutine);
+  lightUpRoutine = StartRoutine(Tint(true));
+  lightDownRoutine = StartRoutine(Tint(false));
 }
 
 nw::Routine FakeBodylight::Tint(bool brighten) {
   const nw::Color target = brighten ? nw::Color(1, 1, 1, 1) : nw::Color(0, 0, 0, 1);
   for (;;) {
-    RendererList& list = brighten ? _LightUpList : _LightDownList;
+    RendererList& list = brighten ? lightUpList : lightDownList;
     // Objects destroyed while listed drop out here instead of being touched.
     RemoveAll(list, nullptr);
     if (list.empty()) {

@@ -19,9 +19,9 @@ class FakeBodylight : public nw::Component {
   void OnTriggerExit(nw::Collider& other) override;
 
   // Weak handles: an object destroyed inside the volume simply drops out of the lists.
-  std::vector<nw::Ref<nw::Renderer>> _LightUpList;
-  std::vector<nw::Ref<nw::Renderer>> _LightDownList;
-  nw::RoutineHandle _LightUpRoutine, _LightDownRoutine;
+  std::vector<nw::Ref<nw::Renderer>> lightUpList;
+  std::vector<nw::Ref<nw::Renderer>> lightDownList;
+  nw::RoutineHandle lightUpRoutine, lightDownRoutine;
 
  private:
   void MoveBetweenLists(nw::Renderer* r, bool toLightUp);

@@ -16,7 +16,7 @@ void Flashlight::Describe(nw::TypeBuilder<Flashlight>& t) {
       .Field("RandomFlicker", &Flashlight::RandomFlicker)
       .Field("origInt", &Flashlight::origInt)
       .Field("active", &Flashlight::active)
-      .Field("_Light", &Flashlight::_Light)
+      .Field("_Light", &Flashlight::light)
       .Op("TurnOn", &Flashlight::TurnOn)
       .Op("TurnOff", &Flashlight::TurnOff)
       .Op("Switch", &Flashlight::Switch)
@@ -24,8 +24,8 @@ void Flashlight::Describe(nw::TypeBuilder<Flashlight>& t) {
 }
 
 void Flashlight::Start() {
-  if (!_Light) _Light = GetComponentInChildren<nw::Light>(true);
-  origInt = _Light ? _Light->intensity : 0;
+  if (!light) light = GetComponentInChildren<nw::Light>(true);
+  origInt = light ? light->intensity : 0;
   TurnOn();
 }
 
@@ -34,14 +34,14 @@ void Flashlight::TurnOn() {
   // Turning on a light that is on keeps one flicker schedule, not two.
   StopRoutine(schedule_);
   schedule_ = StartRoutine(FlickerSchedule());
-  if (_Light) _Light->intensity = origInt;
+  if (light) light->intensity = origInt;
 }
 
 void Flashlight::TurnOff() {
   BlinkOn = false;
   active = false;
   StopAllRoutines();
-  if (_Light) _Light->intensity = 0;
+  if (light) light->intensity = 0;
 }
 
 void Flashlight::Switch() {
@@ -52,7 +52,7 @@ void Flashlight::Switch() {
 }
 
 void Flashlight::resetIntensity() {
-  if (_Light) _Light->intensity = origInt;
+  if (light) light->intensity = origInt;
 }
 
 void Flashlight::Update() {
@@ -61,7 +61,7 @@ void Flashlight::Update() {
   if (pauseTime > 0) return;
   nw::Random& random = engine().random();
   pauseTime = random.Range(MinTime, MaxTime);
-  if (_Light) _Light->intensity = random.Range(MinIntensity, MaxIntensity);
+  if (light) light->intensity = random.Range(MinIntensity, MaxIntensity);
 }
 
 nw::Routine Flashlight::FlickerSchedule() {

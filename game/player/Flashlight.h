@@ -28,7 +28,7 @@ class Flashlight : public nw::Component {
   bool RandomFlicker = true;
   float origInt = 0;
   bool active = false;
-  nw::Ref<nw::Light> _Light;
+  nw::Ref<nw::Light> light;
 
  private:
   nw::Routine FlickerSchedule();

@@ -15,22 +15,22 @@ void Footsteps::Describe(nw::TypeBuilder<Footsteps>& t) {
       .Field("footStepClip2", &Footsteps::footStepClip2)
       .Field("footStepClip3", &Footsteps::footStepClip3)
       .Field("footStepClip4", &Footsteps::footStepClip4)
-      .Field("_Footsteps", &Footsteps::_Footsteps)
+      .Field("_Footsteps", &Footsteps::footsteps)
       .Field("stepCycleProgress", &Footsteps::stepCycleProgress)
-      .Field("_CC", &Footsteps::_CC)
+      .Field("_CC", &Footsteps::cc)
       .Field("distanceBetweenSteps", &Footsteps::distanceBetweenSteps)
-      .Field("_LastStepIndex", &Footsteps::_LastStepIndex)
+      .Field("_LastStepIndex", &Footsteps::lastStepIndex)
       .Op("AdvanceStepCycle", &Footsteps::AdvanceStepCycle)
       .Op("PlayFootStepAudio", &Footsteps::PlayFootStepAudio);
 }
 
-void Footsteps::Awake() { _CC = GetComponent<nw::CharacterController>(); }
+void Footsteps::Awake() { cc = GetComponent<nw::CharacterController>(); }
 
 void Footsteps::Update() {
-  const nw::CharacterController* cc = _CC.get();
+  const nw::CharacterController* capsule = cc.get();
   // A frozen capsule keeps the velocity of its last move; a frozen player takes no steps.
-  if (!cc || !cc->isActiveAndEnabled()) return;
-  AdvanceStepCycle(glm::length(cc->velocity()) * static_cast<float>(engine().time().deltaTime));
+  if (!capsule || !capsule->isActiveAndEnabled()) return;
+  AdvanceStepCycle(glm::length(capsule->velocity()) * static_cast<float>(engine().time().deltaTime));
 }
 
 void Footsteps::AdvanceStepCycle(float increment) {
@@ -44,9 +44,9 @@ void Footsteps::PlayFootStepAudio() {
   nw::Random& random = engine().random();
   const float volume = random.Range(minVolume, maxVolume);
   int n = random.Range(1, 4);
-  while (n == _LastStepIndex) n = random.Range(1, 4);
-  _LastStepIndex = n;
+  while (n == lastStepIndex) n = random.Range(1, 4);
+  lastStepIndex = n;
   const std::shared_ptr<const nw::AudioClip> clips[] = {footStepClip1, footStepClip2, footStepClip3,
                                                         footStepClip4};
-  if (_Footsteps && clips[n - 1]) _Footsteps->PlayOneShot(clips[n - 1], volume);
+  if (footsteps && clips[n - 1]) footsteps->PlayOneShot(clips[n - 1], volume);
 }

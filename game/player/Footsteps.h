@@ -24,9 +24,9 @@ class Footsteps : public nw::Component {
   float minVolume = 0.5f;
   float maxVolume = 1;
   std::shared_ptr<const nw::AudioClip> footStepClip1, footStepClip2, footStepClip3, footStepClip4;
-  nw::Ref<nw::AudioSource> _Footsteps;
+  nw::Ref<nw::AudioSource> footsteps;
   float stepCycleProgress = 0;
-  nw::Ref<nw::CharacterController> _CC;
+  nw::Ref<nw::CharacterController> cc;
   float distanceBetweenSteps = 1.4f;
-  int _LastStepIndex = 0;
+  int lastStepIndex = 0;
 };

@@ -11,11 +11,11 @@ void MainCamera::Describe(nw::TypeBuilder<MainCamera>& t) {
   t.Field("_cam", &MainCamera::_cam)
       .Field("_camFlags", &MainCamera::_camFlags)
       .Field("_camCulMask", &MainCamera::_camCulMask)
-      .Field("_FX", &MainCamera::_FX)
-      .Field("_PP", &MainCamera::_PP)
-      .Field("_FXValue", &MainCamera::_FXValue)
-      .Field("_FadeInTime", &MainCamera::_FadeInTime)
-      .Field("_FadeOutTime", &MainCamera::_FadeOutTime)
+      .Field("_FX", &MainCamera::fx)
+      .Field("_PP", &MainCamera::pp)
+      .Field("_FXValue", &MainCamera::fxValue)
+      .Field("_FadeInTime", &MainCamera::fadeInTime)
+      .Field("_FadeOutTime", &MainCamera::fadeOutTime)
       .Op("StartCamFX", &MainCamera::StartCamFX)
       .Op("StopCamFX", &MainCamera::StopCamFX)
       .Op("FadeIn", &MainCamera::FadeIn)
@@ -33,42 +33,42 @@ void MainCamera::Awake() {
     _camFlags = _cam->clearFlags;
     _camCulMask = _cam->cullingMask;
   }
-  _FX = GetComponent<nw::FilmGrain>();
-  if (_FX) _FX->SetEnabled(false);
-  _PP = GetComponent<nw::PostProcessing>();
+  fx = GetComponent<nw::FilmGrain>();
+  if (fx) fx->SetEnabled(false);
+  pp = GetComponent<nw::PostProcessing>();
 }
 
-void MainCamera::FadeIn() { FadeToAlpha(_FXValue, _FadeInTime); }
+void MainCamera::FadeIn() { FadeToAlpha(fxValue, fadeInTime); }
 
-void MainCamera::FadeOut() { FadeToAlpha(0, _FadeOutTime); }
+void MainCamera::FadeOut() { FadeToAlpha(0, fadeOutTime); }
 
 void MainCamera::FadeToAlpha(int _targetValue, float aTime) {
-  StopRoutine(_FadeRoutine);
-  _FadeRoutine = StartRoutine(NoiseFade(_targetValue, aTime));
+  StopRoutine(fadeRoutine);
+  fadeRoutine = StartRoutine(NoiseFade(_targetValue, aTime));
 }
 
 nw::Routine MainCamera::NoiseFade(int target, float aTime) {
-  if (!_FX) co_return;
-  _FX->SetEnabled(true);
-  const float start = static_cast<float>(_FX->strength);
+  if (!fx) co_return;
+  fx->SetEnabled(true);
+  const float start = static_cast<float>(fx->strength);
   double t = 0;
   while (t < 1) {
-    _FX->SetStrength(nw::math::RoundToInt(nw::math::Lerp(start, static_cast<float>(target), static_cast<float>(t))));
+    fx->SetStrength(nw::math::RoundToInt(nw::math::Lerp(start, static_cast<float>(target), static_cast<float>(t))));
     co_await nw::NextFrame();
-    if (!_FX) co_return;
+    if (!fx) co_return;
     t += aTime > 0 ? engine().time().deltaTime / aTime : 1.0;
   }
-  _FX->SetStrength(target);
-  if (target == 0) _FX->SetEnabled(false);
+  fx->SetStrength(target);
+  if (target == 0) fx->SetEnabled(false);
   co_await nw::NextFrame();
 }
 
 void MainCamera::EnablePostProcessing() {
-  if (_PP) _PP->SetEnabled(true);
+  if (pp) pp->SetEnabled(true);
 }
 
 void MainCamera::DisablePostProcessing() {
-  if (_PP) _PP->SetEnabled(false);
+  if (pp) pp->SetEnabled(false);
 }
 
 void MainCamera::FreezeCameraRendering() {

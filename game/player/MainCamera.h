@@ -29,12 +29,12 @@ class MainCamera : public nw::Component {
   nw::Ref<nw::Camera> _cam;
   nw::ClearFlags _camFlags = nw::ClearFlags::Skybox;
   int _camCulMask = -1;
-  nw::Ref<nw::FilmGrain> _FX;
-  nw::Ref<nw::PostProcessing> _PP;
-  nw::RoutineHandle _FadeRoutine;
-  int _FXValue = 14;
-  float _FadeInTime = 0.2f;
-  float _FadeOutTime = 2;
+  nw::Ref<nw::FilmGrain> fx;
+  nw::Ref<nw::PostProcessing> pp;
+  nw::RoutineHandle fadeRoutine;
+  int fxValue = 14;
+  float fadeInTime = 0.2f;
+  float fadeOutTime = 2;
 
  private:
   nw::Routine NoiseFade(int target, float aTime);

@@ -46,12 +46,12 @@ void Player::Describe(nw::TypeBuilder<Player>& t) {
       .Field("HitSound1", &Player::HitSound1)
       .Field("HitSound2", &Player::HitSound2)
       .Field("HitSound3", &Player::HitSound3)
-      .Field("_Voice", &Player::_Voice)
-      .Field("_Heartbeat", &Player::_Heartbeat)
+      .Field("_Voice", &Player::voice)
+      .Field("_Heartbeat", &Player::heartbeat)
       .Field("isMoving", &Player::isMoving)
-      .Field("_IsStanding", &Player::_IsStanding)
-      .Field("_AutomaticHPRegain", &Player::_AutomaticHPRegain)
-      .Field("_HeadBobSpeed", &Player::_HeadBobSpeed)
+      .Field("_IsStanding", &Player::isStanding)
+      .Field("_AutomaticHPRegain", &Player::automaticHPRegain)
+      .Field("_HeadBobSpeed", &Player::headBobSpeed)
       .Field("useVR", &Player::useVR)
       .Op("EnableControls", &Player::EnableControls)
       .Op("DisableControls", &Player::DisableControls)
@@ -91,22 +91,22 @@ void Player::Awake() {
   cam = nw::Camera::main(engine());
   if (cam) {
     _mc = cam->gameObject().GetComponent<MainCamera>();
-    _EyesTransform = cam->gameObject().parent();
-    _HeadTransform = _EyesTransform ? _EyesTransform->parent() : nullptr;
-    _BodyTransform = _HeadTransform ? _HeadTransform->parent() : nullptr;
+    eyesTransform = cam->gameObject().parent();
+    headTransform = eyesTransform ? eyesTransform->parent() : nullptr;
+    bodyTransform = headTransform ? headTransform->parent() : nullptr;
   }
-  if (_HeadTransform) _InitialYHeadPosition = _HeadTransform->transform().localPosition().y;
+  if (headTransform) initialYHeadPosition = headTransform->transform().localPosition().y;
   // 3: the capsule, the body controller and the partners below.
-  _CC = GetComponent<nw::CharacterController>();
-  _RBCC = GetComponent<RBCharacterController>();
-  _Interactions = self.GetComponentInChildren<Interactions>(true);
-  _Inventory = self.GetComponentInChildren<InventoryMenu>(true);
+  cc = GetComponent<nw::CharacterController>();
+  rbcc = GetComponent<RBCharacterController>();
+  interactions = self.GetComponentInChildren<Interactions>(true);
+  inventory = self.GetComponentInChildren<InventoryMenu>(true);
   // 4
   nw::GameObject* body = Child(&self, "Body");
-  _Shoulder = Child(body, "Shoulder");
-  _Interface = Child(&self, "Interface");
-  if (_CC) _InitialCCHeight = _CC->height();
-  if (_Heartbeat) _HeartbeatOGVolume = _Heartbeat->volume();
+  shoulder = Child(body, "Shoulder");
+  interface = Child(&self, "Interface");
+  if (cc) initialCCHeight = cc->height();
+  if (heartbeat) heartbeatOGVolume = heartbeat->volume();
   // 5: the damage overlays cover the whole view.
   if (cam) {
     if (nw::GameObject* fx = Child(&cam->gameObject(), "FXCanvas")) {
@@ -118,31 +118,31 @@ void Player::Awake() {
         nw::GameObject* g = Child(fx, n);
         return g ? g->GetComponent<OverlayFade>() : nullptr;
       };
-      _DmgFX1 = overlay("Damage1");
-      _DmgFX2 = overlay("Damage2");
-      _DmgFX3 = overlay("Damage3");
+      dmgFX1 = overlay("Damage1");
+      dmgFX2 = overlay("Damage2");
+      dmgFX3 = overlay("Damage3");
     }
   }
   // 6
-  for (auto* f : self.GetComponentsInChildren<nw::ScreenFade>(true)) _ScreenFades.push_back(f);
-  _Reticle = self.GetComponentInChildren<Reticle>(true);
-  if (_Reticle) _ReticleSprite = _Reticle->gameObject().GetComponentInChildren<ReticleSprite>(true);
+  for (auto* f : self.GetComponentsInChildren<nw::ScreenFade>(true)) screenFades.push_back(f);
+  reticle = self.GetComponentInChildren<Reticle>(true);
+  if (reticle) reticleSprite = reticle->gameObject().GetComponentInChildren<ReticleSprite>(true);
   // 7
   if (nw::GameObject* s = scene().FindWithTag("Settings")) {
-    _Settings = s->GetComponent<Settings>();
-    if (_Settings) useVR = _Settings->useVR;
+    settings = s->GetComponent<Settings>();
+    if (settings) useVR = settings->useVR;
   }
   // 8-9
   if (!useVR) {
     if (body) playrAnimator = body->GetComponent<nw::Animator>();
-    if (_EyesTransform) camAnimator = _EyesTransform->GetComponent<nw::Animator>();
-    ETCgo = Child(_Interface.get(), "TouchControls");
+    if (eyesTransform) camAnimator = eyesTransform->GetComponent<nw::Animator>();
+    ETCgo = Child(interface.get(), "TouchControls");
   }
-  if (nw::GameObject* arm = Child(_Shoulder.get(), "Arm")) HandAnimator = arm->GetComponent<nw::Animator>();
+  if (nw::GameObject* arm = Child(shoulder.get(), "Arm")) HandAnimator = arm->GetComponent<nw::Animator>();
   // 10
-  if (_AutomaticHPRegain) StartRoutine(AutomaticRegainRoutine());
+  if (automaticHPRegain) StartRoutine(AutomaticRegainRoutine());
   // 11-12
-  if (_CC) _CC->SetEnabled(false);
+  if (cc) cc->SetEnabled(false);
   DisableControls(true);
   if (engine().scenes().activeSceneName() == "Level_1") {
     if (playrAnimator) playrAnimator->Play("MapIdle");
@@ -151,10 +151,10 @@ void Player::Awake() {
 }
 
 void Player::Update() {
-  if (!alive || !_CC) return;
-  const float speed = glm::length(_CC->velocity());
+  if (!alive || !cc) return;
+  const float speed = glm::length(cc->velocity());
   if (!isMoving) return;
-  const float animSpeed = speed * _HeadBobSpeed;
+  const float animSpeed = speed * headBobSpeed;
   if (playrAnimator) playrAnimator->SetSpeed(animSpeed);
   if (camAnimator) camAnimator->SetSpeed(animSpeed);
   if (HandAnimator) HandAnimator->SetSpeed(animSpeed);
@@ -163,24 +163,24 @@ void Player::Update() {
 // ---- Controls ----------------------------------------------------------------------------------
 
 void Player::EnableControls() {
-  if (_VRMenu) _VRMenu->SetActive(true);
-  if (_Interface && !_Interface->activeSelf()) _Interface->SetActive(true);
-  if (_Inventory) _Inventory->Enable();
-  if (_Reticle) _Reticle->_active = true;
-  if (_RBCC) _RBCC->active = true;
+  if (vrMenu) vrMenu->SetActive(true);
+  if (interface && !interface->activeSelf()) interface->SetActive(true);
+  if (inventory) inventory->Enable();
+  if (reticle) reticle->_active = true;
+  if (rbcc) rbcc->active = true;
   isMoving = true;
 }
 
 void Player::DisableControls(bool _disableInterface) {
   if (_disableInterface) {
-    if (_Interface) _Interface->SetActive(false);
-    if (_Reticle) _Reticle->HideReticle();
-    if (_Inventory) _Inventory->Disable();
-    if (_VRMenu) _VRMenu->SetActive(false);
+    if (interface) interface->SetActive(false);
+    if (reticle) reticle->HideReticle();
+    if (inventory) inventory->Disable();
+    if (vrMenu) vrMenu->SetActive(false);
   }
-  if (_RBCC) _RBCC->active = false;
+  if (rbcc) rbcc->active = false;
   StopMoving();
-  if (_RBCC) _RBCC->WalkSpeed();
+  if (rbcc) rbcc->WalkSpeed();
 }
 
 void Player::PlayAnimation(const std::string& _animName, bool fade) {
@@ -215,7 +215,7 @@ void Player::StopMoving() {
 // ---- Eyes --------------------------------------------------------------------------------------
 
 void Player::FadeEyes(float time, bool toBlack) {
-  for (auto& ref : _ScreenFades) {
+  for (auto& ref : screenFades) {
     nw::ScreenFade* f = ref.get();
     if (!f) continue;
     f->SetFadeTime(time);
@@ -224,11 +224,11 @@ void Player::FadeEyes(float time, bool toBlack) {
     else
       f->FadeFromBlack();
   }
-  if (!_Reticle) return;
+  if (!reticle) return;
   if (toBlack)
-    _Reticle->HideReticle();
+    reticle->HideReticle();
   else
-    _Reticle->_active = true;
+    reticle->_active = true;
 }
 
 void Player::CloseEyes() { FadeEyes(1.0f, true); }
@@ -239,30 +239,30 @@ void Player::OpenEyesFast() { FadeEyes(0.1f, false); }
 // ---- Body --------------------------------------------------------------------------------------
 
 void Player::SwitchStanding() {
-  if (_IsStanding)
+  if (isStanding)
     Crouch(0.4f);
   else
     Stand();
 }
 
 void Player::Crouch(float _crouchHeight) {
-  if (!_IsStanding) return;
-  if (_RBCC) _RBCC->_StaticY = false;
-  if (_HeadTransform && _BodyTransform) {
-    const float bodyY = _BodyTransform->transform().localPosition().y;
-    _HeadTransform->transform().SetLocalPosition({0, _crouchHeight - bodyY, 0});
+  if (!isStanding) return;
+  if (rbcc) rbcc->staticY = false;
+  if (headTransform && bodyTransform) {
+    const float bodyY = bodyTransform->transform().localPosition().y;
+    headTransform->transform().SetLocalPosition({0, _crouchHeight - bodyY, 0});
   }
-  if (_CC) _CC->SetHeight(_crouchHeight);
-  _IsStanding = false;
+  if (cc) cc->SetHeight(_crouchHeight);
+  isStanding = false;
 }
 
 void Player::Stand() {
-  if (_IsStanding) return;
+  if (isStanding) return;
   // The height lock comes back only where the level uses it; the body controller remembers.
-  if (_RBCC) _RBCC->RestoreHeightLock();
-  if (_HeadTransform) _HeadTransform->transform().SetLocalPosition({0, _InitialYHeadPosition, 0});
-  if (_CC) _CC->SetHeight(_InitialCCHeight);
-  _IsStanding = true;
+  if (rbcc) rbcc->RestoreHeightLock();
+  if (headTransform) headTransform->transform().SetLocalPosition({0, initialYHeadPosition, 0});
+  if (cc) cc->SetHeight(initialCCHeight);
+  isStanding = true;
 }
 
 void Player::EnablePostProcessing() {
@@ -278,47 +278,47 @@ void Player::StopCamFX() {
   if (!useVR && _mc) _mc->StopCamFX();
 }
 
-void Player::SetNewPosition(nw::Vec3 p, bool /*_ModifyYPosition*/) {
+void Player::SetNewPosition(nw::Vec3 p, bool /*modifyYPosition*/) {
   // Always onto the floor below, whatever the caller asked: a player left floating falls anyway.
   if (auto* physics = nw::PhysicsWorld::Of(engine())) {
     nw::RaycastHit hit;
     if (physics->Raycast(p, {0, -1, 0}, hit, 100.0f, nw::layers::kDefaultRaycastLayers)) {
       nw::Log::Info(hit.gameObject->name());
-      const float h = _CC ? _CC->height() : 0, skin = _CC ? _CC->skinWidth() : 0;
+      const float h = cc ? cc->height() : 0, skin = cc ? cc->skinWidth() : 0;
       p.y = hit.point.y + h * 0.5f + skin;
     }
   }
   transform().SetPosition(p);
-  if (_Interactions) _Interactions->Reset();
-  if (_RBCC) _RBCC->RefreshLockedHeight();  // a locked height follows the new floor
+  if (interactions) interactions->Reset();
+  if (rbcc) rbcc->RefreshLockedHeight();  // a locked height follows the new floor
 }
 
 void Player::ResetCamera(bool _full) {
-  if (_HeadTransform) {
-    nw::Transform& head = _HeadTransform->transform();
+  if (headTransform) {
+    nw::Transform& head = headTransform->transform();
     const nw::Vec3 e = head.localEulerAngles();
     head.SetLocalEulerAngles(_full ? nw::Vec3(0.0f) : nw::Vec3(e.x, 0, e.z));
   }
-  if (_Interactions) _Interactions->Reset();
+  if (interactions) interactions->Reset();
 }
 
 void Player::SetCameraYRotation(float yaw) {
-  if (_HeadTransform) {
-    nw::Transform& head = _HeadTransform->transform();
+  if (headTransform) {
+    nw::Transform& head = headTransform->transform();
     const nw::Vec3 e = head.localEulerAngles();
     head.SetLocalEulerAngles({e.x, yaw, e.z});
   }
-  if (_Interactions) _Interactions->Reset();
+  if (interactions) interactions->Reset();
 }
 
 void Player::HideHands() {
-  if (!_Shoulder) return;
-  for (objItemHands* h : _Shoulder->GetComponentsInChildren<objItemHands>(true)) h->Hide();
+  if (!shoulder) return;
+  for (objItemHands* h : shoulder->GetComponentsInChildren<objItemHands>(true)) h->Hide();
 }
 
 void Player::ShowHands() {
-  if (!_Shoulder) return;
-  for (objItemHands* h : _Shoulder->GetComponentsInChildren<objItemHands>(true)) h->Show();
+  if (!shoulder) return;
+  for (objItemHands* h : shoulder->GetComponentsInChildren<objItemHands>(true)) h->Show();
 }
 
 void Player::Teleport(nw::Transform* target, bool, bool crouch, float crouchHeight, bool lockMovement) {
@@ -355,16 +355,16 @@ nw::Routine Player::TeleportRoutine(nw::Vec3 position, float yaw, bool crouch, f
 // ---- Health ------------------------------------------------------------------------------------
 
 void Player::PlayHitCry() {
-  if (!_Voice) return;
+  if (!voice) return;
   const std::shared_ptr<const nw::AudioClip> cries[] = {HitSound1, HitSound2, HitSound3};
-  _Voice->PlayOneShot(cries[engine().random().Range(0, 2)]);
+  voice->PlayOneShot(cries[engine().random().Range(0, 2)]);
 }
 
 void Player::ShowHealth(bool fade) {
   // Everything follows from the health level: overlays 1..(4 - HP) show, and the heartbeat beats
   // louder the lower the health. Deriving it keeps a hit that skips a level, a regain and a
   // resumed save in step.
-  const nw::Ref<OverlayFade> overlays[] = {_DmgFX1, _DmgFX2, _DmgFX3};
+  const nw::Ref<OverlayFade> overlays[] = {dmgFX1, dmgFX2, dmgFX3};
   for (int i = 0; i < 3; ++i) {
     const bool show = i + 1 <= 4 - HP;
     if (!overlays[i]) continue;
@@ -375,21 +375,21 @@ void Player::ShowHealth(bool fade) {
     else
       overlays[i]->FadeOut();
   }
-  if (!_Heartbeat) return;
+  if (!heartbeat) return;
   if (HP >= 1 && HP <= 3) {
-    _Heartbeat->SetVolume(_HeartbeatOGVolume + 0.2f * static_cast<float>(3 - HP));
-    if (!_Heartbeat->isPlaying()) _Heartbeat->Play();
+    heartbeat->SetVolume(heartbeatOGVolume + 0.2f * static_cast<float>(3 - HP));
+    if (!heartbeat->isPlaying()) heartbeat->Play();
   } else {
-    _Heartbeat->Stop();
+    heartbeat->Stop();
   }
 }
 
 void Player::Die(bool disableInterface, bool closeEyes) {
   alive = false;
   DisableControls(disableInterface);
-  if (_Voice) _Voice->PlayOneShot(DeathSound);
-  if (_Heartbeat) _Heartbeat->Stop();
-  for (const auto& o : {_DmgFX1, _DmgFX2, _DmgFX3})
+  if (voice) voice->PlayOneShot(DeathSound);
+  if (heartbeat) heartbeat->Stop();
+  for (const auto& o : {dmgFX1, dmgFX2, dmgFX3})
     if (o) o->SetAlpha(1.0f);
   PlayAnimation("CamDeath", true);
   if (closeEyes) CloseEyes();
@@ -408,9 +408,9 @@ void Player::StartStagesRoutine(void (Stages::*start)()) {
 
 void Player::GetHit(int strength) {
   if (!alive) return;
-  if (_Settings) {
-    if (_Settings->difficulty == Difficulty::Hard) strength += 1;
-    else if (_Settings->difficulty == Difficulty::Easy && strength > 1) strength -= 1;
+  if (settings) {
+    if (settings->difficulty == Difficulty::Hard) strength += 1;
+    else if (settings->difficulty == Difficulty::Easy && strength > 1) strength -= 1;
   }
   HP -= strength;
   if (HP <= 0) {
@@ -426,8 +426,8 @@ void Player::GetHitVesper(nw::Vec3 ghostPosition) {
   if (!alive) return;
   PlayHitCry();
   DisableControls(true);
-  if (_HeadTransform && inputMode() == InputMode::Touch) {
-    const nw::Vec3 from = _HeadTransform->transform().position();
+  if (headTransform && inputMode() == InputMode::Touch) {
+    const nw::Vec3 from = headTransform->transform().position();
     const nw::Quat look = nw::math::LookRotation(ghostPosition + nw::Vec3(0, 1.6f, 0) - from);
     CamLerpTo(nw::math::ToEuler(look), 0.05f);
     PlayAnimation("CamHit", true);
@@ -458,11 +458,11 @@ void Player::CamLerpTo(nw::Vec3 target, float time) {
 }
 
 nw::Routine Player::CamLerpRoutine(nw::Vec3 target, float time) {
-  if (!_HeadTransform) co_return;
-  const nw::Vec3 start = _HeadTransform->transform().localEulerAngles();
+  if (!headTransform) co_return;
+  const nw::Vec3 start = headTransform->transform().localEulerAngles();
   float t = 0;
   while (true) {
-    nw::GameObject* head = _HeadTransform.get();
+    nw::GameObject* head = headTransform.get();
     if (!head) co_return;
     if (t >= 1) {
       head->transform().SetLocalEulerAngles(target);
@@ -509,7 +509,7 @@ void Player::Startup(bool init) {
     StartRoutine(WakeUpRoutine(init));
     return;
   }
-  if (_CC) _CC->SetEnabled(true);
+  if (cc) cc->SetEnabled(true);
   EnableControls();
 }
 
@@ -518,8 +518,8 @@ nw::Routine Player::WakeUpRoutine(bool init) {
   if (init) {
     PlayAnimation(state, true);
   } else {
-    if (!useVR && _DmgFX1) _DmgFX1->FadeIn();
-    if (_Heartbeat && !_Heartbeat->isPlaying()) _Heartbeat->Play();
+    if (!useVR && dmgFX1) dmgFX1->FadeIn();
+    if (heartbeat && !heartbeat->isPlaying()) heartbeat->Play();
     PlayAnimation(state, false);
   }
   OpenEyes();
@@ -533,7 +533,7 @@ nw::Routine Player::WakeUpRoutine(bool init) {
     if (camAnimator && camAnimator->IsName(state))
       co_await nw::Wait((init ? 0.55 : 1.0) * camAnimator->currentStateLength());
   }
-  if (_CC) _CC->SetEnabled(true);
+  if (cc) cc->SetEnabled(true);
   EnableControls();
   co_await nw::NextFrame();
 }
@@ -544,34 +544,34 @@ void Player::WakeEnd() {
 
 // ---- Input modes -------------------------------------------------------------------------------
 
-InputMode Player::inputMode() const { return _Interactions ? _Interactions->inputMode : InputMode::Developer; }
+InputMode Player::inputMode() const { return interactions ? interactions->inputMode : InputMode::Developer; }
 
 void Player::InitControlsDeveloper() {
-  if (_Interactions) {
-    _Interactions->inputMode = InputMode::Developer;
-    _Interactions->btnFire1 = static_cast<int>(nw::KeyCode::E);
+  if (interactions) {
+    interactions->inputMode = InputMode::Developer;
+    interactions->btnFire1 = static_cast<int>(nw::KeyCode::E);
   }
   if (auto* keys = GetComponent<ControllerMovement>()) keys->SetEnabled(true);
 }
 
 void Player::InitControlsTouchscreen() {
-  if (_Interactions) _Interactions->inputMode = InputMode::Touch;
+  if (interactions) interactions->inputMode = InputMode::Touch;
   if (auto* touch = GetComponent<TouchMovement>()) touch->SetEnabled(true);
-  if (nw::GameObject* tc = Child(_Interface.get(), "TouchControls")) tc->SetActive(true);
+  if (nw::GameObject* tc = Child(interface.get(), "TouchControls")) tc->SetActive(true);
 }
 
 void Player::SetHeadsetMode(InputMode mode) {
-  if (_Interactions) {
-    _Interactions->inputMode = mode;
-    _Interactions->_interactionDistance += 0.45f;
+  if (interactions) {
+    interactions->inputMode = mode;
+    interactions->_interactionDistance += 0.45f;
   }
   // The eyes animator would fight the headset's own pose.
-  if (!camAnimator && _EyesTransform) camAnimator = _EyesTransform->GetComponent<nw::Animator>();
+  if (!camAnimator && eyesTransform) camAnimator = eyesTransform->GetComponent<nw::Animator>();
   if (camAnimator) scene().Destroy(camAnimator.get());
   camAnimator.reset();
-  if (nw::GameObject* menu = Child(_Interface.get(), "VRMenu")) {
+  if (nw::GameObject* menu = Child(interface.get(), "VRMenu")) {
     menu->SetActive(true);
-    _VRMenu = menu;
+    vrMenu = menu;
   }
 }
 
@@ -585,7 +585,7 @@ void Player::EnableGazeWalking() {
 void Player::InitControlsVR() {
   SetHeadsetMode(InputMode::HeadsetGaze);
   EnableGazeWalking();
-  if (_ReticleSprite) _ReticleSprite->speed /= 3.5f;
+  if (reticleSprite) reticleSprite->speed /= 3.5f;
 }
 
 void Player::InitControlsVRTouch() {
@@ -597,9 +597,9 @@ void Player::InitControlsVRGamepad() {
   SetHeadsetMode(InputMode::HeadsetGamepad);
   auto* pad = GetComponent<ControllerMovement>();
   if (pad) pad->SetEnabled(true);
-  if (_RBCC) _RBCC->_dampXMovement = true;
-  if (!pad || !_Settings) return;
-  const Settings& s = *_Settings;
+  if (rbcc) rbcc->_dampXMovement = true;
+  if (!pad || !settings) return;
+  const Settings& s = *settings;
   pad->useAxis = !s.yAxis.empty();
   if (pad->useAxis) {
     pad->xAxis = s.xAxis;
@@ -618,5 +618,5 @@ void Player::InitControlsVRGamepad() {
 
 void Player::InitControlsOculusVR() {
   SetHeadsetMode(InputMode::StandaloneHeadset);
-  if (_RBCC) _RBCC->_dampXMovement = true;
+  if (rbcc) rbcc->_dampXMovement = true;
 }

@@ -27,16 +27,16 @@ void RBCharacterController::Describe(nw::TypeBuilder<RBCharacterController>& t) 
       .Field("_actMaxSpeed", &RBCharacterController::_actMaxSpeed)
       .Field("GroundDistance", &RBCharacterController::GroundDistance)
       .Field("Ground", &RBCharacterController::Ground)
-      .Field("_CC", &RBCharacterController::_CC)
-      .Field("_MoveInput", &RBCharacterController::_MoveInput)
+      .Field("_CC", &RBCharacterController::cc)
+      .Field("_MoveInput", &RBCharacterController::moveInput)
       .Field("_isGrounded", &RBCharacterController::_isGrounded)
-      .Field("_GroundCheckPosition", &RBCharacterController::_GroundCheckPosition)
-      .Field("_Player", &RBCharacterController::_Player)
-      .Field("_Gravity", &RBCharacterController::_Gravity)
+      .Field("_GroundCheckPosition", &RBCharacterController::groundCheckPosition)
+      .Field("_Player", &RBCharacterController::player)
+      .Field("_Gravity", &RBCharacterController::gravity)
       .Field("_onPlatform", &RBCharacterController::_onPlatform)
       .Field("_dampXMovement", &RBCharacterController::_dampXMovement)
-      .Field("_StaticY", &RBCharacterController::_StaticY)
-      .Field("_OrigY", &RBCharacterController::_OrigY)
+      .Field("_StaticY", &RBCharacterController::staticY)
+      .Field("_OrigY", &RBCharacterController::origY)
       .Op("Enable", &RBCharacterController::Enable)
       .Op("Disable", &RBCharacterController::Disable)
       .Op("WalkSpeed", &RBCharacterController::WalkSpeed)
@@ -48,40 +48,40 @@ void RBCharacterController::Describe(nw::TypeBuilder<RBCharacterController>& t) 
 }
 
 void RBCharacterController::Awake() {
-  _CC = GetComponent<nw::CharacterController>();
-  _Player = GetComponent<Player>();
+  cc = GetComponent<nw::CharacterController>();
+  player = GetComponent<Player>();
   UpdateGroundCheck();
   _walkSpeed = _maxSpeed;
   _runSpeed = _maxSpeed + _addMaxSpeedRun;
   StopRoutine(speedFade);
   _actMaxSpeed = _maxSpeed;
-  sceneStaticY_ = _StaticY;
-  sceneGravity_ = _Gravity;
-  if (_StaticY) {
-    _Gravity = 0;
-    _OrigY = transform().position().y;
+  sceneStaticY_ = staticY;
+  sceneGravity_ = gravity;
+  if (staticY) {
+    gravity = 0;
+    origY = transform().position().y;
   }
 }
 
 void RBCharacterController::UpdateGroundCheck() {
   // Under the feet where the player stands now (and at the current capsule height), not at the
   // spawn point: a player who walked off the spawn spot must still know whether he stands.
-  const float height = _CC ? _CC->height() : 2.0f;
-  _GroundCheckPosition = transform().position() - nw::Vec3(0, height * 0.5f - 0.1f, 0);
+  const float height = cc ? cc->height() : 2.0f;
+  groundCheckPosition = transform().position() - nw::Vec3(0, height * 0.5f - 0.1f, 0);
 }
 
 void RBCharacterController::Update() {
-  nw::CharacterController* cc = _CC.get();
-  if (!cc || !cc->isActiveAndEnabled()) return;
+  nw::CharacterController* capsule = cc.get();
+  if (!capsule || !capsule->isActiveAndEnabled()) return;
   if (!active) {
-    cc->Move(nw::Vec3(0.0f));
+    capsule->Move(nw::Vec3(0.0f));
     return;
   }
   UpdateGroundCheck();
   nw::PhysicsWorld* physics = nw::PhysicsWorld::Of(engine());
-  _isGrounded = physics && physics->CheckSphere(_GroundCheckPosition, GroundDistance, Ground, false);
+  _isGrounded = physics && physics->CheckSphere(groundCheckPosition, GroundDistance, Ground, false);
 
-  nw::Vec3 v = nw::Vec3(_MoveInput.x, 0, _MoveInput.y) * _acceleration;
+  nw::Vec3 v = nw::Vec3(moveInput.x, 0, moveInput.y) * _acceleration;
   const float speed = glm::length(v);
   if (speed > _actMaxSpeed) v = speed > 0 ? v / speed * _actMaxSpeed : nw::Vec3(0.0f);
   if (_dampXMovement) {
@@ -101,15 +101,15 @@ void RBCharacterController::Update() {
   forward = nw::math::SafeNormalize(forward);
   right = nw::math::SafeNormalize(right);
   nw::Vec3 velocity = forward * v.z + right * v.x;
-  velocity.y += _Gravity;
-  cc->Move(velocity * static_cast<float>(engine().time().deltaTime));
+  velocity.y += gravity;
+  capsule->Move(velocity * static_cast<float>(engine().time().deltaTime));
 }
 
 void RBCharacterController::LateUpdate() {
-  if (!_StaticY) return;
+  if (!staticY) return;
   nw::Vec3 p = transform().position();
-  if (p.y == _OrigY) return;
-  p.y = _OrigY;
+  if (p.y == origY) return;
+  p.y = origY;
   transform().SetPosition(p);
 }
 
@@ -154,10 +154,10 @@ nw::Routine RBCharacterController::SpeedFadeRoutine(float target, float aTime) {
 }
 
 void RBCharacterController::RestoreHeightLock() {
-  _StaticY = sceneStaticY_;
+  staticY = sceneStaticY_;
   RefreshLockedHeight();
 }
 
 void RBCharacterController::RefreshLockedHeight() {
-  if (_StaticY) _OrigY = transform().position().y;
+  if (staticY) origY = transform().position().y;
 }

@@ -32,7 +32,7 @@ class RBCharacterController : public nw::Component {
   void SetSpeed(float NewSpeed);
   // Fades the cap toward the walking speed when `walkSpeed` is set, else toward the running one.
   void FadeToSpeed(bool walkSpeed, float aTime);
-  void Move(nw::Vec3 _NewInput) { _MoveInput = _NewInput; }
+  void Move(nw::Vec3 newInput) { moveInput = newInput; }
   // Standing up again: the height lock comes back only in a level that uses it, at the height
   // the player stands at now.
   void RestoreHeightLock();
@@ -49,17 +49,17 @@ class RBCharacterController : public nw::Component {
   float GroundDistance = 0.2f;
   // Every ray-cast layer but the player's own: the capsule must not count as its own floor.
   uint32_t Ground = nw::layers::kDefaultRaycastLayers & ~(1u << nw::layers::kPlayer);
-  nw::Ref<nw::CharacterController> _CC;
-  nw::Vec3 _MoveInput{0.0f};
+  nw::Ref<nw::CharacterController> cc;
+  nw::Vec3 moveInput{0.0f};
   bool _isGrounded = true;
-  nw::Vec3 _GroundCheckPosition{0.0f};
-  nw::Ref<Player> _Player;
-  float _Gravity = -200;
+  nw::Vec3 groundCheckPosition{0.0f};
+  nw::Ref<Player> player;
+  float gravity = -200;
   bool _onPlatform = false;
   nw::RoutineHandle speedFade;
   bool _dampXMovement = false;
-  bool _StaticY = false;
-  float _OrigY = 0;
+  bool staticY = false;
+  float origY = 0;
 
  private:
   nw::Routine SpeedFadeRoutine(float target, float aTime);

@@ -16,8 +16,8 @@ void Shoulder::Describe(nw::TypeBuilder<Shoulder>& t) {
       .Field("lockspeed", &Shoulder::lockspeed)
       .Field("lerpTime", &Shoulder::lerpTime)
       .Field("currentLerpTime", &Shoulder::currentLerpTime)
-      .Field("_Camera", &Shoulder::_Camera)
-      .Field("_LockedEulX", &Shoulder::_LockedEulX)
+      .Field("_Camera", &Shoulder::camera)
+      .Field("_LockedEulX", &Shoulder::lockedEulX)
       .Field("locked", &Shoulder::locked)
       .Op("LockArm", &Shoulder::LockArm)
       .Op("UnlockArm", &Shoulder::UnlockArm);
@@ -30,18 +30,18 @@ void Shoulder::Start() {
   if (Player* player = GetComponentInParent<Player>(true))
     cam = player->gameObject().GetComponentInChildren<nw::Camera>(true);
   if (!cam) cam = nw::Camera::main(engine());
-  if (cam) _Camera = &cam->gameObject();
+  if (cam) camera = &cam->gameObject();
 }
 
 void Shoulder::Update() {
-  nw::GameObject* cam = _Camera.get();
+  nw::GameObject* cam = camera.get();
   if (!cam) return;
   const nw::Vec3 view = nw::math::ToEuler(view::ViewRotation(engine(), cam->transform()));
   // The band is about level: from 35 degrees up to 15 degrees down, on a signed pitch.
   const float signedPitch = nw::math::DeltaAngle(0, view.x);
-  if (signedPitch > -35 && signedPitch < 15) _LockedEulX = view.x;
+  if (signedPitch > -35 && signedPitch < 15) lockedEulX = view.x;
   const float rate = locked ? lockspeed : origspeed;
-  const float targetPitch = locked ? _LockedEulX : view.x;
+  const float targetPitch = locked ? lockedEulX : view.x;
   currentLerpTime = std::min(currentLerpTime + static_cast<float>(engine().time().deltaTime), lerpTime);
   const float factor = lerpTime > 0 ? currentLerpTime / lerpTime * rate : rate;
   const nw::Vec3 own = transform().eulerAngles();
@@ -50,5 +50,5 @@ void Shoulder::Update() {
 }
 
 void Shoulder::LateUpdate() {
-  if (nw::GameObject* cam = _Camera.get()) transform().SetPosition(cam->transform().position());
+  if (nw::GameObject* cam = camera.get()) transform().SetPosition(cam->transform().position());
 }

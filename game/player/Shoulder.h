@@ -20,7 +20,7 @@ class Shoulder : public nw::Component {
   float lockspeed = 0.15f;
   float lerpTime = 1;
   float currentLerpTime = 0;
-  nw::Ref<nw::GameObject> _Camera;
-  float _LockedEulX = 0;
+  nw::Ref<nw::GameObject> camera;
+  float lockedEulX = 0;
   bool locked = true;
 };

@@ -12,19 +12,19 @@
 NW_REGISTER_COMPONENT(TouchControls)
 
 void TouchControls::Describe(nw::TypeBuilder<TouchControls>& t) {
-  t.Field("_LeftStick", &TouchControls::_LeftStick)
-      .Field("_Fire1", &TouchControls::_Fire1)
-      .Field("_Fire2", &TouchControls::_Fire2)
-      .Field("_Fire1Btn", &TouchControls::_Fire1Btn)
-      .Field("_Fire1Image", &TouchControls::_Fire1Image)
+  t.Field("_LeftStick", &TouchControls::leftStick)
+      .Field("_Fire1", &TouchControls::fire1)
+      .Field("_Fire2", &TouchControls::fire2)
+      .Field("_Fire1Btn", &TouchControls::fire1Btn)
+      .Field("_Fire1Image", &TouchControls::fire1Image)
       .Field("_origXTouchSensitivity", &TouchControls::_origXTouchSensitivity)
       .Field("_origYTouchSensitivity", &TouchControls::_origYTouchSensitivity)
       .Field("_multiply", &TouchControls::_multiply)
-      .Field("_Touchpad", &TouchControls::_Touchpad)
-      .Field("_HandIcon", &TouchControls::_HandIcon)
-      .Field("_GrabIcon", &TouchControls::_GrabIcon)
-      .Field("_CrouchIcon", &TouchControls::_CrouchIcon)
-      .Field("_StandIcon", &TouchControls::_StandIcon)
+      .Field("_Touchpad", &TouchControls::touchpad)
+      .Field("_HandIcon", &TouchControls::handIcon)
+      .Field("_GrabIcon", &TouchControls::grabIcon)
+      .Field("_CrouchIcon", &TouchControls::crouchIcon)
+      .Field("_StandIcon", &TouchControls::standIcon)
       .Op("SetTouchPadSpeed", &TouchControls::SetTouchPadSpeed)
       .Op("SetFire1Icon", &TouchControls::SetFire1Icon)
       .Op("Mode_Standard", &TouchControls::Mode_Standard)
@@ -43,24 +43,24 @@ void TouchControls::Gather() {
   auto child = [&](int i) -> nw::GameObject* {
     return i < self.childCount() ? &self.GetChild(i)->gameObject() : nullptr;
   };
-  _LeftStick = child(0);
-  _Fire1 = child(2);
-  _Fire2 = child(3);
-  if (_Fire1) {
-    _Fire1Btn = _Fire1->GetComponent<nw::TouchButton>();
-    _Fire1Image = _Fire1->GetComponent<nw::Image>();
+  leftStick = child(0);
+  fire1 = child(2);
+  fire2 = child(3);
+  if (fire1) {
+    fire1Btn = fire1->GetComponent<nw::TouchButton>();
+    fire1Image = fire1->GetComponent<nw::Image>();
   }
   if (nw::Transform* pad = self.Find("LookTouchPad")) {
-    _Touchpad = pad->gameObject().GetComponent<nw::TouchLookPad>();
-    if (_Touchpad) {
-      _origXTouchSensitivity = _Touchpad->xSpeed;
-      _origYTouchSensitivity = _Touchpad->ySpeed;
+    touchpad = pad->gameObject().GetComponent<nw::TouchLookPad>();
+    if (touchpad) {
+      _origXTouchSensitivity = touchpad->xSpeed;
+      _origYTouchSensitivity = touchpad->ySpeed;
     }
   }
 }
 
 void TouchControls::Update() {
-  nw::TouchLookPad* pad = _Touchpad.get();
+  nw::TouchLookPad* pad = touchpad.get();
   if (!pad) return;
   const nw::Vec2 turn = pad->value();
   if (turn.x == 0 && turn.y == 0) return;
@@ -73,31 +73,31 @@ void TouchControls::Update() {
   view::Turn(player->gameObject(), turn.x, -turn.y);
 }
 
-void TouchControls::SetTouchPadSpeed(float _NextMultiply) {
+void TouchControls::SetTouchPadSpeed(float nextMultiply) {
   Gather();
-  _multiply = _NextMultiply;
-  if (!_Touchpad) return;
-  _Touchpad->xSpeed = _origXTouchSensitivity * _multiply;
-  _Touchpad->ySpeed = _origYTouchSensitivity * _multiply;
+  _multiply = nextMultiply;
+  if (!touchpad) return;
+  touchpad->xSpeed = _origXTouchSensitivity * _multiply;
+  touchpad->ySpeed = _origYTouchSensitivity * _multiply;
 }
 
 void TouchControls::SetFire1Icon(ActionIcon _num) {
   Gather();
-  const nw::SpriteRef& icon = _num == ActionIcon::Stand    ? _StandIcon
-                              : _num == ActionIcon::Crouch ? _CrouchIcon
-                              : _num == ActionIcon::Grab   ? _GrabIcon
-                                                           : _HandIcon;
-  if (!_Fire1Btn) return;
-  _Fire1Btn->SetNormalSprite(icon);
-  _Fire1Btn->SetPressedSprite(icon);
-  if (_Fire1Image) _Fire1Image->sprite = icon;
+  const nw::SpriteRef& icon = _num == ActionIcon::Stand    ? standIcon
+                              : _num == ActionIcon::Crouch ? crouchIcon
+                              : _num == ActionIcon::Grab   ? grabIcon
+                                                           : handIcon;
+  if (!fire1Btn) return;
+  fire1Btn->SetNormalSprite(icon);
+  fire1Btn->SetPressedSprite(icon);
+  if (fire1Image) fire1Image->sprite = icon;
 }
 
 void TouchControls::Layout(bool stick, bool second, bool action) {
   Gather();
-  if (_LeftStick) _LeftStick->SetActive(stick);
-  if (_Fire2) _Fire2->SetActive(second);
-  if (_Fire1) _Fire1->SetActive(action);
+  if (leftStick) leftStick->SetActive(stick);
+  if (fire2) fire2->SetActive(second);
+  if (fire1) fire1->SetActive(action);
 }
 
 void TouchControls::Mode_Standard() { Layout(true, true, false); }

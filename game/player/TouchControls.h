@@ -20,20 +20,20 @@ class TouchControls : public nw::Component {
   void Awake() override;
   void Update() override;
 
-  void SetTouchPadSpeed(float _NextMultiply);
+  void SetTouchPadSpeed(float nextMultiply);
   void SetFire1Icon(ActionIcon _num);
   void Mode_Standard();
   void Mode_Interact();
   void Mode_Watching();
 
-  nw::Ref<nw::GameObject> _LeftStick, _Fire1, _Fire2;
-  nw::Ref<nw::TouchButton> _Fire1Btn;
-  nw::Ref<nw::Image> _Fire1Image;
+  nw::Ref<nw::GameObject> leftStick, fire1, fire2;
+  nw::Ref<nw::TouchButton> fire1Btn;
+  nw::Ref<nw::Image> fire1Image;
   float _origXTouchSensitivity = 0;
   float _origYTouchSensitivity = 0;
   float _multiply = 1;
-  nw::Ref<nw::TouchLookPad> _Touchpad;
-  nw::SpriteRef _HandIcon, _GrabIcon, _CrouchIcon, _StandIcon;
+  nw::Ref<nw::TouchLookPad> touchpad;
+  nw::SpriteRef handIcon, grabIcon, crouchIcon, standIcon;
 
  private:
   void Gather();

@@ -12,13 +12,13 @@ void TouchMovement::Describe(nw::TypeBuilder<TouchMovement>& t) {
   t.Field("active", &TouchMovement::active)
       .Field("axis", &TouchMovement::axis)
       .Field("moveDirection", &TouchMovement::moveDirection)
-      .Field("_RBCC", &TouchMovement::_RBCC)
+      .Field("_RBCC", &TouchMovement::rbcc)
       .Op("StartRun", &TouchMovement::StartRun)
       .Op("StopRun", &TouchMovement::StopRun);
 }
 
 void TouchMovement::Start() {
-  _RBCC = GetComponent<RBCharacterController>();
+  rbcc = GetComponent<RBCharacterController>();
   BindTouchControls();
 }
 
@@ -47,20 +47,20 @@ void TouchMovement::BindTouchControls() {
 }
 
 void TouchMovement::Update() {
-  RBCharacterController* body = _RBCC.get();
+  RBCharacterController* body = rbcc.get();
   if (body && body->_isGrounded && body->active)
     moveDirection = nw::Vec3(axis.x, axis.y, 0);
   else
     moveDirection = nw::Vec3(0.0f);
-  if (body) body->_MoveInput = moveDirection;
+  if (body) body->moveInput = moveDirection;
   // A joystick that stops sending stops the player in the next frame.
   axis = nw::Vec2(0.0f);
 }
 
 void TouchMovement::StartRun() {
-  if (_RBCC) _RBCC->RunSpeed();
+  if (rbcc) rbcc->RunSpeed();
 }
 
 void TouchMovement::StopRun() {
-  if (_RBCC) _RBCC->WalkSpeed();
+  if (rbcc) rbcc->WalkSpeed();
 }

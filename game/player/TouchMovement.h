@@ -22,7 +22,7 @@ class TouchMovement : public nw::Component {
   bool active = true;
   nw::Vec2 axis{0.0f};
   nw::Vec3 moveDirection{0.0f};
-  nw::Ref<RBCharacterController> _RBCC;
+  nw::Ref<RBCharacterController> rbcc;
 
  private:
   void BindTouchControls();

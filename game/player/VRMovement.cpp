@@ -10,9 +10,9 @@
 NW_REGISTER_COMPONENT(VRMovement)
 
 void VRMovement::Describe(nw::TypeBuilder<VRMovement>& t) {
-  t.Field("_Walkmode", &VRMovement::_Walkmode)
+  t.Field("_Walkmode", &VRMovement::walkmode)
       .Field("allowMovement", &VRMovement::allowMovement)
-      .Field("_RBCC", &VRMovement::_RBCC)
+      .Field("_RBCC", &VRMovement::rbcc)
       .Field("moveForward", &VRMovement::moveForward)
       .Field("UseTouchButton", &VRMovement::UseTouchButton)
       .Op("SetMove", &VRMovement::SetMove)
@@ -21,9 +21,9 @@ void VRMovement::Describe(nw::TypeBuilder<VRMovement>& t) {
 }
 
 void VRMovement::Start() {
-  _RBCC = GetComponent<RBCharacterController>();
-  if (_RBCC) _RBCC->SetSpeed(0);
-  _Walkmode = true;
+  rbcc = GetComponent<RBCharacterController>();
+  if (rbcc) rbcc->SetSpeed(0);
+  walkmode = true;
 }
 
 float VRMovement::ViewPitch() const {
@@ -32,10 +32,10 @@ float VRMovement::ViewPitch() const {
 }
 
 void VRMovement::Update() {
-  RBCharacterController* body = _RBCC.get();
+  RBCharacterController* body = rbcc.get();
   if (!body) return;
   if (!allowMovement) {
-    body->_MoveInput = nw::Vec3(0.0f);
+    body->moveInput = nw::Vec3(0.0f);
     return;
   }
   const float pitch = ViewPitch();
@@ -46,12 +46,12 @@ void VRMovement::Update() {
     else if (walking && (pitch <= MaxWalkAngle || pitch >= MinRunAngle))
       SetMove(false);
   }
-  if (_Walkmode && pitch >= MinWalkAngle && pitch <= MinRunAngle) {
-    _Walkmode = false;
+  if (walkmode && pitch >= MinWalkAngle && pitch <= MinRunAngle) {
+    walkmode = false;
     body->FadeToSpeed(false, 0.8f);
     nw::Log::Info("RunMode");
-  } else if (!_Walkmode && pitch >= MaxWalkAngle && pitch <= MinWalkAngle) {
-    _Walkmode = true;
+  } else if (!walkmode && pitch >= MaxWalkAngle && pitch <= MinWalkAngle) {
+    walkmode = true;
     body->FadeToSpeed(true, 0.8f);
     nw::Log::Info("WalkMode");
   }
@@ -60,15 +60,15 @@ void VRMovement::Update() {
     const nw::Vec3 d = cam ? view::ViewRotation(engine(), cam->transform()) * nw::math::kForward
                            : transform().forward();
     // Looking further down pushes harder, until the speed cap holds it.
-    body->_MoveInput = nw::Vec3(0, -d.y, d.z);
+    body->moveInput = nw::Vec3(0, -d.y, d.z);
   } else {
-    body->_MoveInput = nw::Vec3(0.0f);
+    body->moveInput = nw::Vec3(0.0f);
   }
 }
 
 void VRMovement::SetMove(bool newState) {
   moveForward = newState;
-  if (!newState && _RBCC) _RBCC->SetSpeed(0);
+  if (!newState && rbcc) rbcc->SetSpeed(0);
 }
 
 void VRMovement::Action() {

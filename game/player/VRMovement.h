@@ -26,9 +26,9 @@ class VRMovement : public nw::Component {
   // The head pitch of this frame, 0..360 degrees, looking down positive.
   float ViewPitch() const;
 
-  bool _Walkmode = true;
+  bool walkmode = true;
   bool allowMovement = true;
-  nw::Ref<RBCharacterController> _RBCC;
+  nw::Ref<RBCharacterController> rbcc;
   bool moveForward = false;
   bool UseTouchButton = false;
 };

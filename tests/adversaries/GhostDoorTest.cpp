@@ -43,7 +43,7 @@ TEST_P(GhostDoorChoice, SheOpensOnlyAClosedUnlockedDoorSheMayPass) {
   LoadDoor(c.doorFields, c.lockFields);
   const int before = status();
   ghost->CheckDoor();
-  EXPECT_EQ(ghost->_DoorsWaitingForCloseList.size(), c.opens ? 1u : 0u);
+  EXPECT_EQ(ghost->doorsWaitingForCloseList.size(), c.opens ? 1u : 0u);
   EXPECT_EQ(status() != before, c.opens);
 }
 INSTANTIATE_TEST_SUITE_P(Doors, GhostDoorChoice,
@@ -59,7 +59,7 @@ TEST_F(GhostDoors, OpenedOnceAndShutWhenSheIsPast) {
   // Listed: even closed again by someone else, she does not open it a second time.
   SetField(*door, "doorStatus", 0);
   ghost->CheckDoor();
-  EXPECT_EQ(ghost->_DoorsWaitingForCloseList.size(), 1u);
+  EXPECT_EQ(ghost->doorsWaitingForCloseList.size(), 1u);
   EXPECT_EQ(status(), 0);
   SetField(*door, "doorStatus", 1);
 
@@ -67,31 +67,31 @@ TEST_F(GhostDoors, OpenedOnceAndShutWhenSheIsPast) {
   PlaceGhost({0.0f, 0, 2.05f});  // 2.05 m from the hinge
   world.StepSeconds(0.5);
   EXPECT_NE(status(), 0) << "not yet past";
-  EXPECT_EQ(ghost->_DoorsWaitingForCloseList.size(), 1u);
+  EXPECT_EQ(ghost->doorsWaitingForCloseList.size(), 1u);
   PlaceGhost({0.0f, 5.0f, 2.15f});  // height does not count
   world.Step(2);
   EXPECT_EQ(status(), 0) << "shut behind her";
-  EXPECT_TRUE(ghost->_DoorsWaitingForCloseList.empty());
+  EXPECT_TRUE(ghost->doorsWaitingForCloseList.empty());
 }
 
 TEST_F(GhostDoors, AVanishedDoorIsDropped) {
   LoadDoor("", "");
   ghost->CheckDoor();
-  ASSERT_EQ(ghost->_DoorsWaitingForCloseList.size(), 1u);
+  ASSERT_EQ(ghost->doorsWaitingForCloseList.size(), 1u);
   const size_t routines = ghost->routineCount();
   world.scene().Destroy(world.Find("Door"));
   world.Step(3);
-  EXPECT_TRUE(ghost->_DoorsWaitingForCloseList.empty());
+  EXPECT_TRUE(ghost->doorsWaitingForCloseList.empty());
   EXPECT_LT(ghost->routineCount(), routines) << "its closing routine has ended";
 }
 
 TEST_F(GhostDoors, StopForgetsTheDoorsItWillNotShut) {
   LoadDoor("", "");
   ghost->CheckDoor();
-  ASSERT_EQ(ghost->_DoorsWaitingForCloseList.size(), 1u);
+  ASSERT_EQ(ghost->doorsWaitingForCloseList.size(), 1u);
   ghost->Stop();
   EXPECT_EQ(ghost->routineCount(), 0u);
-  EXPECT_TRUE(ghost->_DoorsWaitingForCloseList.empty()) << "a door nobody will shut is not kept listed";
+  EXPECT_TRUE(ghost->doorsWaitingForCloseList.empty()) << "a door nobody will shut is not kept listed";
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(GhostHunt, PatrolCycleAtTheAnimationsPace) {
   PlacePlayer({0, 0.9f, 0});
   ghost->InitGhost(Difficulty::Medium);
   EXPECT_TRUE(Logged("Init Ghost"));
-  ASSERT_EQ(ghost->_UseFollowPositions.size(), 3u);
+  ASSERT_EQ(ghost->useFollowPositions.size(), 3u);
   const Vec3 target = ghost->followPos;
   EXPECT_GT(Flat(ghostPosition(), target), 1.0f) << "the spawn point is never the first target";
   for (auto& r : ghost->_ren) EXPECT_TRUE(r->enabled());
@@ -85,7 +85,7 @@ TEST_F(GhostHunt, ALostChaseSearchesWhereThePlayerWasLastSeen) {
   StartAt({0, 0, -8});
   EXPECT_GE(StepUntilLogged("Vesper:Chase", 0.1), 0);
   world.StepSeconds(1.0);
-  EXPECT_TRUE(ghost->_NewChase);
+  EXPECT_TRUE(ghost->newChase);
   EXPECT_LT(Flat(ghostPosition(), {0, 0, -2}), 5.0f);
   EXPECT_TRUE(ghost->runSrc->isPlaying());
 
@@ -98,7 +98,7 @@ TEST_F(GhostHunt, ALostChaseSearchesWhereThePlayerWasLastSeen) {
   EXPECT_LE(Flat(ghostPosition(), {0, 0, -2}), ghost->ChaseStoppingDistance + 0.1f);
   EXPECT_FALSE(ghost->runSrc->isPlaying());
   EXPECT_NEAR(StepUntilLogged("Vesper:Walk", 10), 6.5, 0.1) << "5 s of looking, then 1.5 s";
-  EXPECT_FALSE(ghost->_NewChase) << "the search's Reset ends the episode";
+  EXPECT_FALSE(ghost->newChase) << "the search's Reset ends the episode";
   EXPECT_FALSE(ghost->noiseSrc->isPlaying());
   EXPECT_EQ(world.log().Count("Vesper:Chase"), 1);
 }
@@ -261,18 +261,18 @@ TEST_F(GhostHunt, UsePositionsFollowThePlayersFloor) {
   LoadHouse(true, Marker({0, 3.0f, 0}) + ", " + Marker({0, 3.2f, 4}));
   PlacePlayer({0, 0.9f, 0});
   ghost->CalcUsePositions();
-  EXPECT_EQ(ghost->_UseFollowPositions, std::vector<Vec3>(std::begin(kMarkers), std::end(kMarkers)));
-  EXPECT_EQ(ghost->_SrcFollowPositions.size(), 5u) << "every marker is gathered";
+  EXPECT_EQ(ghost->useFollowPositions, std::vector<Vec3>(std::begin(kMarkers), std::end(kMarkers)));
+  EXPECT_EQ(ghost->srcFollowPositions.size(), 5u) << "every marker is gathered";
   EXPECT_FALSE(Logged("Cant Calculate FollowPositions / Choose Alternatives"));
 
   // A floor up: nearest first; both there are enough.
   PlacePlayer({0, 4.1f, 0});
   world.Step();
   ghost->CalcUsePositions();
-  EXPECT_EQ(ghost->_UseFollowPositions, (std::vector<Vec3>{{0, 3.2f, 4}, {0, 3.0f, 0}}));
+  EXPECT_EQ(ghost->useFollowPositions, (std::vector<Vec3>{{0, 3.2f, 4}, {0, 3.0f, 0}}));
 
   // Two use positions: the target alternates; the reset point avoids the last spawn point.
-  ghost->followPos = ghost->_UseFollowPositions[0];
+  ghost->followPos = ghost->useFollowPositions[0];
   ghost->ResetFollowPosition();
   EXPECT_EQ(ghost->followPos, Vec3(0, 3.0f, 0));
   ghost->ResetFollowPosition();

@@ -26,7 +26,7 @@ class GhostSight : public GhostLevel {
     Load(o);
     // A box in place of the capsule, so the distances her rays measure are exact to the
     // millimetre the 2 m rule needs.
-    player->_CC->SetEnabled(false);
+    player->cc->SetEnabled(false);
     player->gameObject().AddComponent<BoxCollider>()->SetSize({2 * kRadius, 1.8f, 2 * kRadius});
   }
   // Where the lower ray meets the player `gap` metres out along `direction` (level).

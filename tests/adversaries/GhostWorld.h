@@ -67,7 +67,7 @@ class GhostLevel : public testing::Test {
     ASSERT_NE(player, nullptr);
     // Past the wake-up: the player's capsule, which her eyes look for, is on again.
     world.StepSeconds(6);
-    ASSERT_TRUE(player->_CC && player->_CC->enabled());
+    ASSERT_TRUE(player->cc && player->cc->enabled());
     world.log().Clear();
   }
 

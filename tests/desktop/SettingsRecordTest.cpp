@@ -14,16 +14,16 @@ namespace {
 
 TEST(SettingsRecord, MouseSettingsSurviveTheRecordsBytes) {
   SaveTypeSettings s;
-  s._Difficulty = 3;
-  s._MouseSensitivity = 2.5f;
-  s._InvertMouseY = true;
+  s.difficulty = 3;
+  s.mouseSensitivity = 2.5f;
+  s.invertMouseY = true;
   SaveRecord decoded;
   const auto bytes = s.ToRecord().Encode();
   ASSERT_TRUE(SaveRecord::Decode(bytes, decoded));
   const SaveTypeSettings back = SaveTypeSettings::FromRecord(decoded);
-  EXPECT_EQ(back._Difficulty, 3);
-  EXPECT_FLOAT_EQ(back._MouseSensitivity, 2.5f);
-  EXPECT_TRUE(back._InvertMouseY);
+  EXPECT_EQ(back.difficulty, 3);
+  EXPECT_FLOAT_EQ(back.mouseSensitivity, 2.5f);
+  EXPECT_TRUE(back.invertMouseY);
 }
 
 TEST(SettingsRecord, AnOlderRecordWithoutMouseSettingsLoadsTheDefaults) {
@@ -34,11 +34,11 @@ TEST(SettingsRecord, AnOlderRecordWithoutMouseSettingsLoadsTheDefaults) {
   SaveRecord decoded;
   ASSERT_TRUE(SaveRecord::Decode(old.Encode(), decoded));
   const SaveTypeSettings s = SaveTypeSettings::FromRecord(decoded);
-  EXPECT_EQ(s._Difficulty, 4);
-  EXPECT_EQ(s._Graphics, 0);
-  EXPECT_EQ(s._World, 2);
-  EXPECT_FLOAT_EQ(s._MouseSensitivity, SaveTypeSettings{}._MouseSensitivity);
-  EXPECT_FALSE(s._InvertMouseY);
+  EXPECT_EQ(s.difficulty, 4);
+  EXPECT_EQ(s.graphics, 0);
+  EXPECT_EQ(s.world, 2);
+  EXPECT_FLOAT_EQ(s.mouseSensitivity, SaveTypeSettings{}.mouseSensitivity);
+  EXPECT_FALSE(s.invertMouseY);
 }
 
 TEST(SettingsRecord, AnImpossibleSensitivityFallsBackWithOneLine) {
@@ -46,7 +46,7 @@ TEST(SettingsRecord, AnImpossibleSensitivityFallsBackWithOneLine) {
     TestWorld world;
     SaveRecord r;
     r.Set("_MouseSensitivity", bad);
-    EXPECT_FLOAT_EQ(SaveTypeSettings::FromRecord(r)._MouseSensitivity, 1.0f) << bad;
+    EXPECT_FLOAT_EQ(SaveTypeSettings::FromRecord(r).mouseSensitivity, 1.0f) << bad;
     int lines = 0;
     for (const std::string& line : world.log().lines()) lines += line.find("_MouseSensitivity") != std::string::npos;
     EXPECT_EQ(lines, 1) << bad;

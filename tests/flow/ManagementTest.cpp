@@ -16,7 +16,7 @@ TEST(Management, WithoutSettingsRunsInDeveloperModeFromTheSceneStage) {
   w.Step();
   EXPECT_TRUE(w.log().Contains("DevMode"));
   EXPECT_TRUE(w.log().Contains("Go To Stage 4"));
-  EXPECT_TRUE(ManagementOf(w)->_DevMode);
+  EXPECT_TRUE(ManagementOf(w)->devMode);
   // Developer mode saves nothing.
   ManagementOf(w)->Save();
   EXPECT_FALSE(w.log().Contains("Saved!"));
@@ -82,8 +82,8 @@ TEST(Management, StartStageTable) {
     TestWorld w;
     if (c.writeSave) {
       SaveTypeGame g;
-      g._Scene = c.savedScene;
-      g._Stage = c.savedStage;
+      g.scene = c.savedScene;
+      g.stage = c.savedStage;
       SaveTypePlayer p;
       p.HP = 2;
       ASSERT_TRUE(SaveStore::Of(w.engine())->Save("Savegame_1/SaveGame", g.ToRecord()));
@@ -115,8 +115,8 @@ TEST(Management, ResumedHealthIsKeptWithinTheLadder) {
   for (const auto& [saved, expected] : {std::pair{0, 1}, {9, 4}, {-3, 1}, {3, 3}}) {
     TestWorld w;
     SaveTypeGame g;
-    g._Scene = "Level_Test";
-    g._Stage = 2;
+    g.scene = "Level_Test";
+    g.stage = 2;
     SaveTypePlayer p;
     p.HP = saved;
     SaveStore::Of(w.engine())->Save("Savegame_1/SaveGame", g.ToRecord());
@@ -151,14 +151,14 @@ TEST(Management, SaveWritesBothRecordsOfTheSlotWithTheClock) {
   ASSERT_TRUE(store.Load("Savegame_2/SaveGame", gr));
   ASSERT_TRUE(store.Load("Savegame_2/Player", pr));
   const SaveTypeGame g = SaveTypeGame::FromRecord(gr);
-  EXPECT_EQ(g._Date, "5.3.2024");
-  EXPECT_EQ(g._Time, "01:05");
-  EXPECT_EQ(g._Scene, "Level_Test");
-  EXPECT_EQ(g._Stage, 3);
+  EXPECT_EQ(g.date, "5.3.2024");
+  EXPECT_EQ(g.time, "01:05");
+  EXPECT_EQ(g.scene, "Level_Test");
+  EXPECT_EQ(g.stage, 3);
   const SaveTypePlayer p = SaveTypePlayer::FromRecord(pr);
   EXPECT_EQ(p.HP, 2);
-  EXPECT_NEAR(p._BodyRotation.y, 45, 1e-3);
-  EXPECT_NEAR(p._PlayerPosition.x, 0, 1e-3);
+  EXPECT_NEAR(p.bodyRotation.y, 45, 1e-3);
+  EXPECT_NEAR(p.playerPosition.x, 0, 1e-3);
   EXPECT_FALSE(store.Exists("Savegame_1/SaveGame"));
   Management::SetClock(nullptr);
 }

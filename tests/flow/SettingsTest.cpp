@@ -53,11 +53,11 @@ TEST(Settings, ACleanDeviceUsesTheDefaultsAndWritesThemOnPauseAndQuit) {
   w.engine().SendApplicationPause(true);
   SaveRecord r;
   ASSERT_TRUE(store.Load("Settings", r));
-  EXPECT_EQ(SaveTypeSettings::FromRecord(r)._Difficulty, 4);
+  EXPECT_EQ(SaveTypeSettings::FromRecord(r).difficulty, 4);
   s->graphics = GraphicsLevel::High;
   w.engine().SendApplicationQuit();
   ASSERT_TRUE(store.Load("Settings", r));
-  EXPECT_EQ(SaveTypeSettings::FromRecord(r)._Graphics, 3);
+  EXPECT_EQ(SaveTypeSettings::FromRecord(r).graphics, 3);
 }
 
 TEST(Settings, StoredValuesComeBackAndImpossibleOnesFallBack) {
@@ -160,7 +160,7 @@ TEST(Settings, ASecondSettingsObjectIsGoneAfterItsFrameAndChangesNothing) {
   first->UpdateGraphics();
   ASSERT_EQ(screen.width(), 1344);
   first->difficulty = Difficulty::Horror;
-  first->_SavegameSlot = 3;
+  first->savegameSlot = 3;
   LoadMenu(w, "\"InitialResolutionActive\": true");  // the menu scene again
   EXPECT_EQ(Settings::instance(), first);
   EXPECT_EQ(w.scene().FindWithTag("Settings"), &first->gameObject());
@@ -168,7 +168,7 @@ TEST(Settings, ASecondSettingsObjectIsGoneAfterItsFrameAndChangesNothing) {
   w.Step();
   EXPECT_EQ(w.scene().FindObjectsOfType<Settings>(true).size(), 1u);
   EXPECT_EQ(Settings::instance()->difficulty, Difficulty::Horror);
-  EXPECT_EQ(Settings::instance()->_SavegameSlot, 3);
+  EXPECT_EQ(Settings::instance()->savegameSlot, 3);
 }
 
 TEST(Settings, PlayTimer) {
@@ -180,14 +180,14 @@ TEST(Settings, PlayTimer) {
     float minutes, secs;
   } cases[] = {{3725.4f, 2, 5}, {59.9996f, 1, 0}, {61.0f, 1, 1}, {0.0f, 0, 0}};
   for (const auto& c : cases) {
-    s->_PlayTime = c.seconds;
+    s->playTime = c.seconds;
     EXPECT_EQ(s->GetPlayTimeMinutes(), c.minutes) << c.seconds;
     EXPECT_EQ(s->GetPlayTimeSeconds(), c.secs) << c.seconds;
   }
   s->StartTimer();
   w.StepSeconds(2);
   s->StopTimer();
-  EXPECT_NEAR(s->_PlayTime, 2.0f, 0.02f);
+  EXPECT_NEAR(s->playTime, 2.0f, 0.02f);
 }
 
 TEST(Settings, TheBackKeyQuitsExceptOnTheStandaloneHeadset) {

@@ -124,7 +124,7 @@ TEST(Stages, RespawnTableByCatch) {
     LoadLevel(w, {.stage = -1});
     w.StepSeconds(1);
     Stages* s = StagesOf(w);
-    s->_Attempt = c.catchNumber;  // the catches before this one
+    s->attempt = c.catchNumber;  // the catches before this one
     GameObject* player = w.Find("Player");
     player->transform().SetPosition({3, 0.9f, 3});
     PlayerOf(w)->GetHitVesper({0, 0, 0});
@@ -179,7 +179,7 @@ TEST(Stages, TheThirdCatchEndsTheGameAfterSixSeconds) {
     w.engine().scenes().RegisterScene("Level_End_Death", R"({ "objects": [ { "name": "TheEnd" } ] })");
     LoadLevel(w, {.withSettings = c.settings, .settingsFields = c.fields, .stage = -1});
     w.StepSeconds(1);
-    StagesOf(w)->_Attempt = 3;
+    StagesOf(w)->attempt = 3;
     PlayerOf(w)->GetHitVesper({0, 0, 0});
     const double t0 = w.engine().time().time;
     StepUntil(w, t0, 4.2);

@@ -44,23 +44,23 @@ TEST(Drawer, OpensAlongTheCabinetsFrontAndRestsNearTheEndWithoutSnapping) {
   for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
     SCOPED_TRACE(yaw);
     DrawerWorld d(yaw);
-    EXPECT_NEAR(glm::distance(d.drawer->_OpenPosition, Vec3(0, 0, -0.6f)), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(d.drawer->openPosition, Vec3(0, 0, -0.6f)), 0, 1e-5f);
     d.drawer->Action();
-    EXPECT_TRUE(d.drawer->_State);
-    EXPECT_TRUE(d.drawer->_Moving);
+    EXPECT_TRUE(d.drawer->state);
+    EXPECT_TRUE(d.drawer->moving);
     d.w.StepSeconds(0.2);
     const Vec3 midway = d.part->localPosition();
     d.drawer->Action();  // ignored while sliding
-    EXPECT_TRUE(d.drawer->_State);
+    EXPECT_TRUE(d.drawer->state);
     d.w.StepSeconds(2);
-    EXPECT_FALSE(d.drawer->_Moving);
-    const float left = glm::distance(d.part->localPosition(), d.drawer->_OpenPosition);
+    EXPECT_FALSE(d.drawer->moving);
+    const float left = glm::distance(d.part->localPosition(), d.drawer->openPosition);
     EXPECT_LE(left, 0.01f);
     EXPECT_GT(left, 0.0f) << "the drawer is not snapped onto its end";
     EXPECT_LT(midway.z, -0.1f);
 
     d.drawer->Action();
-    EXPECT_FALSE(d.drawer->_State);
+    EXPECT_FALSE(d.drawer->state);
     d.w.StepSeconds(2);
     EXPECT_LE(glm::length(d.part->localPosition()), 0.01f);
   }
@@ -77,7 +77,7 @@ TEST(Drawer, StartsInItsScenePoseAndGetsASoundSourceWhenItHasNone) {
   ASSERT_TRUE(drawer->audSource);
   drawer->Action();  // a closing sound with no clips set: silence, no failure
   w.StepSeconds(1.5);
-  EXPECT_FALSE(drawer->_State);
+  EXPECT_FALSE(drawer->state);
 }
 
 TEST(Drawer, StopsWhereItBumpsIntoThePlayerAndNextHeadsForTheOtherEnd) {
@@ -86,14 +86,14 @@ TEST(Drawer, StopsWhereItBumpsIntoThePlayerAndNextHeadsForTheOtherEnd) {
       "components": [ { "component": "CharacterController", "height": 1.8, "radius": 0.3 } ] })");
   d.drawer->Action();
   d.w.StepSeconds(2);
-  EXPECT_FALSE(d.drawer->_Moving);
-  EXPECT_TRUE(d.drawer->_State) << "the state keeps the slide's direction";
+  EXPECT_FALSE(d.drawer->moving);
+  EXPECT_TRUE(d.drawer->state) << "the state keeps the slide's direction";
   const float z = d.part->localPosition().z;
   EXPECT_LT(z, -0.01f);
   EXPECT_GT(z, -0.5f) << "stopped short of the open end";
 
   d.drawer->Action();
-  EXPECT_FALSE(d.drawer->_State);
+  EXPECT_FALSE(d.drawer->state);
   d.w.StepSeconds(2);
   EXPECT_LE(glm::length(d.part->localPosition()), 0.01f);
 }

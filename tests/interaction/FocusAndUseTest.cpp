@@ -137,12 +137,12 @@ TEST_P(FocusLockTest, ShowsUnlockOnlyWhenTheUseWillOpenIt) {
   w.Step(1);
   auto* inventory = PlayerOf(w)->gameObject().AddComponent<ItemHolderStub>();
   if (c.carried) inventory->items = {"Key"};
-  ControllerOf(w)->_Inventory = inventory;
+  ControllerOf(w)->inventory = inventory;
   w.Step(2);
   auto* caption = w.scene().FindObjectOfType<Underline>(true);
   ASSERT_NE(caption, nullptr);
   EXPECT_EQ(caption->tex->text, c.caption) << c.name;
-  EXPECT_EQ(static_cast<int>(SpriteOf(w)->_Status), c.status) << c.name;
+  EXPECT_EQ(static_cast<int>(SpriteOf(w)->status), c.status) << c.name;
   EXPECT_EQ(inventory->presented, c.status == 2 && c.carried ? "Key" : "") << c.name;
 }
 
@@ -160,12 +160,12 @@ TEST(Focus, TheKeyArrivingWhileLookingTurnsTheReticlePositiveWithinAFrame) {
   LoadLevel(w, InteractionLevel(BoxAhead("Door", 1.0f, "Interactable", R"({ "component": "Interactable", "itemName": "Key" })")));
   w.Step(1);
   auto* inventory = PlayerOf(w)->gameObject().AddComponent<ItemHolderStub>();
-  ControllerOf(w)->_Inventory = inventory;
+  ControllerOf(w)->inventory = inventory;
   w.Step(2);
-  EXPECT_EQ(SpriteOf(w)->_Status, ReticleSprite::Status::Negative);
+  EXPECT_EQ(SpriteOf(w)->status, ReticleSprite::Status::Negative);
   inventory->items = {"Key"};
   w.Step(1);
-  EXPECT_EQ(SpriteOf(w)->_Status, ReticleSprite::Status::Positive);
+  EXPECT_EQ(SpriteOf(w)->status, ReticleSprite::Status::Positive);
 }
 
 TEST(Action, TheActionKeyUsesTheFocusedObjectAndNothingInFocusIsLogged) {
@@ -190,7 +190,7 @@ TEST(Action, AWalkInObjectIsPositiveWithoutTheActionAndIgnoresIt) {
   LoadLevel(w, InteractionLevel(
                    BoxAhead("Mat", 1.0f, "Interactable", R"({ "component": "Interactable", "interactOnCollision": true })")));
   w.Step(3);
-  EXPECT_EQ(SpriteOf(w)->_Status, ReticleSprite::Status::Positive);
+  EXPECT_EQ(SpriteOf(w)->status, ReticleSprite::Status::Positive);
   ControllerOf(w)->Action();
   EXPECT_EQ(w.log().Count("Interactable:Action"), 0);
 }

@@ -61,7 +61,7 @@ struct HandWorld {
     item->Action();
     w.StepSeconds(1);
   }
-  float Alpha(objItemHands* item) { return item->_Renderer->material()->GetColor("_Color").a; }
+  float Alpha(objItemHands* item) { return item->renderer->material()->GetColor("_Color").a; }
 };
 
 TEST(Hand, TakingAnItemPutsItInTheSlotOnTheHandItemLayer) {
@@ -74,15 +74,15 @@ TEST(Hand, TakingAnItemPutsItInTheSlotOnTheHandItemLayer) {
   EXPECT_EQ(h.bottle->transform().parent(), &h.w.Find("Player/Body/Shoulder/Hand/Slot")->transform());
   EXPECT_NEAR(glm::distance(h.bottle->transform().localPosition(), Vec3(0, 0, 0.3f)), 0, 1e-5f);
   EXPECT_EQ(h.bottle->gameObject().layer(), layers::kHandItem);
-  EXPECT_TRUE(h.bottle->_Rigidbody->isKinematic());
-  EXPECT_TRUE(h.bottle->_Colliders.front()->isTrigger());
+  EXPECT_TRUE(h.bottle->rigidbody->isKinematic());
+  EXPECT_TRUE(h.bottle->colliders.front()->isTrigger());
 
   ASSERT_TRUE(h.hand->DropItem(true));
   EXPECT_FALSE(h.hand->CheckForItem());
   EXPECT_EQ(h.bottle->transform().parent(), nullptr);
   EXPECT_EQ(h.bottle->gameObject().layer(), worldLayer) << "back where the view ray finds it";
-  EXPECT_FALSE(h.bottle->_Rigidbody->isKinematic());
-  EXPECT_FALSE(h.bottle->_Colliders.front()->isTrigger());
+  EXPECT_FALSE(h.bottle->rigidbody->isKinematic());
+  EXPECT_FALSE(h.bottle->colliders.front()->isTrigger());
 }
 
 TEST(Hand, DropAndSwapRefusalTable) {
@@ -103,8 +103,8 @@ TEST(Hand, DropAndSwapRefusalTable) {
     SCOPED_TRACE(c.what);
     HandWorld h(HandScene(c.floorLayer, c.floorY));
     // Hold the bottle in the air, whatever the floor does to the items lying about.
-    h.bottle->_Rigidbody->SetIsKinematic(true);
-    h.box->_Rigidbody->SetIsKinematic(true);
+    h.bottle->rigidbody->SetIsKinematic(true);
+    h.box->rigidbody->SetIsKinematic(true);
     h.Take(h.bottle);
     ASSERT_TRUE(h.hand->CheckForItemName("Bottle"));
     if (c.wall) {
@@ -137,7 +137,7 @@ TEST(Hand, AnItemStillMovingIntoTheHandIgnoresANewRequest) {
   h.w.Step(3);
   ASSERT_TRUE(h.bottle->IsBusy());
   h.bottle->Action();  // would otherwise drop it and take it again
-  EXPECT_FALSE(h.bottle->_PlayDropSFX) << "it was never let go";
+  EXPECT_FALSE(h.bottle->playDropSFX) << "it was never let go";
   EXPECT_TRUE(h.hand->CheckForItemName("Bottle"));
 }
 
@@ -174,7 +174,7 @@ TEST(Hand, UseCounterTable) {
     }
     const bool spent = !c.answers.back();
     if (spent) {
-      EXPECT_FALSE(h.bottle->_Colliders.front()->enabled()) << "colliders go at once";
+      EXPECT_FALSE(h.bottle->colliders.front()->enabled()) << "colliders go at once";
       h.w.StepSeconds(1.5);
       EXPECT_EQ(h.w.Find("Bottle"), nullptr) << "gone after the fade";
     } else {
@@ -271,10 +271,10 @@ TEST(Hand, TheThrowGoesAlongTheViewAndTheLandingSoundIsArmedOnce) {
   h.Take(h.bottle);
   const Vec3 start = h.bottle->transform().position();
   ASSERT_TRUE(h.hand->DropItem(false));
-  EXPECT_TRUE(h.bottle->_PlayDropSFX) << "armed whatever the caller asked";
+  EXPECT_TRUE(h.bottle->playDropSFX) << "armed whatever the caller asked";
   h.w.StepSeconds(1.5);
   EXPECT_GT(h.bottle->transform().position().z - start.z, 0.1f) << "thrown forward, along the view";
-  EXPECT_FALSE(h.bottle->_PlayDropSFX) << "the first landing used it up";
+  EXPECT_FALSE(h.bottle->playDropSFX) << "the first landing used it up";
 }
 
 TEST(Hand, AnEmptyHandHidesNothingAndAnswersForNothing) {
@@ -291,9 +291,9 @@ TEST(Hand, AnEmptyHandHidesNothingAndAnswersForNothing) {
 
   h.Take(h.bottle);
   h.hand->Hide();
-  EXPECT_FALSE(h.bottle->_Renderer->enabled());
+  EXPECT_FALSE(h.bottle->renderer->enabled());
   h.hand->Show();
-  EXPECT_TRUE(h.bottle->_Renderer->enabled());
+  EXPECT_TRUE(h.bottle->renderer->enabled());
   EXPECT_FALSE(h.hand->Shoot(nullptr)) << "a bottle is not a gun";
 }
 
@@ -309,7 +309,7 @@ TEST(Hand, GesturesCrossFadeTheRigAndHeldItemsFollowIt) {
     auto* hand = w.Find("Player/Body/Shoulder/Hand")->GetComponent<Hand>();
     auto* animator = w.Find("Player/Body/Shoulder/Hand/Rig")->GetComponent<Animator>();
     w.Step();
-    ASSERT_EQ(hand->_Animator.get(), animator);
+    ASSERT_EQ(hand->animator.get(), animator);
     ASSERT_EQ(hand->_handSlot.get(), w.Find("Player/Body/Shoulder/Hand/Rig/Slot"));
     if (seed > 1) {
       hand->Animation_Shoot();  // one of three shots, drawn with equal chance

@@ -127,7 +127,7 @@ TEST(InventoryTray, LookingUpOrFocusingHidesTheTrayAgain) {
 
 TEST(InventoryTray, FollowsTheCameraAtAFixedDistanceBelow) {
   TrayWorld t;
-  const float below = t.menu->_YHeadDistance;
+  const float below = t.menu->yHeadDistance;
   EXPECT_NEAR(below, 0.5f, 1e-5f);
   t.w.Find("Player")->transform().SetPosition({3, 2, -1});
   t.w.Step();
@@ -164,7 +164,7 @@ TEST(InventoryRow, LayoutTable) {
     }
     t.Collect(s.collect);
     objItemInventory* item = t.Item(s.collect);
-    EXPECT_NEAR(item->_CalcInvPosition.x, s.slot, 1e-5f);
+    EXPECT_NEAR(item->calcInvPosition.x, s.slot, 1e-5f);
     EXPECT_NEAR(item->transform().localPosition().x, s.slot, 1e-5f);
     EXPECT_NEAR(t.inventory->transform().localPosition().x, s.row, 1e-4f);
   }
@@ -179,7 +179,7 @@ TEST(InventoryRow, AnItemCollectedWhileTheLastOneIsPresentedStillGetsTheNextSlot
   t.inventory->GrabItem("Key2");
   t.w.Step(5);
   t.Collect("Key3");
-  EXPECT_NEAR(t.Item("Key3")->_CalcInvPosition.x, 0.30f, 1e-5f);
+  EXPECT_NEAR(t.Item("Key3")->calcInvPosition.x, 0.30f, 1e-5f);
   EXPECT_NEAR(t.inventory->transform().localPosition().x, -0.15f, 1e-4f);
 }
 
@@ -207,7 +207,7 @@ TEST(InventoryRow, PresentingAtALockAndTheDelayedReturn) {
   t.Collect("Key1");
   t.Collect("Key2");
   objItemInventory* key = t.Item("Key1");
-  const Vec3 slot = key->_CalcInvPosition;
+  const Vec3 slot = key->calcInvPosition;
   const Vec3 presented(-t.inventory->transform().localPosition().x, 0, 0.4f);
 
   t.inventory->GrabItem("Nothing");
@@ -276,7 +276,7 @@ TEST(InventoryRow, CollectingTwiceIsIgnoredAndNamesMatchExactly) {
   EXPECT_TRUE(t.inventory->CheckForItemName("Key1"));
   EXPECT_FALSE(t.inventory->CheckForItemName("key1"));
   EXPECT_TRUE(t.inventory->HasAnyItems());
-  EXPECT_FALSE(t.Item("Key1")->_Colliders.front()->enabled()) << "no longer in the world";
+  EXPECT_FALSE(t.Item("Key1")->colliders.front()->enabled()) << "no longer in the world";
 }
 
 }  // namespace

@@ -28,19 +28,19 @@ TEST_P(PlacementTest, SitsOnTheSurfaceAtConstantApparentSize) {
   LoadLevel(w, InteractionLevel(c.wall > 0 ? BoxAhead("Wall", c.wall, "Untagged") : ""));
   Reticle* r = ReticleOf(w);
   ASSERT_NE(r, nullptr);
-  r->_VRMode = c.headset;
-  if (c.positive) r->_ReticleSprite->PositiveReticle();
+  r->vrMode = c.headset;
+  if (c.positive) r->reticleSprite->PositiveReticle();
   w.Step(2);
   const Vec3 pos = r->transform().localPosition();
   const float scale = r->transform().localScale().x;
   if (c.wall > 0.1f) {
     EXPECT_NEAR(pos.z, c.wall, 1e-3) << c.name;
-    EXPECT_NEAR(scale, r->_IdleScale.x * c.wall, 1e-3) << c.name;
+    EXPECT_NEAR(scale, r->idleScale.x * c.wall, 1e-3) << c.name;
   } else if (c.wall == 0) {
-    EXPECT_EQ(pos, r->_OriginalPosition) << c.name;
-    EXPECT_NEAR(scale, r->_IdleScale.x * r->_MaxRayDistance, 1e-4) << c.name;
+    EXPECT_EQ(pos, r->originalPosition) << c.name;
+    EXPECT_NEAR(scale, r->idleScale.x * r->maxRayDistance, 1e-4) << c.name;
   }
-  EXPECT_EQ(r->_ReticleSprite->_Renderer->enabled(), c.shown) << c.name;
+  EXPECT_EQ(r->reticleSprite->renderer->enabled(), c.shown) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlacementTest,
@@ -58,13 +58,13 @@ TEST(ReticleSprite, TheIdlePictureReturnsOnlyOnceTheReticleHasShrunkBack) {
   ReticleSprite* s = SpriteOf(w);
   s->PositiveReticle();
   w.StepSeconds(1.0);
-  EXPECT_EQ(s->_Renderer->sprite, s->_ActiveSprite);
+  EXPECT_EQ(s->renderer->sprite, s->activeSprite);
   s->IdleReticle();
   w.Step(1);
-  EXPECT_EQ(s->_Renderer->sprite, s->_ActiveSprite);
+  EXPECT_EQ(s->renderer->sprite, s->activeSprite);
   w.StepSeconds(1.5);
-  EXPECT_LE(s->transform().localScale().x, s->_IdleScale.x + 0.004f);
-  EXPECT_EQ(s->_Renderer->sprite, s->_IdleSprite);
+  EXPECT_LE(s->transform().localScale().x, s->idleScale.x + 0.004f);
+  EXPECT_EQ(s->renderer->sprite, s->idleSprite);
 }
 
 TEST(ReticleSprite, GazeEasingIsThreeAndAHalfTimesSlower) {
@@ -95,11 +95,11 @@ class IconTest : public ::testing::Test {
     w.Step(2);
     chest = InteractableOn(w, "Chest");
     ASSERT_NE(chest, nullptr);
-    ASSERT_TRUE(chest->_Icon);
-    icon = chest->_Icon.get();
-    ASSERT_TRUE(icon->_Icon);
+    ASSERT_TRUE(chest->icon);
+    icon = chest->icon.get();
+    ASSERT_TRUE(icon->icon);
   }
-  float Alpha() { return icon->_IconRenderer->color.a; }
+  float Alpha() { return icon->iconRenderer->color.a; }
   // The player's capsule entering and leaving the icon's volume.
   void PlayerNear(bool near) {
     Collider& capsule = *PlayerOf(w)->GetComponent<CharacterController>();
@@ -118,23 +118,23 @@ TEST_F(IconTest, FloatsOverItsObjectUnderTheIconsHome) {
   EXPECT_EQ(icon->gameObject().parent(), w.Find("Objects/InteractableIcons"));
   EXPECT_EQ(icon->owner.get(), w.Find("Chest"));
   EXPECT_NEAR(icon->transform().position().y, 0.5f + 0.6f, 1e-3);
-  EXPECT_FALSE(icon->_Icon->activeSelf());
+  EXPECT_FALSE(icon->icon->activeSelf());
 }
 
 TEST_F(IconTest, ShownAtSeventyPercentNearThePlayerAndHiddenAway) {
-  const float original = icon->_OriginalIconColor.a;
+  const float original = icon->originalIconColor.a;
   PlayerNear(true);
-  EXPECT_TRUE(icon->_Icon->activeSelf());
+  EXPECT_TRUE(icon->icon->activeSelf());
   EXPECT_NEAR(Alpha(), original * 0.7f, 1e-4);
   PlayerNear(false);
-  EXPECT_FALSE(icon->_Icon->activeSelf());
+  EXPECT_FALSE(icon->icon->activeSelf());
 }
 
 TEST_F(IconTest, FocusLightsAndGrowsItDefocusRestores) {
-  const float original = icon->_OriginalIconColor.a;
+  const float original = icon->originalIconColor.a;
   PlayerNear(true);
   chest->ReticleFocus();
-  EXPECT_NEAR(icon->_Icon->transform().localScale().x, icon->_OriginalIconScale.x * 1.08f, 1e-5);
+  EXPECT_NEAR(icon->icon->transform().localScale().x, icon->originalIconScale.x * 1.08f, 1e-5);
   w.StepSeconds(0.2);
   EXPECT_LT(Alpha(), original);
   w.StepSeconds(0.2);
@@ -143,7 +143,7 @@ TEST_F(IconTest, FocusLightsAndGrowsItDefocusRestores) {
   chest->ReticleDeFocus();
   w.StepSeconds(0.5);
   EXPECT_NEAR(Alpha(), original * 0.7f, 0.05f);
-  EXPECT_NEAR(icon->_Icon->transform().localScale().x, icon->_OriginalIconScale.x, 1e-5);
+  EXPECT_NEAR(icon->icon->transform().localScale().x, icon->originalIconScale.x, 1e-5);
 }
 
 TEST_F(IconTest, ARemovedObjectTakesItsIconAlong) {

@@ -42,7 +42,7 @@ StepLog Walk(float stick, double seconds, uint64_t seed = 7) {
   feet->footStepClip2 = audio->Clip("step2");
   feet->footStepClip3 = audio->Clip("step3");
   feet->footStepClip4 = audio->Clip("step4");
-  feet->_Footsteps = w.Find("Walker")->GetComponent<AudioSource>();
+  feet->footsteps = w.Find("Walker")->GetComponent<AudioSource>();
   StepLog log;
   const int frames = static_cast<int>(seconds / TestWorld::kDt);
   for (int i = 0; i < frames; ++i) {
@@ -50,8 +50,8 @@ StepLog Walk(float stick, double seconds, uint64_t seed = 7) {
     const float before = feet->stepCycleProgress;
     w.Step();
     if (feet->stepCycleProgress < before) {
-      log.clips.push_back(feet->_LastStepIndex);
-      EXPECT_TRUE(feet->_Footsteps->isPlaying());  // the step is heard
+      log.clips.push_back(feet->lastStepIndex);
+      EXPECT_TRUE(feet->footsteps->isPlaying());  // the step is heard
     }
   }
   return log;
@@ -168,7 +168,7 @@ TEST(Shoulder, HeldArmKeepsTheLastPitchNearLevel) {
     SCOPED_TRACE(testing::Message() << "camera pitch " << c.pitch);
     cam.SetLocalEulerAngles({c.pitch, 0, 0});
     w.StepSeconds(3);
-    EXPECT_NEAR(math::DeltaAngle(shoulder->_LockedEulX, c.held), 0, 0.01f);
+    EXPECT_NEAR(math::DeltaAngle(shoulder->lockedEulX, c.held), 0, 0.01f);
     EXPECT_NEAR(math::DeltaAngle(arm->transform().eulerAngles().x, c.held), 0, 0.5f);
     EXPECT_NEAR(glm::length(arm->transform().position() - cam.position()), 0, 1e-4f);
   }
@@ -223,19 +223,19 @@ TEST(FakeBodylight, ListsHoldEachRendererOnceAndDropDestroyedOnes) {
   auto* renderer = vase->GetComponent<Renderer>();
   light->OnTriggerEnter(*collider);
   light->OnTriggerEnter(*collider);  // a second collider, or coming back
-  EXPECT_EQ(light->_LightUpList.size(), 1u);
+  EXPECT_EQ(light->lightUpList.size(), 1u);
   w.Step(4);
   EXPECT_GT(renderer->material()->color().r, 0.5f);  // brightened
   light->OnTriggerExit(*collider);
-  EXPECT_TRUE(light->_LightUpList.empty());
-  EXPECT_EQ(light->_LightDownList.size(), 1u);
+  EXPECT_TRUE(light->lightUpList.empty());
+  EXPECT_EQ(light->lightDownList.size(), 1u);
   w.Step(4);
   EXPECT_LT(renderer->material()->color().r, 0.5f);  // darkened
   light->OnTriggerEnter(*collider);
   w.scene().Destroy(vase);
   w.Step(10);  // the routines meet the destroyed renderer and let it go
-  EXPECT_TRUE(light->_LightUpList.empty());
-  EXPECT_TRUE(light->_LightDownList.empty());
+  EXPECT_TRUE(light->lightUpList.empty());
+  EXPECT_TRUE(light->lightDownList.empty());
 }
 
 TEST(DependOnMode, InputModeTable) {

@@ -113,9 +113,9 @@ TEST(Movement, AJoystickThatStopsSendingStopsThePlayerNextFrame) {
   Body b = LoadBody(w);
   b.touch->GrabSpeed({0.5f, 1});
   w.Step();
-  EXPECT_EQ(b.rbcc->_MoveInput, Vec3(0.5f, 1, 0));
+  EXPECT_EQ(b.rbcc->moveInput, Vec3(0.5f, 1, 0));
   w.Step();
-  EXPECT_EQ(b.rbcc->_MoveInput, Vec3(0.0f));
+  EXPECT_EQ(b.rbcc->moveInput, Vec3(0.0f));
 }
 
 TEST(Movement, SpeedFadeStopsShortAndANewRequestEndsIt) {
@@ -158,7 +158,7 @@ TEST(Movement, GazeWalkingOverAPitchSequence) {
     w.Step();  // the body moved this frame on what the driver said the frame before
     const Vec3 v = MeasureVelocity(w, b, s.seconds, [] {});
     EXPECT_EQ(b.gaze->moveForward, s.walking);
-    EXPECT_EQ(b.gaze->_Walkmode, s.walkMode);
+    EXPECT_EQ(b.gaze->walkmode, s.walkMode);
     EXPECT_EQ(w.log().Count("RunMode"), s.runLines);
     EXPECT_EQ(w.log().Count("WalkMode"), s.walkLines);
     EXPECT_GE(b.rbcc->_actMaxSpeed, s.capMin);
@@ -180,10 +180,10 @@ TEST(Movement, GazeTouchButtonAndFocusGate) {
   w.input().state().headRotation = math::Euler(5, 0, 0);
   w.Step(5);
   EXPECT_TRUE(b.gaze->moveForward);  // nor does looking up stop it
-  EXPECT_NE(b.rbcc->_MoveInput, Vec3(0.0f));
+  EXPECT_NE(b.rbcc->moveInput, Vec3(0.0f));
   b.gaze->AllowMovement(false);
   w.Step();
-  EXPECT_EQ(b.rbcc->_MoveInput, Vec3(0.0f));
+  EXPECT_EQ(b.rbcc->moveInput, Vec3(0.0f));
   b.gaze->AllowMovement(true);
   b.gaze->Action();
   EXPECT_FALSE(b.gaze->moveForward);
@@ -195,15 +195,15 @@ TEST(Movement, HeightLock) {
     SCOPED_TRACE("a level that holds the height");
     TestWorld w;
     Body b = LoadBody(w, {.bodyFields = R"("_StaticY": true)", .start = {0, 2, 0}});
-    EXPECT_FLOAT_EQ(b.rbcc->_Gravity, 0);
+    EXPECT_FLOAT_EQ(b.rbcc->gravity, 0);
     MeasureVelocity(w, b, 0.5, [&] { b.touch->GrabSpeed({0, 1}); });
     EXPECT_FLOAT_EQ(b.object->transform().position().y, 2);
-    b.rbcc->_StaticY = false;  // crouching lets go
+    b.rbcc->staticY = false;  // crouching lets go
     b.object->transform().SetPosition({0, 3, 0});
     w.Step();
     EXPECT_FLOAT_EQ(b.object->transform().position().y, 3);
     b.rbcc->RestoreHeightLock();  // standing holds again, where the player stands now
-    EXPECT_TRUE(b.rbcc->_StaticY);
+    EXPECT_TRUE(b.rbcc->staticY);
     w.Step(5);
     EXPECT_FLOAT_EQ(b.object->transform().position().y, 3);
     b.object->transform().SetPosition({1, 1.5f, 0});  // placed elsewhere
@@ -216,7 +216,7 @@ TEST(Movement, HeightLock) {
     TestWorld w;
     Body b = LoadBody(w);
     b.rbcc->RestoreHeightLock();
-    EXPECT_FALSE(b.rbcc->_StaticY);
+    EXPECT_FALSE(b.rbcc->staticY);
     b.object->transform().SetPosition({0, 2, 0});
     w.Step(10);
     EXPECT_NEAR(b.object->transform().position().y, 0.9f, 0.1f);  // fell to the floor, not to 0

@@ -107,7 +107,7 @@ TEST(Player, TheGhostsCatchLeavesThreeHealthAndStartsTheRespawn) {
   ASSERT_EQ(p->HP, 1);
   p->GetHitVesper({0, 0, 5});
   EXPECT_EQ(p->HP, 3);
-  EXPECT_EQ(StagesOf(w)->_Attempt, 2);
+  EXPECT_EQ(StagesOf(w)->attempt, 2);
   EXPECT_FALSE(w.Find("Player/Interface")->activeSelf());
 }
 
@@ -119,11 +119,11 @@ TEST(Player, SwitchingStandingTwiceRestoresTheHeights) {
   nw::Transform& head = w.Find("Player/Body/Head")->transform();
   const float headY = head.localPosition().y, ccHeight = cc->height();
   p->SwitchStanding();
-  EXPECT_FALSE(p->_IsStanding);
+  EXPECT_FALSE(p->isStanding);
   EXPECT_NEAR(cc->height(), 0.4f, 1e-5);
   EXPECT_NEAR(head.localPosition().y, 0.4f, 1e-5);
   p->SwitchStanding();
-  EXPECT_TRUE(p->_IsStanding);
+  EXPECT_TRUE(p->isStanding);
   EXPECT_NEAR(cc->height(), ccHeight, 1e-5);
   EXPECT_NEAR(head.localPosition().y, headY, 1e-5);
 }
