@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeOverlap.h"
 
 namespace nw {
 
@@ -130,28 +131,39 @@ struct Touching {
 
 struct TriggerScan : btCollisionWorld::ContactResultCallback {
   TriggerScan(const Impl& w, Collider& t, const btCollisionObject* o) : world(w), trigger(t), self(o) {}
+  // Bullet asks this of every neighbour whose bounds meet the trigger's. The cheap checks come
+  // first (most neighbours are scenery, which only pairs with a trigger that moves); a pair of
+  // primitive shapes is answered here exactly, so only odd shapes reach Bullet's narrowphase.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (o == self) return false;
     Collider* other = Impl::ColliderOf(o);
-    if (!Impl::Live(other) || other == &trigger) return false;
-    if (!Impl::Moves(trigger) && !Impl::Moves(*other)) return false;
+    if (!other || other == &trigger) return false;
+    if (!triggerMoves && !Impl::Moves(*other)) return false;
     if (trigger.state().body && trigger.state().body == other->state().body) return false;
-    return world.LayersTouch(trigger, *other);
+    if (!Impl::Live(other) || !world.LayersTouch(trigger, *other)) return false;
+    if (const std::optional<bool> touching = PrimitivesOverlap(*self, *o)) {
+      if (*touching) Add(other);
+      return false;
+    }
+    return true;
+  }
+  void Add(Collider* c) const {
+    if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {
     if (cp.getDistance() > 0) return 0;
     const btCollisionObject* o =
         w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
-    Collider* c = Impl::ColliderOf(o);
-    if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    if (Collider* c = Impl::ColliderOf(o)) Add(c);
     return 0;
   }
   const Impl& world;
   Collider& trigger;
   const btCollisionObject* self;
-  std::vector<Collider*> found;
+  const bool triggerMoves = Impl::Moves(trigger);
+  mutable std::vector<Collider*> found;
 };
 
 Impl::PairKey KeyOf(const Collider& a, const Collider& b) {
