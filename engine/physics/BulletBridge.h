@@ -5,7 +5,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -39,6 +38,8 @@ struct ColliderState {
   bool isController = false;
   bool registered = false;
   bool dirty = false;
+  bool listedAsTrigger = false;  // in the world's list of trigger volumes
+  size_t index = 0;              // its place in the world's list of colliders
   Vec3 builtScale{1.0f};
   PhysicsWorld* world = nullptr;
 };
@@ -98,18 +99,23 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   uint64_t nextSeq = 1;
-  std::vector<Collider*> colliders;  // in joining order
+  std::vector<Collider*> colliders;  // in no particular order (removal swaps in the last one)
+  std::vector<Collider*> triggers;   // the trigger volumes among them
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> dirtyColliders;
   std::vector<Rigidbody*> dirtyBodies;
   bool writingBack = false;
 
+  using PairKey = std::pair<uint64_t, uint64_t>;  // the two colliders' joining numbers, lower first
   struct Pair {
+    PairKey key;
     Ref<Collider> a, b;  // a joined first
   };
-  using PairKey = std::pair<uint64_t, uint64_t>;
-  std::map<PairKey, Pair> triggerPairs;
-  std::map<PairKey, Pair> contactPairs;
+  // The pairs that touched at the last step, sorted by key.
+  std::vector<Pair> triggerPairs;
+  std::vector<Pair> contactPairs;
+  void ListCollider(Collider& c);
+  void UnlistCollider(Collider& c);
 };
 
 }  // namespace nw

@@ -123,12 +123,6 @@ namespace {
 // Manifolds keep points a little apart; closer than this counts as touching.
 constexpr float kTouching = 0.01f;
 
-struct Touching {
-  Ref<Collider> a, b;
-  std::vector<ContactPoint> onA;  // normals towards a
-  Vec3 impulse{0.0f};
-};
-
 struct TriggerScan : btCollisionWorld::ContactResultCallback {
   TriggerScan(const Impl& w, Collider& t, const btCollisionObject* o) : world(w), trigger(t), self(o) {}
   // Bullet asks this of every neighbour whose bounds meet the trigger's. The cheap checks come
@@ -169,10 +163,75 @@ struct TriggerScan : btCollisionWorld::ContactResultCallback {
 Impl::PairKey KeyOf(const Collider& a, const Collider& b) {
   return {std::min(a.state().seq, b.state().seq), std::max(a.state().seq, b.state().seq)};
 }
+
+bool ByKey(const Impl::Pair& p, const Impl::PairKey& key) { return p.key < key; }
+
+bool StillPaired(const std::vector<Impl::Pair>& pairs, const Impl::PairKey& key) {
+  auto it = std::lower_bound(pairs.begin(), pairs.end(), key, ByKey);
+  return it != pairs.end() && it->key == key;
+}
+
+// Whether any component would hear a collision hook of this collider: on its object, or on its
+// body's. Most contacts are between crates and the floor that nobody listens to; their contact
+// points are never gathered.
+bool HearsCollisions(const Collider& c) {
+  auto hears = [](const GameObject& g) {
+    for (const auto& comp : g.components())
+      if (comp->type().hooks & hooks::kCollision) return true;
+    return false;
+  };
+  if (hears(c.gameObject())) return true;
+  const Rigidbody* b = c.state().body;
+  return b && &b->gameObject() != &c.gameObject() && hears(b->gameObject());
+}
+
+// What touches now (sorted by key, one entry a pair) against the pairs of the last step: the
+// events to send, in key order, enters and stays first and then the exits. `now` entries carry a
+// `key`, an `a` and a `b` (raw colliders, alive for the whole pass).
+struct PairEvents {
+  std::vector<std::pair<Phase, size_t>> current;  // enter or stay, index into `now`
+  std::vector<Impl::Pair> left;                   // pairs of the last step that ended
+};
+
+template <class Touch>
+PairEvents Compare(const std::vector<Touch>& now, std::vector<Impl::Pair>& pairs) {
+  PairEvents events;
+  std::vector<Impl::Pair> next;
+  next.reserve(now.size());
+  size_t old = 0;
+  for (size_t i = 0; i < now.size(); ++i) {
+    while (old < pairs.size() && pairs[old].key < now[i].key) events.left.push_back(std::move(pairs[old++]));
+    if (old < pairs.size() && pairs[old].key == now[i].key) {
+      events.current.emplace_back(Phase::Stay, i);
+      next.push_back(std::move(pairs[old++]));  // its handles are still good
+    } else {
+      events.current.emplace_back(Phase::Enter, i);
+      next.push_back(Impl::Pair{now[i].key, now[i].a, now[i].b});
+    }
+  }
+  while (old < pairs.size()) events.left.push_back(std::move(pairs[old++]));
+  pairs = std::move(next);
+  return events;
+}
+
+struct Touching {
+  Impl::PairKey key;
+  Collider* a;
+  Collider* b;
+  bool heard;
+  std::vector<ContactPoint> onA;  // normals towards a; gathered only when heard
+  Vec3 impulse{0.0f};
+};
+
+struct Overlapping {
+  Impl::PairKey key;
+  Collider* a;
+  Collider* b;
+};
 }  // namespace
 
 void PhysicsWorld::Impl::DeliverContacts() {
-  std::map<PairKey, Touching> now;
+  std::vector<Touching> now;
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -184,10 +243,13 @@ void PhysicsWorld::Impl::DeliverContacts() {
     const bool flip = c1->state().seq < c0->state().seq;
     Collider* a = flip ? c1 : c0;
     Collider* b = flip ? c0 : c1;
-    Touching t{a, b, {}, Vec3(0.0f)};
+    Touching t{KeyOf(*a, *b), a, b, HearsCollisions(*a) || HearsCollisions(*b), {}, Vec3(0.0f)};
+    bool touching = false;
     for (int p = 0; p < m->getNumContacts(); ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
       if (pt.getDistance() > kTouching) continue;
+      touching = true;
+      if (!t.heard) break;
       // Bullet's normal points from body1 to body0.
       const Vec3 towards0 = ToVec(pt.m_normalWorldOnB);
       const Vec3 towardsA = flip ? -towards0 : towards0;
@@ -195,97 +257,86 @@ void PhysicsWorld::Impl::DeliverContacts() {
       t.onA.push_back({point, towardsA, pt.getDistance(), a, b});
       t.impulse += towardsA * pt.getAppliedImpulse();
     }
-    if (t.onA.empty()) continue;
-    auto [it, fresh] = now.try_emplace(KeyOf(*a, *b), std::move(t));
-    if (!fresh) {  // a second manifold of the same pair
-      for (auto& cp : t.onA) it->second.onA.push_back(cp);
-      it->second.impulse += t.impulse;
+    if (touching) now.push_back(std::move(t));
+  }
+  std::sort(now.begin(), now.end(), [](const Touching& x, const Touching& y) { return x.key < y.key; });
+  // A pair with two manifolds (compound shapes) is one contact.
+  for (size_t i = 1; i < now.size();) {
+    if (now[i].key == now[i - 1].key) {
+      for (auto& cp : now[i].onA) now[i - 1].onA.push_back(cp);
+      now[i - 1].impulse += now[i].impulse;
+      now.erase(now.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
     }
   }
 
-  struct Event {
-    Phase phase;
-    PairKey key;
-    Touching touch;
-  };
-  std::vector<Event> events;
-  for (auto& [key, t] : now)
-    events.push_back({contactPairs.count(key) ? Phase::Stay : Phase::Enter, key, t});
-  for (auto& [key, p] : contactPairs)
-    if (!now.count(key)) events.push_back({Phase::Exit, key, Touching{p.a, p.b, {}, Vec3(0.0f)}});
-  contactPairs.clear();
-  for (auto& [key, t] : now) contactPairs[key] = Pair{t.a, t.b};
-
-  for (Event& e : events) {
-    Collider* a = e.touch.a.get();
-    Collider* b = e.touch.b.get();
-    if (!a || !b) continue;
+  PairEvents events = Compare(now, contactPairs);
+  for (auto [phase, i] : events.current) {
+    Touching& t = now[i];
     // A hook earlier in this pass may have ended the pair already.
-    if (e.phase != Phase::Exit && !contactPairs.count(e.key)) continue;
+    if (!t.heard || !StillPaired(contactPairs, t.key)) continue;
     std::vector<ContactPoint> onB;
-    for (const ContactPoint& cp : e.touch.onA)
-      onB.push_back({cp.point, -cp.normal, cp.separation, b, a});
-    const Collision forA = Describe(*a, *b, e.touch.onA, e.touch.impulse);
-    const Collision forB = Describe(*b, *a, std::move(onB), -e.touch.impulse);
-    SendCollision(e.phase, *a, forA);
-    if (e.phase != Phase::Exit && !contactPairs.count(e.key)) continue;
-    if (Collider* bb = e.touch.b.get()) SendCollision(e.phase, *bb, forB);
+    for (const ContactPoint& cp : t.onA) onB.push_back({cp.point, -cp.normal, cp.separation, t.b, t.a});
+    SendCollision(phase, *t.a, Describe(*t.a, *t.b, t.onA, t.impulse));
+    if (!StillPaired(contactPairs, t.key)) continue;
+    SendCollision(phase, *t.b, Describe(*t.b, *t.a, std::move(onB), -t.impulse));
+  }
+  for (const Pair& p : events.left) {
+    Collider* a = p.a.get();
+    Collider* b = p.b.get();
+    if (!a || !b) continue;
+    SendCollision(Phase::Exit, *a, Describe(*a, *b, {}, Vec3(0.0f)));
+    if ((a = p.a.get()) && (b = p.b.get())) SendCollision(Phase::Exit, *b, Describe(*b, *a, {}, Vec3(0.0f)));
   }
 }
 
 void PhysicsWorld::Impl::DeliverTriggers() {
-  std::map<PairKey, Pair> now;
-  for (Collider* c : colliders) {
-    if (!c->isTrigger() || !Live(c)) continue;
+  std::vector<Overlapping> now;
+  for (Collider* c : triggers) {
+    if (!Live(c)) continue;
     const btCollisionObject* o = c->state().object.get();
     if (!o) continue;
     TriggerScan scan(*this, *c, o);
     world.contactTest(const_cast<btCollisionObject*>(o), scan);
     for (Collider* other : scan.found) {
       const bool first = c->state().seq < other->state().seq;
-      now.try_emplace(KeyOf(*c, *other), Pair{first ? c : other, first ? other : c});
+      now.push_back({KeyOf(*c, *other), first ? c : other, first ? other : c});
     }
   }
-  struct Event {
-    Phase phase;
-    PairKey key;
-    Pair pair;
-  };
-  std::vector<Event> events;
-  for (auto& [key, p] : now) events.push_back({triggerPairs.count(key) ? Phase::Stay : Phase::Enter, key, p});
-  for (auto& [key, p] : triggerPairs)
-    if (!now.count(key)) events.push_back({Phase::Exit, key, p});
-  triggerPairs = now;
+  std::sort(now.begin(), now.end(), [](const Overlapping& x, const Overlapping& y) { return x.key < y.key; });
+  // Two triggers inside each other find each other twice.
+  now.erase(std::unique(now.begin(), now.end(),
+                        [](const Overlapping& x, const Overlapping& y) { return x.key == y.key; }),
+            now.end());
 
-  for (Event& e : events) {
-    if (e.phase != Phase::Exit && !triggerPairs.count(e.key)) continue;
-    Collider* a = e.pair.a.get();
-    Collider* b = e.pair.b.get();
+  PairEvents events = Compare(now, triggerPairs);
+  for (auto [phase, i] : events.current) {
+    const Overlapping& o = now[i];
+    if (!StillPaired(triggerPairs, o.key)) continue;
+    SendTrigger(phase, *o.a, *o.b);
+    if (StillPaired(triggerPairs, o.key)) SendTrigger(phase, *o.b, *o.a);
+  }
+  for (const Pair& p : events.left) {
+    Collider* a = p.a.get();
+    Collider* b = p.b.get();
     if (!a || !b) continue;
-    SendTrigger(e.phase, *a, *b);
-    if (e.phase != Phase::Exit && !triggerPairs.count(e.key)) continue;
-    if ((a = e.pair.a.get()) && (b = e.pair.b.get())) SendTrigger(e.phase, *b, *a);
+    SendTrigger(Phase::Exit, *a, *b);
+    if ((a = p.a.get()) && (b = p.b.get())) SendTrigger(Phase::Exit, *b, *a);
   }
 }
 
 void PhysicsWorld::Impl::EndPairsOf(Collider& c, bool sendExits) {
   std::vector<Pair> triggers, contacts;
-  for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-    if (it->second.a.get() == &c || it->second.b.get() == &c) {
-      triggers.push_back(it->second);
-      it = triggerPairs.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = contactPairs.begin(); it != contactPairs.end();) {
-    if (it->second.a.get() == &c || it->second.b.get() == &c) {
-      contacts.push_back(it->second);
-      it = contactPairs.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  auto take = [&c](std::vector<Pair>& from, std::vector<Pair>& to) {
+    std::erase_if(from, [&](Pair& p) {
+      if (p.a.get() != &c && p.b.get() != &c) return false;
+      to.push_back(p);
+      return true;
+    });
+  };
+  take(triggerPairs, triggers);
+  take(contactPairs, contacts);
   if (!sendExits) return;
   for (const Pair& p : triggers) {
     Collider* a = p.a.get();

@@ -113,7 +113,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   st.world = &owner;
   st.registered = true;
   st.seq = nextSeq++;
-  colliders.push_back(&c);
+  ListCollider(c);
   c.transform().AddObserver(&c);
   RebuildCollider(c);
 }
@@ -123,8 +123,8 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool sendExits) {
   if (!st.registered) return;
   st.registered = false;
   c.transform().RemoveObserver(&c);
-  std::erase(colliders, &c);
-  std::erase(dirtyColliders, &c);
+  UnlistCollider(c);
+  if (st.dirty) std::erase(dirtyColliders, &c);
   st.dirty = false;
   if (st.object) {
     if (st.object->getBroadphaseHandle()) world.removeCollisionObject(st.object.get());
@@ -142,9 +142,29 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool sendExits) {
   EndPairsOf(c, sendExits);
 }
 
+void PhysicsWorld::Impl::ListCollider(Collider& c) {
+  c.state().index = colliders.size();
+  colliders.push_back(&c);
+}
+
+void PhysicsWorld::Impl::UnlistCollider(Collider& c) {
+  ColliderState& st = c.state();
+  Collider* last = colliders.back();
+  colliders[st.index] = last;
+  last->state().index = st.index;
+  colliders.pop_back();
+  if (st.listedAsTrigger) std::erase(triggers, &c);
+  st.listedAsTrigger = false;
+}
+
 void PhysicsWorld::Impl::RebuildCollider(Collider& c) {
   ColliderState& st = c.state();
   if (!st.registered) return;
+  if (c.isTrigger() != st.listedAsTrigger) {
+    if (st.listedAsTrigger) std::erase(triggers, &c);
+    else triggers.push_back(&c);
+    st.listedAsTrigger = c.isTrigger();
+  }
   if (st.object) {
     if (st.object->getBroadphaseHandle()) world.removeCollisionObject(st.object.get());
     st.object.reset();
