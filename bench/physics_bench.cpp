@@ -21,6 +21,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/runtime/Runtime.h"
 
+#include <btBulletDynamicsCommon.h>
+
 namespace nw {
 namespace {
 
@@ -51,6 +53,13 @@ class HouseLevel {
   PhysicsWorld& physics() { return *physics_; }
   const std::vector<Rigidbody*>& bodies() const { return bodies_; }
   int staticBoxes() const { return boxes_; }
+  // What was built, for the same world in Bullet alone.
+  struct Placed {
+    Vec3 center, size;  // a ball's size is its diameter
+    bool ball = false;
+    float mass = 0;     // 0: scenery
+  };
+  const std::vector<Placed>& placed() const { return placed_; }
 
   // A capsule standing in the middle of a clear room on the ground floor.
   CharacterController* AddPlayer(Vec3 at) {
@@ -69,6 +78,7 @@ class HouseLevel {
     GameObject* g = engine_->scene().CreateGameObject("Static");
     g->transform().SetPosition(center);
     g->AddComponent<BoxCollider>()->SetSize(size);
+    placed_.push_back({center, size});
     ++boxes_;
   }
 
@@ -126,17 +136,27 @@ class HouseLevel {
       GameObject* g = engine_->scene().CreateGameObject("Body");
       g->transform().SetPosition({-10.5f + (i % 7) * 0.8f, 0.3f + (i / 7) * 0.05f,
                                   -6.5f + (i / 7) * 0.8f});
-      if (i % 2) g->AddComponent<BoxCollider>()->SetSize(Vec3(0.3f + 0.2f * unit(rng)));
-      else g->AddComponent<SphereCollider>()->SetRadius(0.15f + 0.1f * unit(rng));
+      Placed p{g->transform().position(), Vec3(0.0f)};
+      if (i % 2) {
+        p.size = Vec3(0.3f + 0.2f * unit(rng));
+        g->AddComponent<BoxCollider>()->SetSize(p.size);
+      } else {
+        p.ball = true;
+        p.size = Vec3(2 * (0.15f + 0.1f * unit(rng)));
+        g->AddComponent<SphereCollider>()->SetRadius(p.size.x / 2);
+      }
       auto* body = g->AddComponent<Rigidbody>();
-      body->SetMass(1.0f + 4.0f * unit(rng));
+      p.mass = 1.0f + 4.0f * unit(rng);
+      body->SetMass(p.mass);
       bodies_.push_back(body);
+      placed_.push_back(p);
     }
   }
 
   std::unique_ptr<Engine> engine_;
   PhysicsWorld* physics_ = nullptr;
   std::vector<Rigidbody*> bodies_;
+  std::vector<Placed> placed_;
   int boxes_ = 0;
 };
 
@@ -144,6 +164,77 @@ HouseLevel& Level() {
   static HouseLevel level;
   return level;
 }
+
+// The same house in Bullet alone, set up as our world sets it up (sleeping scenery whose bounds
+// are not refreshed every step, the same margins, a step per fixed step): what a physics step
+// costs before our colliders, contacts and triggers come into it.
+class RawBulletHouse {
+ public:
+  explicit RawBulletHouse(const HouseLevel& level) {
+    world_.setForceUpdateAllAabbs(false);
+    world_.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    world_.setGravity(btVector3(0, -9.81f, 0));
+    for (const HouseLevel::Placed& p : level.placed()) {
+      std::unique_ptr<btCollisionShape> shape;
+      if (p.ball) {
+        shape = std::make_unique<btSphereShape>(p.size.x / 2);
+      } else {
+        const Vec3 half = p.size * 0.5f;
+        shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+        shape->setMargin(std::min(0.04f, std::min(half.x, std::min(half.y, half.z)) * 0.5f));
+      }
+      const btTransform pose(btQuaternion::getIdentity(), btVector3(p.center.x, p.center.y, p.center.z));
+      if (p.mass == 0) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(shape.get());
+        o->setWorldTransform(pose);
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        o->setActivationState(ISLAND_SLEEPING);
+        world_.addCollisionObject(o.get(), 1, 2);
+        objects_.push_back(std::move(o));
+      } else {
+        btVector3 inertia(0, 0, 0);
+        shape->calculateLocalInertia(p.mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(p.mass, nullptr, shape.get(), inertia);
+        info.m_startWorldTransform = pose;
+        auto b = std::make_unique<btRigidBody>(info);
+        world_.addRigidBody(b.get(), 2, 1 | 2);
+        bodies_.push_back(b.get());
+        objects_.push_back(std::move(b));
+      }
+      shapes_.push_back(std::move(shape));
+    }
+    for (int i = 0; i < 400; ++i) Step();
+  }
+  ~RawBulletHouse() {
+    for (auto& o : objects_) world_.removeCollisionObject(o.get());
+  }
+  void Step() { world_.stepSimulation(kFixedStep, 0, kFixedStep); }
+  void WakeAll() {
+    for (btRigidBody* b : bodies_) b->activate(true);
+  }
+  int sleeping() const {
+    int n = 0;
+    for (const btRigidBody* b : bodies_) n += !b->isActive();
+    return n;
+  }
+
+ private:
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+  std::vector<btRigidBody*> bodies_;
+};
+
+RawBulletHouse& RawLevel() {
+  static RawBulletHouse raw(Level());
+  return raw;
+}
+
 
 void BM_Raycast30m(benchmark::State& state) {
   HouseLevel& level = Level();
@@ -223,6 +314,24 @@ void BM_PhysicsStepBodiesAwake(benchmark::State& state) {
   state.counters["bodies"] = static_cast<double>(level.bodies().size());
 }
 BENCHMARK(BM_PhysicsStepBodiesAwake)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The raw-library counterparts of the two steps above: the goals are our step within 1.5x of
+// Bullet's at rest and 1.3x awake (compare the medians of one run).
+void BM_RawBulletStepBodiesAtRest(benchmark::State& state) {
+  RawBulletHouse& raw = RawLevel();
+  for (auto _ : state) raw.Step();
+  state.counters["sleeping"] = raw.sleeping();
+}
+BENCHMARK(BM_RawBulletStepBodiesAtRest)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_RawBulletStepBodiesAwake(benchmark::State& state) {
+  RawBulletHouse& raw = RawLevel();
+  for (auto _ : state) {
+    raw.WakeAll();
+    raw.Step();
+  }
+}
+BENCHMARK(BM_RawBulletStepBodiesAwake)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace nw
