@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
@@ -90,8 +91,10 @@ void Scene::Register(Component* c) {
 }
 
 void Scene::Unregister(Component* c) {
-  for (auto& s : added_)
-    if (s.component == c) s.component = nullptr;
+  // Components join `added_` in the order of their numbers, so both lists are searched.
+  auto pending = std::lower_bound(added_.begin(), added_.end(), c->order_,
+                                  [](const Slot& a, uint64_t seq) { return a.seq < seq; });
+  if (pending != added_.end() && pending->component == c) pending->component = nullptr;
   const Slot key{c->type().executionOrder, c->order_, 0, nullptr};
   auto it = std::lower_bound(behaviours_.begin(), behaviours_.end(), key, [](const Slot& a, const Slot& b) {
     return a.order != b.order ? a.order < b.order : a.seq < b.seq;
@@ -105,10 +108,13 @@ void Scene::MergePending() {
     const auto less = [](const Slot& a, const Slot& b) {
       return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     };
-    for (const Slot& s : added_) {
-      if (!s.component) continue;
-      behaviours_.insert(std::upper_bound(behaviours_.begin(), behaviours_.end(), s, less), s);
-    }
+    std::erase_if(added_, [](const Slot& s) { return !s.component; });
+    std::stable_sort(added_.begin(), added_.end(), less);
+    std::vector<Slot> merged;
+    merged.reserve(behaviours_.size() + added_.size());
+    std::merge(behaviours_.begin(), behaviours_.end(), added_.begin(), added_.end(),
+               std::back_inserter(merged), less);
+    behaviours_ = std::move(merged);
     added_.clear();
   }
 }

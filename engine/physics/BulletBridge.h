@@ -46,6 +46,8 @@ struct ColliderState {
 
 struct BodyState {
   std::unique_ptr<btRigidBody> body;
+  std::vector<Collider*> riders;  // the colliders that move with it
+  size_t index = 0;               // its place in the world's list of bodies
   std::unique_ptr<btCollisionShape> empty;  // a body with no solid collider of its own
   Collider* primary = nullptr;
   bool registered = false;
@@ -101,7 +103,7 @@ struct PhysicsWorld::Impl {
   uint64_t nextSeq = 1;
   std::vector<Collider*> colliders;  // in no particular order (removal swaps in the last one)
   std::vector<Collider*> triggers;   // the trigger volumes among them
-  std::vector<Rigidbody*> bodies;
+  std::vector<Rigidbody*> bodies;    // in no particular order (removal swaps in the last one)
   std::vector<Collider*> dirtyColliders;
   std::vector<Rigidbody*> dirtyBodies;
   bool writingBack = false;
@@ -116,6 +118,7 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> contactPairs;
   void ListCollider(Collider& c);
   void UnlistCollider(Collider& c);
+  void SetBody(Collider& c, Rigidbody* body);
 };
 
 }  // namespace nw

@@ -138,7 +138,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool sendExits) {
   }
   st.primary = false;
   st.shape.reset();
-  st.body = nullptr;
+  SetBody(c, nullptr);
   EndPairsOf(c, sendExits);
 }
 
@@ -155,6 +155,14 @@ void PhysicsWorld::Impl::UnlistCollider(Collider& c) {
   colliders.pop_back();
   if (st.listedAsTrigger) std::erase(triggers, &c);
   st.listedAsTrigger = false;
+}
+
+void PhysicsWorld::Impl::SetBody(Collider& c, Rigidbody* body) {
+  ColliderState& st = c.state();
+  if (st.body == body) return;
+  if (st.body) std::erase(st.body->state().riders, &c);
+  st.body = body;
+  if (body) body->state().riders.push_back(&c);
 }
 
 void PhysicsWorld::Impl::RebuildCollider(Collider& c) {
@@ -177,14 +185,14 @@ void PhysicsWorld::Impl::RebuildCollider(Collider& c) {
   }
   st.builtScale = ScaleOf(c.transform());
   st.shape = c.BuildShape(st.builtScale);
-  st.body = nullptr;
+  SetBody(c, nullptr);
   if (!st.shape) {
     Log::Warning("Collider on '" + c.gameObject().path() + "' has no shape to collide with");
     return;
   }
   if (!st.isController) {
     Rigidbody* b = c.GetComponentInParent<Rigidbody>(true);
-    if (b && b->state().registered) st.body = b;
+    if (b && b->state().registered) SetBody(c, b);
   }
   if (st.body && !c.isTrigger() && &st.body->gameObject() == &c.gameObject() &&
       st.body->state().primary == nullptr) {
@@ -219,15 +227,20 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
   if (bs.registered) return;
   bs.world = &owner;
   bs.registered = true;
+  bs.index = bodies.size();
   bodies.push_back(&b);
   b.transform().AddObserver(&b);
   bs.empty = std::make_unique<btEmptyShape>();
   btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, bs.empty.get());
   bs.body = std::make_unique<btRigidBody>(info);
   ApplyBodySettings(b);
-  // Colliders below it now move with it.
-  for (Collider* c : std::vector<Collider*>(colliders))
-    if (c->gameObject().transform().IsChildOf(b.transform())) RebuildCollider(*c);
+  // Colliders below it now move with it (rebuilt in the order they joined, as ever).
+  std::vector<Collider*> below;
+  for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true))
+    if (c->state().registered) below.push_back(c);
+  std::sort(below.begin(), below.end(),
+            [](const Collider* x, const Collider* y) { return x->state().seq < y->state().seq; });
+  for (Collider* c : below) RebuildCollider(*c);
 }
 
 void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
@@ -235,8 +248,12 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
   if (!bs.registered) return;
   bs.registered = false;
   b.transform().RemoveObserver(&b);
-  std::erase(bodies, &b);
-  std::erase(dirtyBodies, &b);
+  Rigidbody* last = bodies.back();
+  bodies[bs.index] = last;
+  last->state().index = bs.index;
+  bodies.pop_back();
+  if (bs.dirty) std::erase(dirtyBodies, &b);
+  bs.dirty = false;
   if (bs.body && bs.body->getBroadphaseHandle()) world.removeRigidBody(bs.body.get());
   if (bs.primary) {
     bs.primary->state().primary = false;
@@ -245,16 +262,15 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
   bs.body.reset();
   bs.inWorld = false;
   // Its colliders stay, as scenery or with the next body up.
-  for (Collider* c : std::vector<Collider*>(colliders))
-    if (c->state().body == &b) RebuildCollider(*c);
+  for (Collider* c : std::vector<Collider*>(bs.riders)) RebuildCollider(*c);
 }
 
 void PhysicsWorld::Impl::RebuildBody(Rigidbody& b) {
   if (!b.state().registered) return;
   ApplyBodySettings(b);
   // Kinematic and dynamic riders differ in their broadphase group.
-  for (Collider* c : std::vector<Collider*>(colliders))
-    if (c->state().body == &b && !c->state().primary) RebuildCollider(*c);
+  for (Collider* c : std::vector<Collider*>(b.state().riders))
+    if (!c->state().primary) RebuildCollider(*c);
 }
 
 void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody& b) {
