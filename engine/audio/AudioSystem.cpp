@@ -63,11 +63,11 @@ void AudioSystem::RegisterClip(std::shared_ptr<const AudioClip> clip) {
   clips_[clip->name] = std::move(clip);
 }
 
-void AudioSystem::Add(AudioSource* s) { sources_.push_back(s); }
+void AudioSystem::Add(AudioSource* s) { sources_.Add(s); }
 void AudioSystem::Add(AudioListener* l) { listeners_.push_back(l); }
 
 void AudioSystem::Remove(AudioSource* s) {
-  std::erase_if(sources_, [s](const Ref<AudioSource>& r) { return !r || r.get() == s; });
+  sources_.Remove(s);
 }
 
 void AudioSystem::Remove(AudioListener* l) {
@@ -85,8 +85,7 @@ void AudioSystem::RenderStep() {
     }
   }
   backend_->SetListener(position, rotation, AudioListener::volume());
-  for (const Ref<AudioSource>& s : sources_)
-    if (s) s->SyncVoices();
+  for (AudioSource* s : sources_.items()) s->SyncVoices();
   backend_->Advance(engine_.time().unscaledDeltaTime);
 }
 

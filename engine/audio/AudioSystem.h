@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/HandleList.h"
 #include "engine/core/Object.h"
 #include "engine/core/Subsystem.h"
 
@@ -48,7 +49,7 @@ class AudioSystem : public Subsystem {
   std::unique_ptr<AudioBackend> backend_;
   std::vector<std::string> searchPath_;
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
-  std::vector<Ref<AudioSource>> sources_;
+  HandleList<AudioSource> sources_;
   std::vector<Ref<AudioListener>> listeners_;
 };
 

@@ -165,4 +165,10 @@ void GameObject::SendMessage(std::string_view op) {
   }
 }
 
+void GameObject::SetTag(std::string t) {
+  if (t == tag_) return;
+  scene_.Retag(*this, tag_, t);
+  tag_ = std::move(t);
+}
+
 }  // namespace nw

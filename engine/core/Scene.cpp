@@ -46,16 +46,49 @@ void Scene::Destroy(Component* component, double delay) {
   destroys_.push_back({nullptr, component, engine_.time().time + std::max(delay, 0.0)});
 }
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+bool ById(const GameObject* a, uint64_t id) { return a->instanceId() < id; }
+}  // namespace
+
+void Scene::Retag(GameObject& g, const std::string& from, const std::string& to) {
+  if (from != kUntagged) {
+    if (auto list = tagged_.find(from); list != tagged_.end()) {
+      auto& v = list->second;
+      auto it = std::lower_bound(v.begin(), v.end(), g.instanceId(), ById);
+      if (it != v.end() && *it == &g) v.erase(it);
+    }
+  }
+  if (to != kUntagged) {
+    auto& v = tagged_[to];
+    v.insert(std::lower_bound(v.begin(), v.end(), g.instanceId(), ById), &g);
+  }
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-  for (const auto& g : objects_)
-    if (g->live() && g->activeInHierarchy() && g->tag() == tag) return g.get();
+  if (tag == kUntagged) {
+    for (const auto& g : objects_)
+      if (g->live() && g->activeInHierarchy() && g->tag() == tag) return g.get();
+    return nullptr;
+  }
+  auto list = tagged_.find(tag);
+  if (list == tagged_.end()) return nullptr;
+  for (GameObject* g : list->second)
+    if (g->live() && g->activeInHierarchy()) return g;
   return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (const auto& g : objects_)
-    if (g->live() && g->activeInHierarchy() && g->tag() == tag) out.push_back(g.get());
+  if (tag == kUntagged) {
+    for (const auto& g : objects_)
+      if (g->live() && g->activeInHierarchy() && g->tag() == tag) out.push_back(g.get());
+    return out;
+  }
+  auto list = tagged_.find(tag);
+  if (list == tagged_.end()) return out;
+  for (GameObject* g : list->second)
+    if (g->live() && g->activeInHierarchy()) out.push_back(g);
   return out;
 }
 
@@ -217,6 +250,7 @@ void Scene::RemoveDeadObjects() {
                                     [](const auto& g) { return !g->dead_; });
   for (auto it = keep; it != objects_.end(); ++it) dead.push_back(std::move(*it));
   objects_.erase(keep, objects_.end());
+  for (auto& [tag, list] : tagged_) std::erase_if(list, [](const GameObject* g) { return g->dead_; });
   for (auto& g : dead) g->transform_.children_.clear();
   for (auto& g : dead) g->transform_.parent_ = nullptr;
   dead.clear();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -92,6 +93,14 @@ class Scene {
   std::vector<Slot> behaviours_;
   std::vector<Slot> added_;
   std::vector<PendingDestroy> destroys_;
+  // Tagged objects by tag, each list in creation order; "Untagged" ones are not listed. The
+  // dead leave the lists with the dead.
+  void Retag(GameObject& g, const std::string& from, const std::string& to);
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
   uint64_t nextId_ = 1;
   uint64_t nextSeq_ = 1;
   int iterating_ = 0;

@@ -64,6 +64,12 @@ TEST_F(Lookups, ByTagOldestLiveActiveFirstAndAllInSceneOrder) {
   at("Root")->SetTag("Enemy");
   EXPECT_EQ(s.FindWithTag("Enemy")->name(), "Root");
   EXPECT_EQ(NamesOf(s.FindGameObjectsWithTag("Enemy")), (Names{"Root", "A", "C", "Late"}));
+  // A tag taken away, and the objects without one.
+  at("Root/A")->SetTag("Untagged");
+  EXPECT_EQ(NamesOf(s.FindGameObjectsWithTag("Enemy")), (Names{"Root", "C", "Late"}));
+  EXPECT_EQ(s.FindWithTag("Untagged"), at("Root/A"));
+  at("Root")->SetTag("Enemy");
+  EXPECT_EQ(NamesOf(s.FindGameObjectsWithTag("Enemy")), (Names{"Root", "C", "Late"})) << "listed once";
 }
 
 TEST_F(Lookups, ByNameAndByPathWithAndWithoutInactive) {
