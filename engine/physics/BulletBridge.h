@@ -39,6 +39,7 @@ struct ColliderState {
   bool registered = false;
   bool dirty = false;
   bool listedAsTrigger = false;  // in the world's list of trigger volumes
+  bool listedAsMover = false;    // in its list of colliders that move (a body's, the capsule)
   size_t index = 0;              // its place in the world's list of colliders
   Vec3 builtScale{1.0f};
   PhysicsWorld* world = nullptr;
@@ -76,6 +77,9 @@ struct PhysicsWorld::Impl {
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c, bool sendExits = true);
   void RebuildCollider(Collider& c);
+  void BuildCollider(Collider& c);
+  // Brings its place in the lists of triggers and of movers up to date.
+  void Relist(Collider& c);
   void AddBody(Rigidbody& b);
   void RemoveBody(Rigidbody& b);
   void ApplyBodySettings(Rigidbody& b);
@@ -103,6 +107,7 @@ struct PhysicsWorld::Impl {
   uint64_t nextSeq = 1;
   std::vector<Collider*> colliders;  // in no particular order (removal swaps in the last one)
   std::vector<Collider*> triggers;   // the trigger volumes among them
+  std::vector<Collider*> movers;     // those that move with a body, and the character capsule
   std::vector<Rigidbody*> bodies;    // in no particular order (removal swaps in the last one)
   std::vector<Collider*> dirtyColliders;
   std::vector<Rigidbody*> dirtyBodies;

@@ -60,6 +60,10 @@ void Send(Collider& self, uint32_t hook, F&& fn) {
     targets[1] = &b->gameObject();
   for (GameObject* g : targets) {
     if (!g) continue;
+    // Most volumes have nobody listening on one side (scenery, the player's capsule): no list.
+    if (std::none_of(g->components().begin(), g->components().end(),
+                     [hook](const auto& c) { return (c->type().hooks & hook) != 0; }))
+      continue;
     std::vector<Ref<Component>> receivers;
     for (const auto& c : g->components())
       if (c->type().hooks & hook) receivers.emplace_back(c.get());
@@ -122,6 +126,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, ui
 namespace {
 // Manifolds keep points a little apart; closer than this counts as touching.
 constexpr float kTouching = 0.01f;
+// Up to this many moving colliders, a still trigger volume tests each of them in turn.
+constexpr size_t kFewMovers = 64;
 
 struct TriggerScan : btCollisionWorld::ContactResultCallback {
   TriggerScan(const Impl& w, Collider& t, const btCollisionObject* o) : world(w), trigger(t), self(o) {}
@@ -295,10 +301,26 @@ void PhysicsWorld::Impl::DeliverTriggers() {
   std::vector<Overlapping> now;
   for (Collider* c : triggers) {
     if (!Live(c)) continue;
-    const btCollisionObject* o = c->state().object.get();
+    btCollisionObject* o = c->state().object.get();
     if (!o) continue;
     TriggerScan scan(*this, *c, o);
-    world.contactTest(const_cast<btCollisionObject*>(o), scan);
+    if (!scan.triggerMoves && movers.size() <= kFewMovers) {
+      // A volume that stays put only pairs with what moves; with a handful of those in the
+      // level, asking each beats walking the broadphase through all the scenery around it.
+      const btBroadphaseProxy* self = o->getBroadphaseHandle();
+      for (Collider* m : movers) {
+        btCollisionObject* mo = m->state().object ? m->state().object.get()
+                                : m->state().primary ? m->state().body->state().body.get()
+                                                     : nullptr;
+        btBroadphaseProxy* proxy = mo ? mo->getBroadphaseHandle() : nullptr;
+        if (!proxy || !self ||
+            !TestAabbAgainstAabb2(self->m_aabbMin, self->m_aabbMax, proxy->m_aabbMin, proxy->m_aabbMax))
+          continue;
+        if (scan.needsCollision(proxy)) world.contactPairTest(o, mo, scan);
+      }
+    } else {
+      world.contactTest(o, scan);
+    }
     for (Collider* other : scan.found) {
       const bool first = c->state().seq < other->state().seq;
       now.push_back({KeyOf(*c, *other), first ? c : other, first ? other : c});

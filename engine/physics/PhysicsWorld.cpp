@@ -153,8 +153,7 @@ void PhysicsWorld::Impl::UnlistCollider(Collider& c) {
   colliders[st.index] = last;
   last->state().index = st.index;
   colliders.pop_back();
-  if (st.listedAsTrigger) std::erase(triggers, &c);
-  st.listedAsTrigger = false;
+  Relist(c);
 }
 
 void PhysicsWorld::Impl::SetBody(Collider& c, Rigidbody* body) {
@@ -165,14 +164,30 @@ void PhysicsWorld::Impl::SetBody(Collider& c, Rigidbody* body) {
   if (body) body->state().riders.push_back(&c);
 }
 
-void PhysicsWorld::Impl::RebuildCollider(Collider& c) {
+void PhysicsWorld::Impl::Relist(Collider& c) {
   ColliderState& st = c.state();
-  if (!st.registered) return;
-  if (c.isTrigger() != st.listedAsTrigger) {
+  const bool trigger = st.registered && c.isTrigger();
+  if (trigger != st.listedAsTrigger) {
     if (st.listedAsTrigger) std::erase(triggers, &c);
     else triggers.push_back(&c);
-    st.listedAsTrigger = c.isTrigger();
+    st.listedAsTrigger = trigger;
   }
+  const bool mover = st.registered && Moves(c);
+  if (mover != st.listedAsMover) {
+    if (st.listedAsMover) std::erase(movers, &c);
+    else movers.push_back(&c);
+    st.listedAsMover = mover;
+  }
+}
+
+void PhysicsWorld::Impl::RebuildCollider(Collider& c) {
+  BuildCollider(c);
+  Relist(c);
+}
+
+void PhysicsWorld::Impl::BuildCollider(Collider& c) {
+  ColliderState& st = c.state();
+  if (!st.registered) return;
   if (st.object) {
     if (st.object->getBroadphaseHandle()) world.removeCollisionObject(st.object.get());
     st.object.reset();
