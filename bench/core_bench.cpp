@@ -1,5 +1,6 @@
 // Cost of one frame of the engine core: a scene full of updating components, and a scene full of
-// routines waiting on game time.
+// routines waiting on game time, each with 1,000 and 10,000 of them. The items per second of the
+// two sizes are the per-object rates the engine is judged by: the 10,000 within 1.2x of the 1,000.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Component.h"
@@ -60,8 +61,8 @@ void BM_FrameWithUpdatingObjects(benchmark::State& state) {
   state.counters["objects"] = count;
 }
 // Spinners turn their transforms; counters show the bare cost of calling an update.
-BENCHMARK_TEMPLATE(BM_FrameWithUpdatingObjects, BenchSpinner)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_FrameWithUpdatingObjects, BenchCounter)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_FrameWithUpdatingObjects, BenchSpinner)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_FrameWithUpdatingObjects, BenchCounter)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Each routine waits its own stretch of game time over and over; the stretches are spread so that
 // a few hundred of the 10,000 resume in any one frame, the rest are only checked.
@@ -85,7 +86,7 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
   state.counters["resumes/frame"] =
       benchmark::Counter(static_cast<double>(resumes) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The same routines under a pause time scale: none resumes, every one is checked each frame.
 void BM_FrameWithRoutinesWhilePaused(benchmark::State& state) {
@@ -98,7 +99,7 @@ void BM_FrameWithRoutinesWhilePaused(benchmark::State& state) {
   for (auto _ : state) engine->Step(kFrame);
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_FrameWithRoutinesWhilePaused)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithRoutinesWhilePaused)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace nw::bench
