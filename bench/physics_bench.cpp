@@ -333,5 +333,54 @@ void BM_RawBulletStepBodiesAwake(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBulletStepBodiesAwake)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// Ten thousand kinematic boxes standing a metre and a half apart, as a level full of
+// interactable things that scripts may move: a physics step, ours and Bullet's own on the same
+// bodies. The goal: ours within 1.5x.
+constexpr int kKinematic = 10000;
+
+Vec3 KinematicSpot(int i) { return Vec3((i % 100) * 1.5f, 0.5f, (i / 100) * 1.5f); }
+
+void BM_PhysicsStepKinematic10k(benchmark::State& state) {
+  RuntimeOptions options;
+  options.dataDir = (std::filesystem::temp_directory_path() / "nightwake-physics-bench").string();
+  auto engine = CreateEngine(std::move(options));
+  PhysicsWorld* physics = PhysicsWorld::Of(*engine);
+  for (int i = 0; i < kKinematic; ++i) {
+    GameObject* g = engine->scene().CreateGameObject("Thing");
+    g->transform().SetPosition(KinematicSpot(i));
+    g->AddComponent<BoxCollider>();
+    g->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  }
+  for (int i = 0; i < 10; ++i) physics->FixedStep(kFixedStep);
+  for (auto _ : state) physics->FixedStep(kFixedStep);
+  state.counters["bodies"] = kKinematic;
+}
+BENCHMARK(BM_PhysicsStepKinematic10k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RawBulletStepKinematic10k(benchmark::State& state) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setForceUpdateAllAabbs(false);
+  btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  for (int i = 0; i < kKinematic; ++i) {
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &shape);
+    const Vec3 at = KinematicSpot(i);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z));
+    auto b = std::make_unique<btRigidBody>(info);
+    b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    b->setActivationState(DISABLE_DEACTIVATION);
+    world.addRigidBody(b.get(), 4, 2);
+    bodies.push_back(std::move(b));
+  }
+  for (int i = 0; i < 10; ++i) world.stepSimulation(kFixedStep, 0, kFixedStep);
+  for (auto _ : state) world.stepSimulation(kFixedStep, 0, kFixedStep);
+  for (auto& b : bodies) world.removeRigidBody(b.get());
+}
+BENCHMARK(BM_RawBulletStepKinematic10k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 }  // namespace nw
