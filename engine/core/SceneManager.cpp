@@ -44,6 +44,12 @@ std::optional<Json> SceneManager::ReadDocument(const std::string& folder, const 
   } else {
     const std::string path = engine_.config().contentDir + "/" + folder + "/" + file;
     std::ifstream in(path, std::ios::binary);
+    if (!in && folder == "prefabs")
+      for (const std::string& extra : prefabSearchPath_) {
+        in.clear();
+        in.open(extra + "/prefabs/" + file, std::ios::binary);
+        if (in) break;
+      }
     if (!in) {
       error = file + ": no such " + (folder == "scenes" ? "scene" : "prefab") + " (" + path + ")";
       return std::nullopt;

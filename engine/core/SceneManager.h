@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneLoader.h"
@@ -47,6 +48,8 @@ class SceneManager {
   // In-memory documents take precedence over files.
   void RegisterScene(const std::string& name, const std::string& jsonText);
   void RegisterPrefab(const std::string& name, const std::string& jsonText);
+  // A folder with prefabs/ like the content folder's, searched after it (the imported models).
+  void AddPrefabSearchPath(std::string folder) { prefabSearchPath_.push_back(std::move(folder)); }
   // Reads and parses a scene document; null with a message on failure.
   std::optional<Json> ReadScene(const std::string& name, std::string& error);
   PrefabSource prefabSource();
@@ -69,6 +72,7 @@ class SceneManager {
   std::shared_ptr<AsyncLoad> async_;
   std::map<std::string, std::string> sceneTexts_;
   std::map<std::string, std::string> prefabTexts_;
+  std::vector<std::string> prefabSearchPath_;
   std::map<std::string, Json> prefabCache_;
 };
 

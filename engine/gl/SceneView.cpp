@@ -208,6 +208,34 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
     glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls;
   };
+  // A mesh of several submeshes (an imported model) draws each with its own material: the
+  // renderer's materials[i] for submesh i, the last material for any beyond the list.
+  auto drawRenderer = [&](MeshRenderer& mr) {
+    const MeshRef& mesh = mr.mesh();
+    const Mat4 model = mr.transform().localToWorldMatrix();
+    const auto& materials = mr.sharedMaterials();
+    if (mesh->submeshes.size() < 2) {
+      drawMesh(mesh, model, LookOf(mr.sharedMaterial().get()), Vec4(1, 1, 0, 0), mr.bounds());
+      return;
+    }
+    const GpuMesh& g = cache.MeshOf(mesh);
+    lit.Set("uModel", model);
+    lit.Set("uNormalMatrix", glm::inverseTranspose(Mat3(model)));
+    lit.Set("uUvTransform", Vec4(1, 1, 0, 0));
+    setLights(mr.bounds(), false);
+    glBindVertexArray(g.vao);
+    for (size_t i = 0; i < mesh->submeshes.size(); ++i) {
+      const SubMesh& s = mesh->submeshes[i];
+      const Material* m = materials.empty() ? nullptr : materials[std::min(i, materials.size() - 1)].get();
+      const Look look = LookOf(m);
+      lit.Set("uColor", look.color);
+      lit.Set("uEmission", look.emission);
+      glBindTexture(GL_TEXTURE_2D, cache.TextureOf(look.texture));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(s.firstIndex) * sizeof(uint32_t)));
+      ++drawCalls;
+    }
+  };
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -220,8 +248,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   for (const DrawItem& item : opaque) {
     auto* mr = dynamic_cast<MeshRenderer*>(item.renderer);
     if (!mr || !mr->mesh()) continue;
-    drawMesh(mr->mesh(), mr->transform().localToWorldMatrix(), LookOf(mr->sharedMaterial().get()), Vec4(1, 1, 0, 0),
-             item.renderer->bounds());
+    drawRenderer(*mr);
   }
 
   // See-through things back to front: fading meshes, sprites, world text.
@@ -234,8 +261,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
       if (!mr->mesh()) continue;
       lit.Use();
       glEnable(GL_CULL_FACE);
-      drawMesh(mr->mesh(), mr->transform().localToWorldMatrix(), LookOf(mr->sharedMaterial().get()), Vec4(1, 1, 0, 0),
-               r->bounds());
+      drawRenderer(*mr);
     } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
       if (!sr->sprite || !sr->sprite->texture) continue;
       const Sprite& s = *sr->sprite;
