@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 
 #define STB_IMAGE_STATIC
@@ -143,7 +144,7 @@ void Simplify(Part& part, size_t targetTriangles) {
     }
     if (n > target * 5 / 4)
       n = meshopt_simplifySloppy(out.data(), indices.data(), indices.size(), vertices[0].p, vertices.size(),
-                                 sizeof(Vertex), target, 0.05f, nullptr);
+                                 sizeof(Vertex), target, 1.0f, nullptr);  // reach the budget whatever it costs
     if (n >= 3) {
       out.resize(n);
       indices = std::move(out);
@@ -315,20 +316,24 @@ bool ImportModel(const Catalog& catalog, const ModelSpec& spec, ImportedModel& o
   }
   out.mesh.RecalculateBounds();
 
-  // The hull: the model's points thinned to a cloud a convex collider can use.
-  Part all;
-  for (size_t i = 0; i < out.mesh.positions.size(); ++i) {
-    const Vec3 p = out.mesh.positions[i];
-    all.vertices.push_back({{p.x, p.y, p.z}, {0, 0, 0}, {0, 0}});
+  // The hull: the model's outermost points in kHullDirections directions spread over the sphere,
+  // which a convex collider wraps; it keeps the piece's extremes, unlike a simplified mesh.
+  constexpr int kHullDirections = 128;
+  std::vector<uint32_t> extreme;
+  for (int d = 0; d < kHullDirections; ++d) {
+    const float y = 1.0f - 2.0f * (static_cast<float>(d) + 0.5f) / kHullDirections;
+    const float r = std::sqrt(1.0f - y * y), a = 2.399963f * static_cast<float>(d);  // the golden angle
+    const Vec3 dir(r * std::cos(a), y, r * std::sin(a));
+    uint32_t best = 0;
+    for (uint32_t i = 1; i < out.mesh.positions.size(); ++i)
+      if (glm::dot(out.mesh.positions[i], dir) > glm::dot(out.mesh.positions[best], dir)) best = i;
+    extreme.push_back(best);
   }
-  all.indices = out.mesh.indices;
-  Simplify(all, 64);
+  std::sort(extreme.begin(), extreme.end());
+  extreme.erase(std::unique(extreme.begin(), extreme.end()), extreme.end());
   out.hull = Mesh{};
   out.hull.name = out.mesh.name + "_Hull";
-  for (const Vertex& v : all.vertices) out.hull.positions.emplace_back(v.p[0], v.p[1], v.p[2]);
-  out.hull.normals.assign(out.hull.positions.size(), Vec3(0, 1, 0));
-  out.hull.uvs.assign(out.hull.positions.size(), Vec2(0.0f));
-  out.hull.indices = all.indices;
+  for (uint32_t i : extreme) out.hull.positions.push_back(out.mesh.positions[i]);
   out.hull.RecalculateBounds();
   return true;
 }

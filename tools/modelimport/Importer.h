@@ -25,7 +25,7 @@ struct ImportedMaterial {
 struct ImportedModel {
   Mesh mesh;                                // submesh i drawn with materials[i]
   std::vector<ImportedMaterial> materials;
-  Mesh hull;                                // a few dozen triangles around the model
+  Mesh hull;                                // the outermost points, for a convex collider
   Vec3 size{0.0f};                          // metres: width (X), height (Y), depth (Z)
   size_t sourceTriangles = 0;
   std::vector<std::string> warnings;        // things left out, each naming what
