@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -73,6 +74,21 @@ void BuildHouse(Engine& engine) {
   cam->AddComponent<Camera>()->clearFlags = ClearFlags::SolidColor;
 }
 
+// The pictures the scene's renderers use, as the GPU holds them (RGBA8, a third more with mipmaps).
+double TextureMegabytes(RenderWorld& world) {
+  std::set<const Texture*> seen;
+  double bytes = 0;
+  for (Renderer* r : world.renderers().items())
+    for (const MaterialRef& m : r->sharedMaterials()) {
+      if (!m) continue;
+      for (const auto& [name, t] : m->textures()) {
+        if (!t || !seen.insert(t.get()).second) continue;
+        bytes += static_cast<double>(t->width()) * t->height() * 4 * (t->filterMode == FilterMode::Trilinear ? 4.0 / 3 : 1);
+      }
+    }
+  return bytes / (1024.0 * 1024.0);
+}
+
 void BM_HouseFrame(benchmark::State& state) {
   std::string error;
   auto context = OffscreenContext::Create(&error);
@@ -103,9 +119,9 @@ void BM_HouseFrame(benchmark::State& state) {
   const Vec3 start = camera ? camera->transform().position() : Vec3(0.0f);
 
   constexpr int kFrames = 600;
-  std::vector<double> frame, update, submit, finish, cpu;
+  std::vector<double> frame, update, submit, finish, cpu, draws;
   for (auto _ : state) {
-    frame.clear(), update.clear(), submit.clear(), finish.clear(), cpu.clear();
+    frame.clear(), update.clear(), submit.clear(), finish.clear(), cpu.clear(), draws.clear();
     for (int i = 0; i < kFrames; ++i) {
       // The fixed path: a slow walk around the start point, turning to look about.
       if (camera) {
@@ -124,6 +140,7 @@ void BM_HouseFrame(benchmark::State& state) {
       const double finishMs = std::chrono::duration<double, std::milli>(Clock::now() - f).count();
       update.push_back(std::chrono::duration<double, std::milli>(b - a).count());
       submit.push_back(stats.submitMs);
+      draws.push_back(stats.drawCalls);
       finish.push_back(finishMs);
       frame.push_back(update.back() + stats.submitMs + finishMs);
     }
@@ -137,10 +154,33 @@ void BM_HouseFrame(benchmark::State& state) {
   state.counters["submit_ms"] = median(submit);
   state.counters["gl_finish_ms"] = median(finish);
   state.counters["own_cpu_ms"] = median(cpu);
+  state.counters["draw_calls"] = median(draws);
+  state.counters["texture_mb"] = TextureMegabytes(world);
   state.counters["level_1"] = level ? 1 : 0;
   state.SetLabel(level ? "Level_1" : "house made in code");
 }
 BENCHMARK(BM_HouseFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+
+// Loading Level_1 into a fresh engine: the scene file, its prefabs, the meshes (the imported
+// furniture among them), pictures and materials, and the navigation mesh.
+void BM_Level1Load(benchmark::State& state) {
+  LogCapture quiet;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = CreateEngine(RuntimeOptions{});
+    state.ResumeTiming();
+    std::string error;
+    if (!engine->scenes().LoadSceneNow("Level_1", &error)) {
+      state.SkipWithError(("Level_1 refused: " + error).c_str());
+      return;
+    }
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Level1Load)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace nw
