@@ -80,7 +80,7 @@ bool ReadMeshFile(const std::string& bytes, const std::string& label, Mesh& out,
   r.Take(m.uvs);
   r.Take(m.indices);
   for (SubMesh& s : m.submeshes) {
-    uint32_t run[2];
+    uint32_t run[2] = {0, 0};
     r.Take(run, 2);
     s = {run[0], run[1]};
     if (run[0] % 3 || run[1] % 3 || run[0] > counts[1] || run[1] > counts[1] - run[0]) {

@@ -293,5 +293,23 @@ TEST_F(ImporterTest, TheWrittenPrefabFitsItsColliderToThePiece) {
   EXPECT_EQ(prefab["components"][1]["materials"].size(), 3u);
 }
 
+TEST_F(ImporterTest, WithoutItsCatalogAModelIsABoxOfItsListedSize) {
+  ModelSpec spec = cube;
+  spec.size = Vec3(0.6f, 2.0f, 0.4f);
+  std::string error;
+  const std::string out = folder.path + "/out";
+  ASSERT_TRUE(WriteStandIn(out, spec, error)) << error;
+  std::ifstream in(out + "/prefabs/House_Model_Cube.json");
+  const auto prefab = nlohmann::json::parse(in);
+  EXPECT_EQ(prefab["components"][1]["materials"], nlohmann::json::array({"House_Wood"}));
+  EXPECT_EQ(prefab["components"][2]["size"], nlohmann::json::array({0.6f, 2.0f, 0.4f}));
+  std::ifstream meshFile(out + "/meshes/Model_Cube.nwmesh", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(meshFile)), std::istreambuf_iterator<char>());
+  Mesh box;
+  ASSERT_TRUE(ReadMeshFile(bytes, "Model_Cube.nwmesh", box, error)) << error;
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(box.bounds.min, Vec3(-0.3f, 0.0f, -0.2f), 1e-6f)));
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(box.bounds.max, Vec3(0.3f, 2.0f, 0.2f), 1e-6f)));
+}
+
 }  // namespace
 }  // namespace nw::modelimport

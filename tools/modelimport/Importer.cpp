@@ -44,9 +44,13 @@ class ZipFolder : public Assimp::IOSystem {
     for (const std::string& f : catalog.Files())
       if (f.rfind(folder_, 0) == 0) byName_[Lower(BaseName(f))] = f;
   }
-  const std::string* Load(const std::string& requested) {
+  const std::string* Load(const std::string& requested) const {
     std::string inner = requested;
-    while (!inner.empty() && (inner[0] == '/' || inner[0] == '.')) inner = inner.substr(inner[0] == '.' && inner.size() > 1 && inner[1] == '/' ? 2 : 1);
+    for (;;) {
+      if (inner.rfind("/", 0) == 0) inner.erase(0, 1);
+      else if (inner.rfind("./", 0) == 0) inner.erase(0, 2);
+      else break;
+    }
     if (auto it = files_.find(inner); it != files_.end()) return &it->second;
     std::optional<std::string> bytes = catalog_.Read(inner);
     if (!bytes)
@@ -56,7 +60,7 @@ class ZipFolder : public Assimp::IOSystem {
   }
   // The folder's one picture, for a material naming a file the folder does not have (some MTL
   // files still name the picture as it was called on its author's machine); null with none or several.
-  const std::string* OnlyPicture() {
+  const std::string* OnlyPicture() const {
     std::string found;
     for (const auto& [name, path] : byName_) {
       const std::string ext = name.substr(name.find_last_of('.') + 1);
@@ -66,7 +70,7 @@ class ZipFolder : public Assimp::IOSystem {
     }
     return found.empty() ? nullptr : Load(found);
   }
-  bool Exists(const char* file) const override { return const_cast<ZipFolder*>(this)->Load(file) != nullptr; }
+  bool Exists(const char* file) const override { return Load(file) != nullptr; }
   char getOsSeparator() const override { return '/'; }
   Assimp::IOStream* Open(const char* file, const char* mode) override {
     if (mode && (std::string(mode).find('w') != std::string::npos)) return nullptr;
@@ -80,7 +84,7 @@ class ZipFolder : public Assimp::IOSystem {
   const Catalog& catalog_;
   std::string folder_;
   std::map<std::string, std::string> byName_;
-  std::map<std::string, std::string> files_;
+  mutable std::map<std::string, std::string> files_;  // read once, then served from here
 };
 
 struct Vertex {
@@ -232,12 +236,10 @@ bool ImportModel(const Catalog& catalog, const ModelSpec& spec, ImportedModel& o
     Part& part = parts[mesh->mMaterialIndex];
     const auto base = static_cast<uint32_t>(part.vertices.size());
     for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
-      Vertex x{};
       const aiVector3D p = mesh->mVertices[v];
       const aiVector3D n = mesh->HasNormals() ? mesh->mNormals[v] : aiVector3D(0, 1, 0);
       const aiVector3D t = mesh->HasTextureCoords(0) ? mesh->mTextureCoords[0][v] : aiVector3D(0, 0, 0);
-      x = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {t.x, t.y}};
-      part.vertices.push_back(x);
+      part.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {t.x, t.y}});
     }
     for (unsigned f = 0; f < mesh->mNumFaces; ++f)
       if (mesh->mFaces[f].mNumIndices == 3)
