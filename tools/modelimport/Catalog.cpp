@@ -113,7 +113,7 @@ std::unique_ptr<Catalog> Catalog::Open(const std::string& path, std::string& err
     if (key.rfind("id#", 0) == 0) numbers.push_back(std::strtol(key.c_str() + 3, nullptr, 10));
   std::sort(numbers.begin(), numbers.end());
   for (long n : numbers) {
-    const std::string k = "#" + std::to_string(n);
+    const std::string k = std::string("#").append(std::to_string(n));
     CatalogEntry e;
     e.id = get("id" + k);
     e.name = get("name" + k);
