@@ -7,11 +7,11 @@
 #include "engine/core/Reflection.h"
 #include "engine/persist/SaveStore.h"
 #include "engine/window/HudValues.h"
+#include "game/flow/LevelPlayer.h"
 #include "game/flow/SaveTypeGame.h"
 #include "game/flow/SaveTypePlayer.h"
 #include "game/flow/Settings.h"
 #include "game/flow/Stages.h"
-#include "game/player/Player.h"
 
 NW_REGISTER_COMPONENT(Management)
 
@@ -52,7 +52,7 @@ void Management::Awake() {
   nw::Engine& e = engine();
   e.SetTimeScale(1);
   goPlayer = scene().FindWithTag("Playr");
-  player = goPlayer ? goPlayer->GetComponent<Player>() : nullptr;
+  player = goPlayer ? goPlayer->GetComponent<LevelPlayer>() : nullptr;
   objects = scene().FindWithTag("Objects");
   stages = GetComponent<Stages>();
   if (nw::GameObject* s = scene().FindWithTag("Settings")) settings = s->GetComponent<Settings>();
@@ -74,7 +74,7 @@ void Management::Start() {
 void Management::InitializeGame() {
   Settings* s = settings.get();
   if (!s) return;
-  Player* p = player.get();
+  LevelPlayer* p = player.get();
   if (!s->useVR) {
     s->StopXR();
     if (!s->useController && p) p->InitControlsTouchscreen();
@@ -127,7 +127,7 @@ void Management::Save() {
       if (nw::Transform* head = body->Find("Head")) saved.headRotation = head->eulerAngles();
     }
   }
-  if (player) saved.HP = player->HP;
+  if (player) saved.HP = player->health();
 
   SaveTypeGame game;
   game.scene = engine().scenes().activeSceneName();

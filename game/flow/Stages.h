@@ -16,7 +16,7 @@ class AudioSource;
 }
 class InLevelMenu;
 class Management;
-class Player;
+class LevelPlayer;
 class ScreenEffects;
 class Settings;
 
@@ -53,7 +53,7 @@ class Stages : public nw::Component {
 
   nw::Ref<Management> management;
   nw::Ref<nw::GameObject> goPlayer;
-  nw::Ref<Player> player;
+  nw::Ref<LevelPlayer> player;
   Difficulty difficulty = Difficulty::Ghost;
   nw::Ref<Settings> settings;
   bool vrMode = false;

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/flow/LevelPlayer.h"
 #include "game/player/InputMode.h"
 
 namespace nw {
@@ -33,7 +34,7 @@ class MainCamera;
 class OverlayFade;
 class Stages;
 
-class Player : public nw::Component {
+class Player : public nw::Component, public LevelPlayer {
   NW_COMPONENT(Player)
  public:
   static void Describe(nw::TypeBuilder<Player>& t);
@@ -41,15 +42,15 @@ class Player : public nw::Component {
   void Awake() override;
   void Update() override;
 
-  void Startup(bool init);
-  void EnableControls();
+  void Startup(bool init) override;
+  void EnableControls() override;
   void DisableControls(bool _disableInterface);
   void PlayAnimation(const std::string& _animName, bool fade);
   void StartMoving();
   void StopMoving();
-  void CloseEyes();
+  void CloseEyes() override;
   void CloseEyesFast();
-  void OpenEyes();
+  void OpenEyes() override;
   void OpenEyesFast();
   void SwitchStanding();
   void Crouch(float _crouchHeight);
@@ -58,13 +59,13 @@ class Player : public nw::Component {
   void DisablePostProcessing();
   void StartCamFX();
   void StopCamFX();
-  void SetNewPosition(nw::Vec3 nextPosition, bool modifyYPosition);
+  void SetNewPosition(nw::Vec3 nextPosition, bool modifyYPosition) override;
   // The input mode the level was set up in (see Interactions::InputMode).
   InputMode inputMode() const;
-  void ResetCamera(bool _full);
-  void SetCameraYRotation(float targetYEuler);
+  void ResetCamera(bool _full) override;
+  void SetCameraYRotation(float targetYEuler) override;
   void HideHands();
-  void ShowHands();
+  void ShowHands() override;
   void Teleport(nw::Transform* _target, bool _modY, bool crouch, float _crouchHeight, bool _lockMovement);
   void GetHit(int strength);
   void GetHitVesper(nw::Vec3 gposition);
@@ -73,16 +74,17 @@ class Player : public nw::Component {
   void RegainHealth(int _addHP);
   void UpdateHealth();
   // A resumed save's health, kept within 1..4, with its overlays and heartbeat.
-  void RestoreHealth(int hp);
+  void RestoreHealth(int hp) override;
   void WakeEnd();
-  void InitControlsDeveloper();
-  void InitControlsTouchscreen();
-  void InitControlsVR();
-  void InitControlsVRTouch();
-  void InitControlsVRGamepad();
+  void InitControlsDeveloper() override;
+  void InitControlsTouchscreen() override;
+  void InitControlsVR() override;
+  void InitControlsVRTouch() override;
+  void InitControlsVRGamepad() override;
   void InitControlsOculusVR();
 
   int HP = 4;
+  int health() const override { return HP; }
   nw::Ref<RBCharacterController> rbcc;
   nw::Ref<nw::CharacterController> cc;
   bool alive = true;
