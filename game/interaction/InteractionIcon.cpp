@@ -27,7 +27,7 @@ void InteractionIcon::Start() {
   if (ownerObject && Interactable::HasBehaviour(*ownerObject, BehaviourKind::Watchable)) {
     nw::GameObject* player = scene().FindWithTag("Playr");
     auto* controller = player ? player->GetComponentInChildren<Interactions>(true) : nullptr;
-    if (controller && controller->inputMode == InputMode::HeadsetGaze) {
+    if (controller && controller->inputMode() == InputMode::HeadsetGaze) {
       gameObject().SetActive(false);
       return;
     }

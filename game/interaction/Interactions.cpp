@@ -45,7 +45,7 @@ void Interactions::Describe(nw::TypeBuilder<Interactions>& t) {
       .Field("rotateOnPickup", &Interactions::rotateOnPickup)
       .Field("VRMode", &Interactions::VRMode)
       .Field("fixedCam", &Interactions::fixedCam)
-      .Field("InputMode", &Interactions::inputMode)
+      .Field("InputMode", &Interactions::inputMode_)
       .Field("Debug_Interactables", &Interactions::Debug_Interactables)
       .Field("_Fire1Down", &Interactions::fire1Down)
       .Op("Reset", &Interactions::Reset)
@@ -118,7 +118,7 @@ bool Interactions::CastViewRay(nw::RaycastHit& out) const {
 
 void Interactions::Update() {
   // Known before the focus is decided, so that the very first object looked at clicks too.
-  if (inputMode == InputMode::HeadsetGaze) VRAutoClick = true;
+  if (inputMode_ == InputMode::HeadsetGaze) VRAutoClick = true;
   const bool got = CastViewRay(hit);
   nw::GameObject* target = got ? hit.gameObject : nullptr;
   if (!target || carriedObject) {
@@ -135,7 +135,7 @@ void Interactions::Update() {
   }
 
   nw::Input* input = nw::Input::Of(engine());
-  switch (inputMode) {
+  switch (inputMode_) {
     case InputMode::Developer:
       if (input && input->GetKeyDown(btnFire1)) Action();
       break;

@@ -9,7 +9,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "game/player/InputMode.h"
+#include "game/player/InteractionParts.h"
 
 namespace nw {
 class Camera;
@@ -27,7 +27,7 @@ class VRMovement;
 class ReticleSprite;
 class Underline;
 
-class Interactions : public nw::Component {
+class Interactions : public nw::Component, public InteractionRig {
   NW_COMPONENT(Interactions)
  public:
   static void Describe(nw::TypeBuilder<Interactions>& t);
@@ -35,7 +35,11 @@ class Interactions : public nw::Component {
   void Update() override;
   void FixedUpdate() override;
 
-  void Reset() { Deselect(); }
+  void Reset() override { Deselect(); }
+  InputMode inputMode() const override { return inputMode_; }
+  void SetInputMode(InputMode mode) override { inputMode_ = mode; }
+  void SetActionKey(int key) override { btnFire1 = key; }
+  void ExtendReach(float metres) override { _interactionDistance += metres; }
   void Action();
   void LookAtObject(nw::Ref<nw::GameObject> trans, bool _rotate);
   void DropLookObject();
@@ -93,7 +97,6 @@ class Interactions : public nw::Component {
   nw::Ref<ItemHolder> inventory;
   nw::Ref<Management> management;
   nw::Ref<TouchControls> touchControls;
-  InputMode inputMode = InputMode::Developer;
   nw::Ref<ScreenEffects> pp;
   uint32_t fullLM = 0;
   bool Debug_Interactables = false;
@@ -115,6 +118,7 @@ class Interactions : public nw::Component {
   // Layers of the watched object and its direct children before it was taken, to give back.
   std::vector<std::pair<nw::Ref<nw::GameObject>, int>> watchLayers_;
   std::vector<nw::Ref<nw::Component>> hiddenHints_;
+  InputMode inputMode_ = InputMode::Developer;
   bool returning_ = false;
   bool focusHeld_ = false;
 };

@@ -4,6 +4,7 @@
 // when the player looks away.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/player/InteractionParts.h"
 
 namespace nw {
 class Renderer;
@@ -11,7 +12,7 @@ class Renderer;
 class Interactions;
 class Inventory;
 
-class InventoryMenu : public nw::Component {
+class InventoryMenu : public nw::Component, public ItemTray {
   NW_COMPONENT(InventoryMenu)
  public:
   static void Describe(nw::TypeBuilder<InventoryMenu>& t);
@@ -23,8 +24,8 @@ class InventoryMenu : public nw::Component {
   void FadeIn();
   void FadeOut();
   void SetAlpha(float aValue);
-  void Enable();
-  void Disable();
+  void Enable() override;
+  void Disable() override;
   void CalcEulBounds(float _eulBoundY);
 
   nw::Ref<nw::GameObject> camera;

@@ -4,10 +4,11 @@
 // headset's stereo view.
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/player/InteractionParts.h"
 
 class ReticleSprite;
 
-class Reticle : public nw::Component {
+class Reticle : public nw::Component, public ViewReticle {
   NW_COMPONENT(Reticle)
  public:
   static void Describe(nw::TypeBuilder<Reticle>& t);
@@ -15,8 +16,8 @@ class Reticle : public nw::Component {
   void Start() override;
   void Update() override;
 
-  void HideReticle();
-  void ShowReticle() { _active = true; }
+  void HideReticle() override;
+  void ShowReticle() override { _active = true; }
 
   nw::Ref<ReticleSprite> reticleSprite;
   nw::RaycastHit hit;

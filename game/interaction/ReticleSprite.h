@@ -4,12 +4,13 @@
 // reticle has shrunk back, so the active picture never shows at idle size.
 #include "engine/core/Reflection.h"
 #include "engine/render/Texture.h"
+#include "game/player/InteractionParts.h"
 
 namespace nw {
 class SpriteRenderer;
 }
 
-class ReticleSprite : public nw::Component {
+class ReticleSprite : public nw::Component, public ReticlePace {
   NW_COMPONENT(ReticleSprite)
  public:
   // What the reticle shows about the object in focus; dumps keep the numbers.
@@ -31,6 +32,7 @@ class ReticleSprite : public nw::Component {
   // In the headset pause menu the game runs at a millionth of its speed; the easing keeps pace.
   void ModReticleVRPause() { speed *= 1000000.0f; }
   void ModReticleVRNormal() { speed /= 1000000.0f; }
+  void SlowDown(float factor) override { speed /= factor; }
 
   // The colour the reticle shows now: its material's, or its own tint without a material.
   nw::Color CurrentColor() const;

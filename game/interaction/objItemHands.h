@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/interaction/InteractionBehaviour.h"
+#include "game/player/InteractionParts.h"
 
 namespace nw {
 class Animator;
@@ -21,7 +22,7 @@ class GhostLure;
 class Hand;
 class Interactable;
 
-class objItemHands : public nw::Component, public InteractionBehaviour {
+class objItemHands : public nw::Component, public InteractionBehaviour, public HandItem {
   NW_COMPONENT(objItemHands)
  public:
   static void Describe(nw::TypeBuilder<objItemHands>& t);
@@ -47,8 +48,8 @@ class objItemHands : public nw::Component, public InteractionBehaviour {
   bool IsMoving();
   bool IsColliding();
   bool IsBusy();
-  void Hide();
-  void Show();
+  void Hide() override;
+  void Show() override;
   void FadeOut(float _alpha);
   void FadeIn();
   void SetAlpha(float aValue);

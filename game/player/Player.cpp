@@ -17,12 +17,8 @@
 #include "engine/xr/ScreenFade.h"
 #include "game/flow/Settings.h"
 #include "game/flow/Stages.h"
-#include "game/interaction/Interactions.h"
-#include "game/interaction/InventoryMenu.h"
-#include "game/interaction/Reticle.h"
-#include "game/interaction/ReticleSprite.h"
-#include "game/interaction/objItemHands.h"
 #include "game/player/ControllerMovement.h"
+#include "game/player/InteractionParts.h"
 #include "game/player/MainCamera.h"
 #include "game/player/OverlayFade.h"
 #include "game/player/RBCharacterController.h"
@@ -99,8 +95,8 @@ void Player::Awake() {
   // 3: the capsule, the body controller and the partners below.
   cc = GetComponent<nw::CharacterController>();
   rbcc = GetComponent<RBCharacterController>();
-  interactions = self.GetComponentInChildren<Interactions>(true);
-  inventory = self.GetComponentInChildren<InventoryMenu>(true);
+  interactions = self.GetComponentInChildren<InteractionRig>(true);
+  inventory = self.GetComponentInChildren<ItemTray>(true);
   // 4
   nw::GameObject* body = Child(&self, "Body");
   shoulder = Child(body, "Shoulder");
@@ -125,8 +121,9 @@ void Player::Awake() {
   }
   // 6
   for (auto* f : self.GetComponentsInChildren<nw::ScreenFade>(true)) screenFades.push_back(f);
-  reticle = self.GetComponentInChildren<Reticle>(true);
-  if (reticle) reticleSprite = reticle->gameObject().GetComponentInChildren<ReticleSprite>(true);
+  auto* view = self.GetComponentInChildren<ViewReticle>(true);
+  reticle = view;
+  if (auto* c = dynamic_cast<nw::Component*>(view)) reticleSprite = c->gameObject().GetComponentInChildren<ReticlePace>(true);
   // 7
   if (nw::GameObject* s = scene().FindWithTag("Settings")) {
     settings = s->GetComponent<Settings>();
@@ -166,7 +163,7 @@ void Player::EnableControls() {
   if (vrMenu) vrMenu->SetActive(true);
   if (interface && !interface->activeSelf()) interface->SetActive(true);
   if (inventory) inventory->Enable();
-  if (reticle) reticle->_active = true;
+  if (reticle) reticle->ShowReticle();
   if (rbcc) rbcc->active = true;
   isMoving = true;
 }
@@ -228,7 +225,7 @@ void Player::FadeEyes(float time, bool toBlack) {
   if (toBlack)
     reticle->HideReticle();
   else
-    reticle->_active = true;
+    reticle->ShowReticle();
 }
 
 void Player::CloseEyes() { FadeEyes(1.0f, true); }
@@ -313,12 +310,12 @@ void Player::SetCameraYRotation(float yaw) {
 
 void Player::HideHands() {
   if (!shoulder) return;
-  for (objItemHands* h : shoulder->GetComponentsInChildren<objItemHands>(true)) h->Hide();
+  for (HandItem* h : shoulder->GetComponentsInChildren<HandItem>(true)) h->Hide();
 }
 
 void Player::ShowHands() {
   if (!shoulder) return;
-  for (objItemHands* h : shoulder->GetComponentsInChildren<objItemHands>(true)) h->Show();
+  for (HandItem* h : shoulder->GetComponentsInChildren<HandItem>(true)) h->Show();
 }
 
 void Player::Teleport(nw::Transform* target, bool, bool crouch, float crouchHeight, bool lockMovement) {
@@ -544,26 +541,26 @@ void Player::WakeEnd() {
 
 // ---- Input modes -------------------------------------------------------------------------------
 
-InputMode Player::inputMode() const { return interactions ? interactions->inputMode : InputMode::Developer; }
+InputMode Player::inputMode() const { return interactions ? interactions->inputMode() : InputMode::Developer; }
 
 void Player::InitControlsDeveloper() {
   if (interactions) {
-    interactions->inputMode = InputMode::Developer;
-    interactions->btnFire1 = static_cast<int>(nw::KeyCode::E);
+    interactions->SetInputMode(InputMode::Developer);
+    interactions->SetActionKey(static_cast<int>(nw::KeyCode::E));
   }
   if (auto* keys = GetComponent<ControllerMovement>()) keys->SetEnabled(true);
 }
 
 void Player::InitControlsTouchscreen() {
-  if (interactions) interactions->inputMode = InputMode::Touch;
+  if (interactions) interactions->SetInputMode(InputMode::Touch);
   if (auto* touch = GetComponent<TouchMovement>()) touch->SetEnabled(true);
   if (nw::GameObject* tc = Child(interface.get(), "TouchControls")) tc->SetActive(true);
 }
 
 void Player::SetHeadsetMode(InputMode mode) {
   if (interactions) {
-    interactions->inputMode = mode;
-    interactions->_interactionDistance += 0.45f;
+    interactions->SetInputMode(mode);
+    interactions->ExtendReach(0.45f);
   }
   // The eyes animator would fight the headset's own pose.
   if (!camAnimator && eyesTransform) camAnimator = eyesTransform->GetComponent<nw::Animator>();
@@ -585,7 +582,7 @@ void Player::EnableGazeWalking() {
 void Player::InitControlsVR() {
   SetHeadsetMode(InputMode::HeadsetGaze);
   EnableGazeWalking();
-  if (reticleSprite) reticleSprite->speed /= 3.5f;
+  if (reticleSprite) reticleSprite->SlowDown(3.5f);
 }
 
 void Player::InitControlsVRTouch() {

@@ -26,10 +26,10 @@ struct AudioClip;
 }  // namespace nw
 class Settings;
 class RBCharacterController;
-class Interactions;
-class InventoryMenu;
-class Reticle;
-class ReticleSprite;
+class InteractionRig;
+class ItemTray;
+class ReticlePace;
+class ViewReticle;
 class MainCamera;
 class OverlayFade;
 class Stages;
@@ -99,7 +99,7 @@ class Player : public nw::Component, public LevelPlayer {
   bool isMoving = false;
   nw::Ref<nw::Camera> cam;
   nw::Ref<nw::GameObject> ETCgo;
-  nw::Ref<Interactions> interactions;
+  nw::Ref<InteractionRig> interactions;
   nw::Ref<Settings> settings;
   bool isStanding = true;
   nw::Ref<nw::GameObject> eyesTransform, headTransform, bodyTransform;
@@ -107,14 +107,14 @@ class Player : public nw::Component, public LevelPlayer {
   float initialCCHeight = 0;
   nw::Ref<OverlayFade> dmgFX1, dmgFX2, dmgFX3;
   std::vector<nw::Ref<nw::ScreenFade>> screenFades;
-  nw::Ref<Reticle> reticle;
-  nw::Ref<ReticleSprite> reticleSprite;
+  nw::Ref<ViewReticle> reticle;
+  nw::Ref<ReticlePace> reticleSprite;
   bool automaticHPRegain = false;
   float headBobSpeed = 0.5f;
   nw::Ref<nw::GameObject> shoulder;
   nw::Ref<MainCamera> _mc;
   bool useVR = false;
-  nw::Ref<InventoryMenu> inventory;
+  nw::Ref<ItemTray> inventory;
   nw::Ref<nw::GameObject> vrMenu;
 
  private:

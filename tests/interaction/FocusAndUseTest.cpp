@@ -207,7 +207,7 @@ class GazeTest : public ::testing::Test {
     w.Find("Radio")->SetActive(false);
     w.Step(1);
     ix = ControllerOf(w);
-    ix->inputMode = InputMode::HeadsetGaze;
+    ix->SetInputMode(InputMode::HeadsetGaze);
     ix->VRMode = true;
     w.Find("Radio")->SetActive(true);
   }
