@@ -219,10 +219,10 @@ void Interactions::StartAutoClick(bool fastMode, bool deselect) {
 bool Interactions::UnlockableNow(const Interactable& i) {
   // "Unlock" shows only when the use will open the lock: every requirement met. An object locked
   // without any (by an event, or a door locking itself) stays refused.
-  if (!i.dependOnItem && !i.dependOnStage) return false;
-  const bool stageOk = !i.dependOnStage || (management && i.stageNumber == management->Stage);
+  if (!i.dependsOnItem() && !i.dependsOnStage()) return false;
+  const bool stageOk = !i.dependsOnStage() || (management && i.stageNumber == management->Stage);
   if (!stageOk) return false;
-  return !i.dependOnItem || CheckInvAndHandsForItem(i.itemName);
+  return !i.dependsOnItem() || CheckInvAndHandsForItem(i.itemName);
 }
 
 void Interactions::Recognition(Interactable* interactable) {
@@ -235,11 +235,11 @@ void Interactions::Recognition(Interactable* interactable) {
   } else {
     if (touchControls) touchControls->SetFire1Icon(interactable->iconNumber);
   }
-  if (!interactable->locked) {
+  if (!interactable->locked()) {
     if (myUnderline) myUnderline->UpdateText(interactable->caption);
     ReticlePositive(!interactable->interactOnCollision);
   } else if (UnlockableNow(*interactable)) {
-    if (myUnderline) myUnderline->UpdateText(interactable->unlockText);
+    if (myUnderline) myUnderline->UpdateText(interactable->unlockText());
     ReticlePositive(true);
   } else {
     if (myUnderline) myUnderline->UpdateText(interactable->caption);

@@ -211,7 +211,7 @@ void objDoor::PlayCloseAudio() {
 }
 
 void objDoor::SetInteractableLocked(bool locked) {
-  if (auto* lock = GetComponent<Interactable>()) lock->locked = locked;
+  if (auto* lock = GetComponent<Interactable>()) lock->SetLocked(locked);
 }
 
 void objDoor::LockDoor() { SetInteractableLocked(true); }

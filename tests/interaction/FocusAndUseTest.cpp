@@ -76,10 +76,10 @@ TEST_P(LockTest, OpensOnlyWithEveryRequirementAndSpendsOnlyThen) {
   ASSERT_NE(door, nullptr);
   auto* inventory = PlayerOf(w)->gameObject().AddComponent<ItemHolderStub>();
   if (c.carried) inventory->items = {"Key"};
-  door->_inventory = inventory;
+  door->SetItemHolders(inventory, nullptr);
   w.log().Clear();
   for (int i = 0; i < c.uses; ++i) door->Action();
-  EXPECT_EQ(door->locked, c.lockedAfter) << c.name;
+  EXPECT_EQ(door->locked(), c.lockedAfter) << c.name;
   EXPECT_EQ(w.log().Count("Interactable:Action"), c.interacts) << c.name;
   EXPECT_EQ(inventory->uses, c.itemUses) << c.name;
 }
@@ -107,11 +107,11 @@ TEST(Lock, AUsedSingleUseObjectSpendsNoFurtherItems) {
   Interactable* box = InteractableOn(w, "Box");
   auto* inventory = PlayerOf(w)->gameObject().AddComponent<ItemHolderStub>();
   inventory->items = {"Key", "Key", "Key"};
-  box->_inventory = inventory;
+  box->SetItemHolders(inventory, nullptr);
   box->Action();
   box->Action();
   box->Action();
-  EXPECT_TRUE(box->_used);
+  EXPECT_TRUE(box->used());
   EXPECT_EQ(inventory->uses, 1);
 }
 
