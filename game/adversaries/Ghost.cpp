@@ -61,13 +61,13 @@ void Ghost::Describe(nw::TypeBuilder<Ghost>& t) {
       .Field("routineState", &Ghost::routineState)
       .Field("_SrcFollowPositions", &Ghost::srcFollowPositions)
       .Field("_UseFollowPositions", &Ghost::useFollowPositions)
-      .Field("_lastSpawnPosition", &Ghost::_lastSpawnPosition)
-      .Field("_walkSpeed", &Ghost::_walkSpeed)
-      .Field("_runSpeed", &Ghost::_runSpeed)
-      .Field("_playrPosition", &Ghost::_playrPosition)
-      .Field("_lastChasePosition", &Ghost::_lastChasePosition)
+      .Field("_lastSpawnPosition", &Ghost::lastSpawnPosition)
+      .Field("_walkSpeed", &Ghost::walkSpeed)
+      .Field("_runSpeed", &Ghost::runSpeed)
+      .Field("_playrPosition", &Ghost::playrPosition)
+      .Field("_lastChasePosition", &Ghost::lastChasePosition)
       .Field("R5Wait", &Ghost::R5Wait)
-      .Field("_height", &Ghost::_height)
+      .Field("_height", &Ghost::height)
       .Field("_NewChase", &Ghost::newChase)
       .Field("ChaseStoppingDistance", &Ghost::ChaseStoppingDistance)
       .Op("InitGhost", &Ghost::InitGhost)
@@ -94,13 +94,13 @@ void Ghost::Awake() {
   if (testMode) attackDistance = 0;
   playr = scene().FindWithTag("Playr");
   player = playr ? playr->GetComponent<Player>() : nullptr;
-  _ren.clear();
-  for (nw::Renderer* r : gameObject().GetComponentsInChildren<nw::Renderer>(true)) _ren.emplace_back(r);
+  ren.clear();
+  for (nw::Renderer* r : gameObject().GetComponentsInChildren<nw::Renderer>(true)) ren.emplace_back(r);
   myAudSrc = GetComponent<nw::AudioSource>();
   myAnim = GetComponent<nw::Animator>();
   agent = GetComponent<nw::NavMeshAgent>();
-  _col = gameObject().GetComponentInChildren<nw::CapsuleCollider>(true);
-  _height = agent ? agent->height * transform().localScale().y : 0.0f;
+  col = gameObject().GetComponentInChildren<nw::CapsuleCollider>(true);
+  height = agent ? agent->height * transform().localScale().y : 0.0f;
   origSpeed = myAnim ? myAnim->speed() : 1.0f;
   walkSrc = SourceOfChild(gameObject(), "Walk");
   runSrc = SourceOfChild(gameObject(), "Run");
@@ -115,11 +115,11 @@ void Ghost::Awake() {
 // ---- Sight and dispatch --------------------------------------------------------------------
 
 void Ghost::Update() {
-  if (player) _playrPosition = player->transform().position();
-  const nw::Vec3 p = _playrPosition;
+  if (player) playrPosition = player->transform().position();
+  const nw::Vec3 p = playrPosition;
   const nw::Vec3 g = transform().position();
-  const nw::Vec3 eye1(g.x, g.y + _height * 0.5f + 0.2f, g.z);
-  const nw::Vec3 eye2(g.x, g.y + _height * 0.5f + 0.4f, g.z);
+  const nw::Vec3 eye1(g.x, g.y + height * 0.5f + 0.2f, g.z);
+  const nw::Vec3 eye2(g.x, g.y + height * 0.5f + 0.4f, g.z);
   const nw::Vec3 toPlayer1 = p - eye1;
   const nw::Vec3 toPlayer2 = p - eye2;
   const float distance = glm::length(toPlayer1);
@@ -164,9 +164,9 @@ void Ghost::OnAnimatorMove() {
 // ---- Difficulty ----------------------------------------------------------------------------
 
 void Ghost::SetPace(bool bodyOn, float range, float speedChange) {
-  if (_col) _col->SetEnabled(bodyOn);
+  if (col) col->SetEnabled(bodyOn);
   useRayDistance = range;
-  _walkSpeed = _runSpeed = origSpeed + speedChange;
+  walkSpeed = runSpeed = origSpeed + speedChange;
   if (walkSrc) walkSrc->SetPitch(origWalkPitch + speedChange);
   if (runSrc) runSrc->SetPitch(origRunPitch + speedChange);
 }
@@ -215,7 +215,7 @@ void Ghost::InitGhost(Difficulty mode) {
 }
 
 void Ghost::ShowFigure(bool visible) {
-  for (auto& r : _ren)
+  for (auto& r : ren)
     if (r) r->SetEnabled(visible);
 }
 
@@ -233,7 +233,7 @@ void Ghost::GetFollowPositions() {
 
 void Ghost::CalcUsePositions() {
   GetFollowPositions();
-  const float h = _playrPosition.y - 0.8f;
+  const float h = playrPosition.y - 0.8f;
   std::vector<nw::Vec3> candidates = srcFollowPositions;
   std::vector<nw::Vec3> onFloor;
   for (size_t round = 0; round < srcFollowPositions.size() && !candidates.empty(); ++round) {
@@ -267,10 +267,10 @@ void Ghost::ResetFollowPosition() {
 }
 
 nw::Vec3 Ghost::GetResetPosition() {
-  const nw::Vec3 playerAt = player ? player->transform().position() : _playrPosition;
+  const nw::Vec3 playerAt = player ? player->transform().position() : playrPosition;
   nw::Vec3 r = transform().position();
   for (const nw::Vec3& p : useFollowPositions) {
-    if (p == _lastSpawnPosition) continue;
+    if (p == lastSpawnPosition) continue;
     if (glm::distance(p, playerAt) > glm::distance(r, playerAt)) r = p;
   }
   return r;
@@ -279,7 +279,7 @@ nw::Vec3 Ghost::GetResetPosition() {
 void Ghost::ResetPosition() {
   const nw::Vec3 r = GetResetPosition();
   Warp(r);
-  _lastSpawnPosition = r;
+  lastSpawnPosition = r;
 }
 
 // ---- Finding the way -----------------------------------------------------------------------
@@ -309,7 +309,7 @@ bool Ghost::DestinationReachable(nw::Vec3 position) { return CalcDestination(pos
 bool Ghost::Move(nw::Vec3 position) {
   const nw::Vec3 d = CalcDestination(position);
   if (d != kNoDestination) {
-    _lastChasePosition = d;
+    lastChasePosition = d;
     if (agent) {
       agent->SetDestination(d);
       agent->SetStopped(false);
@@ -337,7 +337,7 @@ void Ghost::SetFollowPosition(nw::Vec3 noise) {
     StopBehaviour(CoRoutine5);
     StopBehaviour(ResetRoutine);
     R5Wait = false;
-    _lastChasePosition = d;
+    lastChasePosition = d;
     // Reads as a lost chase, so the walk searches the place of the noise first.
     routineState = State::Chasing;
     StartWalk();

@@ -43,7 +43,7 @@ class Ghost : public nw::Component, public LevelGhost {
   // The hunt.
   void InitGhost(Difficulty mode) override;
   void UpdateMode(Difficulty mode);
-  void SetFollowPosition(nw::Vec3 _newFollowPos);
+  void SetFollowPosition(nw::Vec3 newFollowPos);
   bool DestinationReachable(nw::Vec3 nextPosition);
   void ResetPosition() override;
   nw::Vec3 GetResetPosition();
@@ -78,7 +78,7 @@ class Ghost : public nw::Component, public LevelGhost {
 
   bool testMode = false;
   nw::Ref<nw::GameObject> playr;
-  std::vector<nw::Ref<nw::Renderer>> _ren;
+  std::vector<nw::Ref<nw::Renderer>> ren;
   nw::Ref<Player> player;
   nw::Ref<nw::AudioSource> myAudSrc;
   Clip ViewSnd1, ViewSnd2, ViewSnd3;
@@ -105,17 +105,17 @@ class Ghost : public nw::Component, public LevelGhost {
   std::vector<nw::Vec3> srcFollowPositions;
   std::vector<nw::Vec3> useFollowPositions;
   uint32_t layerMask = 0;
-  nw::Vec3 _lastSpawnPosition{0.0f};
-  float _walkSpeed = 1;
-  float _runSpeed = 1;
-  nw::Vec3 _playrPosition{0.0f};
-  nw::Vec3 _lastChasePosition{0.0f};
+  nw::Vec3 lastSpawnPosition{0.0f};
+  float walkSpeed = 1;
+  float runSpeed = 1;
+  nw::Vec3 playrPosition{0.0f};
+  nw::Vec3 lastChasePosition{0.0f};
   bool R5Wait = false;
   std::vector<nw::Ref<objDoor>> doorsWaitingForCloseList;
-  float _height = 0;
+  float height = 0;
   bool newChase = false;
   float origWalkPitch = 1, origRunPitch = 1;
-  nw::Ref<nw::CapsuleCollider> _col;
+  nw::Ref<nw::CapsuleCollider> col;
   float ChaseStoppingDistance = 1.5f;
 
  private:

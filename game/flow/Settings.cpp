@@ -51,7 +51,7 @@ void Settings::Describe(nw::TypeBuilder<Settings>& t) {
       .Field("mouseSensitivity", &Settings::mouseSensitivity)
       .Field("invertMouseY", &Settings::invertMouseY)
       .Field("InitialResolutionActive", &Settings::InitialResolutionActive)
-      .Field("_startTime", &Settings::_startTime)
+      .Field("_startTime", &Settings::startTime)
       .Field("_PlayTime", &Settings::playTime)
       .Op("LoadSettings", &Settings::LoadSettings)
       .Op("SaveSettings", &Settings::SaveSettings)
@@ -177,9 +177,9 @@ void Settings::StopXR() {
   if (nw::Camera* cam = nw::Camera::main(engine())) cam->ResetAspect();
 }
 
-void Settings::StartTimer() { _startTime = static_cast<float>(engine().time().time); }
+void Settings::StartTimer() { startTime = static_cast<float>(engine().time().time); }
 
-void Settings::StopTimer() { playTime = static_cast<float>(engine().time().time) - _startTime; }
+void Settings::StopTimer() { playTime = static_cast<float>(engine().time().time) - startTime; }
 
 namespace {
 // The play time as whole milliseconds, the way a time span would hold it.

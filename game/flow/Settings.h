@@ -72,7 +72,7 @@ class Settings : public nw::Component {
   static nw::Ref<Settings> settingsInstance;
   ScreenResolution initialResolution;
   bool InitialResolutionActive = false;
-  float _startTime = 0;
+  float startTime = 0;
   float playTime = 0;
 
  private:

@@ -229,14 +229,14 @@ void Interactable::ReticleDeFocus() {
   if (icon_) icon_->Transparent();
 }
 
-void Interactable::GenerateIcon(bool _startup) {
+void Interactable::GenerateIcon(bool startup) {
   DestroyIcon();
   // Without the icons' home ("Objects") there is no icon at all.
   if (!iconPrefab || !intIcons_) return;
   collider.reset();
   GetCollider();
   nw::GameObject* copy = scene().Instantiate(*iconPrefab, GetCenter(), nw::math::Identity());
-  copy->transform().Translate(_startup ? iconPosition : nw::Vec3{0, 0.3f, 0}, nw::Space::World);
+  copy->transform().Translate(startup ? iconPosition : nw::Vec3{0, 0.3f, 0}, nw::Space::World);
   copy->transform().SetParent(&intIcons_->transform(), true);
   iconObject_ = copy;
   icon_ = copy->GetComponent<InteractionIcon>();

@@ -42,7 +42,7 @@ class Interactable : public nw::Component {
   static bool HasBehaviour(const nw::GameObject& object, BehaviourKind kind);
   void ReticleFocus();
   void ReticleDeFocus();
-  void GenerateIcon(bool _startup);
+  void GenerateIcon(bool startup);
   void DestroyIcon();
   void Destroy();
   nw::Vec3 GetCenter();

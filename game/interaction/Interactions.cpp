@@ -30,8 +30,8 @@ const nw::Color kWatchLight{240 / 255.0f, 240 / 255.0f, 240 / 255.0f, 1};
 }  // namespace
 
 void Interactions::Describe(nw::TypeBuilder<Interactions>& t) {
-  t.Field("_interactionDistance", &Interactions::_interactionDistance)
-      .Field("_enemyDistance", &Interactions::_enemyDistance)
+  t.Field("_interactionDistance", &Interactions::interactionDistance)
+      .Field("_enemyDistance", &Interactions::enemyDistance)
       .Field("lastRecognized", &Interactions::lastRecognized)
       .Field("btnFire1", &Interactions::btnFire1)
       .Field("VRAutoClick", &Interactions::VRAutoClick)
@@ -40,7 +40,7 @@ void Interactions::Describe(nw::TypeBuilder<Interactions>& t) {
       .Field("UseLM", &Interactions::UseLM)
       .Field("_Watching", &Interactions::watching)
       .Field("_WatchSlot", &Interactions::watchSlot)
-      .Field("_objItemHands", &Interactions::_objItemHands)
+      .Field("_objItemHands", &Interactions::objItemHands)
       .Field("_LookObjDropable", &Interactions::lookObjDropable)
       .Field("rotateOnPickup", &Interactions::rotateOnPickup)
       .Field("VRMode", &Interactions::VRMode)
@@ -123,12 +123,12 @@ void Interactions::Update() {
   nw::GameObject* target = got ? hit.gameObject : nullptr;
   if (!target || carriedObject) {
     Deselect();
-  } else if (target->CompareTag("Interactable") && hit.distance <= _interactionDistance) {
+  } else if (target->CompareTag("Interactable") && hit.distance <= interactionDistance) {
     // A refused (negative) object is asked again every frame, so that it turns usable the
     // moment the player has what it needs.
     const bool negative = reticleSprite && reticleSprite->status == ReticleSprite::Status::Negative;
     if (!lastRecognized || lastRecognized.get() != target || negative) Recognize(target);
-  } else if (target->CompareTag("Enemy") && hit.distance <= _enemyDistance) {
+  } else if (target->CompareTag("Enemy") && hit.distance <= enemyDistance) {
     if (!lastRecognized || lastRecognized.get() != target) Recognize(target);
   } else {
     Deselect();
@@ -226,7 +226,7 @@ bool Interactions::UnlockableNow(const Interactable& i) {
 }
 
 void Interactions::Recognition(Interactable* interactable) {
-  _lRI = interactable;
+  lRI = interactable;
   interactable->ReticleFocus();
   if (Debug_Interactables) nw::Log::Info(interactable->gameObject().name());
   if (VRMode) {
@@ -265,11 +265,11 @@ void Interactions::Deselect() {
     const bool stillThere = !carriedObject && lastRecognized && CastViewRay(again) &&
                             again.gameObject == lastRecognized.get() &&
                             again.gameObject->CompareTag("Interactable") &&
-                            again.distance <= _interactionDistance;
+                            again.distance <= interactionDistance;
     if (!stillThere) {
       ReticleIdle();
-      if (_lRI) _lRI->ReticleDeFocus();
-      _lRI.reset();
+      if (lRI) lRI->ReticleDeFocus();
+      lRI.reset();
       lastRecognized.reset();
       focusHeld_ = false;
       if (inventory) inventory->ExitGrabItem();
@@ -290,12 +290,12 @@ bool Interactions::HandHoldsItem() const { return hand && hand->CheckForItem(); 
 void Interactions::Action() {
   if (!carriedObject) {
     if (lastRecognized) {
-      if (_lRI && !_lRI->interactOnCollision) {
+      if (lRI && !lRI->interactOnCollision) {
         nw::Log::Info("Interactions:Action");
-        nw::Ref<Interactable> used = _lRI;
+        nw::Ref<Interactable> used = lRI;
         used->Action();
         Deselect();
-      } else if (!_lRI) {
+      } else if (!lRI) {
         nw::Ref<ShotTarget> enemy = lastRecognized->GetComponentInParent<ShotTarget>(true);
         if (enemy && ShotHits(*lastRecognized)) enemy->GetHit(1);
       }
@@ -311,21 +311,21 @@ void Interactions::Action() {
   }
 }
 
-nw::Routine Interactions::AutoClick(bool FastMode, bool _deselect) {
+nw::Routine Interactions::AutoClick(bool FastMode, bool deselect) {
   const double wait = (FastMode ? VRAutoclickTime / 3.55 : VRAutoclickTime) / speed;
   co_await nw::Wait(wait);
   nw::Log::Info("AutoClick!");
   Action();
-  if (_deselect) Deselect();
+  if (deselect) Deselect();
   co_await nw::NextFrame();
 }
 
 // ---- Watching ------------------------------------------------------------------------------
 
-void Interactions::LookAtObject(nw::Ref<nw::GameObject> trans, bool _rotate) {
+void Interactions::LookAtObject(nw::Ref<nw::GameObject> trans, bool rotate) {
   // Without the slot there is nowhere to hold the object; leave the player and the object be.
   if (!trans || !watchSlot || carriedObject) return;
-  rotateOnPickup = _rotate;
+  rotateOnPickup = rotate;
   if (player) player->DisableControls(false);
   if (reticle) reticle->HideReticle();
   ReticleHide();
@@ -420,18 +420,18 @@ void Interactions::ResetWatchSlotPosition() {
 
 // ---- Fixed viewpoint -----------------------------------------------------------------------
 
-void Interactions::FixedCam(nw::GameObject* _nextTransform) {
-  if (!_nextTransform || !cam || fixedCam) return;
+void Interactions::FixedCam(nw::GameObject* nextTransform) {
+  if (!nextTransform || !cam || fixedCam) return;
   nw::Log::Info("FixedCam");
   DisableMovement();
   // Only a hand that holds something has anything to hide.
-  if (_objItemHands && HandHoldsItem()) hand->Hide();
+  if (objItemHands && HandHoldsItem()) hand->Hide();
   nw::GameObject* eyes = cam->gameObject().parent();
   if (!eyes) return;
   nw::Transform& e = eyes->transform();
   headPosition = e.localPosition();
   headRotation = e.localRotation();
-  e.SetPosition(_nextTransform->transform().position());
+  e.SetPosition(nextTransform->transform().position());
   nw::Vec3 euler = e.localEulerAngles();
   euler.y += 180;
   e.SetLocalEulerAngles(euler);
@@ -445,7 +445,7 @@ void Interactions::FixedCamOff() {
     // The turn is undone as well, so the player faces where they did before.
     cam->gameObject().parent()->transform().SetLocalPositionAndRotation(headPosition, headRotation);
   }
-  if (_objItemHands && HandHoldsItem()) hand->Show();
+  if (objItemHands && HandHoldsItem()) hand->Show();
   if (player) player->EnableControls();
   fixedCam = false;
 }

@@ -39,11 +39,11 @@ class Interactions : public nw::Component, public InteractionRig {
   InputMode inputMode() const override { return inputMode_; }
   void SetInputMode(InputMode mode) override { inputMode_ = mode; }
   void SetActionKey(int key) override { btnFire1 = key; }
-  void ExtendReach(float metres) override { _interactionDistance += metres; }
+  void ExtendReach(float metres) override { interactionDistance += metres; }
   void Action();
-  void LookAtObject(nw::Ref<nw::GameObject> trans, bool _rotate);
+  void LookAtObject(nw::Ref<nw::GameObject> trans, bool rotate);
   void DropLookObject();
-  void FixedCam(nw::GameObject* _nextTransform);
+  void FixedCam(nw::GameObject* nextTransform);
   void FixedCamOff();
   void DisableMovement();
   void EnableMovement();
@@ -62,8 +62,8 @@ class Interactions : public nw::Component, public InteractionRig {
   void Deselect();
 
   nw::Ref<nw::Camera> cam;
-  float _interactionDistance = 1.85f;
-  float _enemyDistance = 15;
+  float interactionDistance = 1.85f;
+  float enemyDistance = 15;
   nw::Ref<Underline> myUnderline;
   nw::Ref<nw::GameObject> lastRecognized;
   nw::Ref<ReticleSprite> reticleSprite;
@@ -78,7 +78,7 @@ class Interactions : public nw::Component, public InteractionRig {
   bool watching = false;
   nw::Ref<nw::GameObject> watchSlot;
   nw::Ref<nw::GameObject> carriedObject;
-  nw::Ref<nw::GameObject> _objItemHands;
+  nw::Ref<nw::GameObject> objItemHands;
   bool lookObjDropable = false;
   bool rotateOnPickup = false;
   nw::RaycastHit hit;
@@ -91,7 +91,7 @@ class Interactions : public nw::Component, public InteractionRig {
   bool fixedCam = false;
   nw::Vec3 headPosition{0.0f};
   nw::Quat headRotation{1, 0, 0, 0};
-  nw::Ref<Interactable> _lRI;
+  nw::Ref<Interactable> lRI;
   nw::Color originalPickupObjectColor{1.0f};
   nw::Ref<Hand> hand;
   nw::Ref<ItemHolder> inventory;
@@ -111,7 +111,7 @@ class Interactions : public nw::Component, public InteractionRig {
   void StartAutoClick(bool fastMode, bool deselect);
   bool ShotHits(nw::GameObject& enemy);
   bool HandHoldsItem() const;
-  nw::Routine AutoClick(bool FastMode, bool _deselect);
+  nw::Routine AutoClick(bool FastMode, bool deselect);
   nw::Routine DropLockRoutine();
   nw::Routine PutBackRoutine();
   void SetWatchLayers(bool on);

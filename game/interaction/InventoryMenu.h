@@ -26,20 +26,20 @@ class InventoryMenu : public nw::Component, public ItemTray {
   void SetAlpha(float aValue);
   void Enable() override;
   void Disable() override;
-  void CalcEulBounds(float _eulBoundY);
+  void CalcEulBounds(float eulBoundY);
 
   nw::Ref<nw::GameObject> camera;
   nw::RoutineHandle fadeRoutine;
-  nw::Ref<nw::Renderer> _renderer;
-  bool _fadeIN = false;
+  nw::Ref<nw::Renderer> renderer;
+  bool fadeIn = false;
   nw::Ref<Inventory> inventory;
-  bool _isFading = false;
+  bool isFading = false;
   float invEulMaxY = 0;
   float invEulMinY = 0;
-  bool _calcInvEulY = false;
-  nw::Ref<Interactions> _interactions;
+  bool calcInvEulY = false;
+  nw::Ref<Interactions> interactions;
   float yHeadDistance = 0;
-  bool _active = true;
+  bool active = true;
 
  private:
   nw::Routine Fade(float target);

@@ -17,7 +17,7 @@ class Reticle : public nw::Component, public ViewReticle {
   void Update() override;
 
   void HideReticle() override;
-  void ShowReticle() override { _active = true; }
+  void ShowReticle() override { active = true; }
 
   nw::Ref<ReticleSprite> reticleSprite;
   nw::RaycastHit hit;
@@ -26,7 +26,7 @@ class Reticle : public nw::Component, public ViewReticle {
   uint32_t layerMask = 0;
   float minRayDistance = 0.1f;
   float maxRayDistance = 0;
-  bool _active = true;
+  bool active = true;
   bool vrMode = false;
   bool debugLog = false;
 };

@@ -52,7 +52,7 @@ void objDoor::Describe(nw::TypeBuilder<objDoor>& t) {
       .Field("_OnlyOneWay", &objDoor::onlyOneWay)
       .Field("_CloseDoorDistance", &objDoor::closeDoorDistance)
       .Field("PlayerCollision", &objDoor::PlayerCollision)
-      .Field("_modYDirection", &objDoor::_modYDirection)
+      .Field("_modYDirection", &objDoor::modYDirection)
       .Field("_EnemyCanOpen", &objDoor::enemyCanOpen)
       .Op("Action", &objDoor::Action)
       .Op("OpenDoorManual", &objDoor::OpenDoorManual)
@@ -63,7 +63,7 @@ void objDoor::Describe(nw::TypeBuilder<objDoor>& t) {
 
 void objDoor::Awake() {
   // Which way the door faces decides, per opening, which side is "in front".
-  const nw::Vec3 f = nw::math::AngleAxis(_modYDirection, nw::math::kUp) * transform().forward();
+  const nw::Vec3 f = nw::math::AngleAxis(modYDirection, nw::math::kUp) * transform().forward();
   if (std::fabs(f.x) > std::fabs(f.z)) direct = f.x < 0 ? Facing::MinusX : Facing::PlusX;
   else direct = f.z > 0 ? Facing::PlusZ : Facing::MinusZ;
 
@@ -101,11 +101,11 @@ void objDoor::StopRoutines() {
   StopRoutine(closeDoorAutoRoutine);
 }
 
-void objDoor::Action(nw::Vec3 fromPosition, bool closeAutomatically, bool _invert) {
+void objDoor::Action(nw::Vec3 fromPosition, bool closeAutomatically, bool invert) {
   const nw::Vec3 d = fromPosition - transform().position();
   autoClose = closeAutomatically;
-  const nw::Quat& primary = _invert ? doorOpen2 : doorOpen;
-  const nw::Quat& secondary = _invert ? doorOpen : doorOpen2;
+  const nw::Quat& primary = invert ? doorOpen2 : doorOpen;
+  const nw::Quat& secondary = invert ? doorOpen : doorOpen2;
 
   if (doorStatus != DoorStatus::Closed) {
     // A walk-in opening never closes a door, and a door never closes on the player.

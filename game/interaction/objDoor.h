@@ -34,7 +34,7 @@ class objDoor : public nw::Component, public InteractionBehaviour {
   void OnTriggerExit(nw::Collider& other) override;
 
   // Toggles: opens a closed door away from `fromPosition`, closes an open one.
-  void Action(nw::Vec3 fromPosition, bool closeAutomatically, bool _invert);
+  void Action(nw::Vec3 fromPosition, bool closeAutomatically, bool invert);
   void OpenDoorManual();
   void Action2();
   void LockDoor();
@@ -62,7 +62,7 @@ class objDoor : public nw::Component, public InteractionBehaviour {
   bool onlyOneWay = false;
   float closeDoorDistance = 1.7f;
   bool PlayerCollision = false;
-  float _modYDirection = 0;
+  float modYDirection = 0;
   bool enemyCanOpen = true;
 
  private:

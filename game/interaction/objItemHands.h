@@ -50,7 +50,7 @@ class objItemHands : public nw::Component, public InteractionBehaviour, public H
   bool IsBusy();
   void Hide() override;
   void Show() override;
-  void FadeOut(float _alpha);
+  void FadeOut(float alpha);
   void FadeIn();
   void SetAlpha(float aValue);
 
@@ -64,12 +64,12 @@ class objItemHands : public nw::Component, public InteractionBehaviour, public H
   nw::Ref<nw::Renderer> renderer;
   std::vector<nw::Ref<nw::Renderer>> renderers;
   nw::Ref<nw::Animator> animator;
-  nw::Ref<nw::GameObject> _originalParent;
-  float _lerpTime = 0.5f;
-  bool _isLerping = false;
-  nw::Ref<Hand> _hand;
-  int _useableCounter = 1;
-  bool _isFading = false;
+  nw::Ref<nw::GameObject> originalParent;
+  float lerpTime = 0.5f;
+  bool isLerping = false;
+  nw::Ref<Hand> hand;
+  int useableCounter = 1;
+  bool isFading = false;
   nw::RoutineHandle fadeRoutine, lerpLatencyRoutine, moveRoutine;
   nw::Ref<Interactable> interactable;
   bool OnPlatform = false;
@@ -78,10 +78,10 @@ class objItemHands : public nw::Component, public InteractionBehaviour, public H
   bool playDropSFX = false;
   nw::Ref<nw::AudioSource> audSource;
   std::shared_ptr<const nw::AudioClip> dropSFX;
-  bool _inHand = false;
-  bool _visible = true;
-  bool _grab = false;
-  bool _spent = false;
+  bool inHand = false;
+  bool visible = true;
+  bool grab = false;
+  bool spent_ = false;
 
  private:
   void MoveTo(nw::Vec3 position, nw::Vec3 euler, float duration);
@@ -93,6 +93,6 @@ class objItemHands : public nw::Component, public InteractionBehaviour, public H
   void CrossFade(const char* state, float normalized);
   bool HasColor();
   void SetParent(nw::GameObject* parent);
-  int _worldLayer = 0;
-  nw::Ref<nw::GameObject> _ridden;
+  int worldLayer_ = 0;
+  nw::Ref<nw::GameObject> ridden_;
 };

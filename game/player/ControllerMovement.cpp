@@ -38,7 +38,7 @@ void ControllerMovement::Start() {
 void ControllerMovement::Update() {
   RBCharacterController* body = rbcc.get();
   const nw::Input* input = nw::Input::Of(engine());
-  if (body && input && body->_isGrounded && body->active) {
+  if (body && input && body->isGrounded && body->active) {
     if (useAxis) {
       horizontalAxis = input->GetAxisRaw(xAxis) * (xAxisInv ? -1.0f : 1.0f);
       verticalAxis = input->GetAxisRaw(yAxis) * (yAxisInv ? -1.0f : 1.0f);

@@ -86,7 +86,7 @@ void Player::Awake() {
   // 1-2: the camera and the chain above it.
   cam = nw::Camera::main(engine());
   if (cam) {
-    _mc = cam->gameObject().GetComponent<MainCamera>();
+    mc = cam->gameObject().GetComponent<MainCamera>();
     eyesTransform = cam->gameObject().parent();
     headTransform = eyesTransform ? eyesTransform->parent() : nullptr;
     bodyTransform = headTransform ? headTransform->parent() : nullptr;
@@ -168,8 +168,8 @@ void Player::EnableControls() {
   isMoving = true;
 }
 
-void Player::DisableControls(bool _disableInterface) {
-  if (_disableInterface) {
+void Player::DisableControls(bool disableInterface) {
+  if (disableInterface) {
     if (interface) interface->SetActive(false);
     if (reticle) reticle->HideReticle();
     if (inventory) inventory->Disable();
@@ -180,14 +180,14 @@ void Player::DisableControls(bool _disableInterface) {
   if (rbcc) rbcc->WalkSpeed();
 }
 
-void Player::PlayAnimation(const std::string& _animName, bool fade) {
+void Player::PlayAnimation(const std::string& animName, bool fade) {
   for (nw::Animator* a : {playrAnimator.get(), camAnimator.get()}) {
     if (!a) continue;
     a->SetSpeed(1);
     if (fade)
-      a->CrossFade(_animName, 0.3f);
+      a->CrossFade(animName, 0.3f);
     else
-      a->Play(_animName);
+      a->Play(animName);
   }
 }
 
@@ -242,14 +242,14 @@ void Player::SwitchStanding() {
     Stand();
 }
 
-void Player::Crouch(float _crouchHeight) {
+void Player::Crouch(float crouchHeight) {
   if (!isStanding) return;
   if (rbcc) rbcc->staticY = false;
   if (headTransform && bodyTransform) {
     const float bodyY = bodyTransform->transform().localPosition().y;
-    headTransform->transform().SetLocalPosition({0, _crouchHeight - bodyY, 0});
+    headTransform->transform().SetLocalPosition({0, crouchHeight - bodyY, 0});
   }
-  if (cc) cc->SetHeight(_crouchHeight);
+  if (cc) cc->SetHeight(crouchHeight);
   isStanding = false;
 }
 
@@ -263,16 +263,16 @@ void Player::Stand() {
 }
 
 void Player::EnablePostProcessing() {
-  if (_mc) _mc->EnablePostProcessing();
+  if (mc) mc->EnablePostProcessing();
 }
 void Player::DisablePostProcessing() {
-  if (_mc) _mc->DisablePostProcessing();
+  if (mc) mc->DisablePostProcessing();
 }
 void Player::StartCamFX() {
-  if (!useVR && _mc) _mc->StartCamFX();
+  if (!useVR && mc) mc->StartCamFX();
 }
 void Player::StopCamFX() {
-  if (!useVR && _mc) _mc->StopCamFX();
+  if (!useVR && mc) mc->StopCamFX();
 }
 
 void Player::SetNewPosition(nw::Vec3 p, bool /*modifyYPosition*/) {
@@ -290,11 +290,11 @@ void Player::SetNewPosition(nw::Vec3 p, bool /*modifyYPosition*/) {
   if (rbcc) rbcc->RefreshLockedHeight();  // a locked height follows the new floor
 }
 
-void Player::ResetCamera(bool _full) {
+void Player::ResetCamera(bool full) {
   if (headTransform) {
     nw::Transform& head = headTransform->transform();
     const nw::Vec3 e = head.localEulerAngles();
-    head.SetLocalEulerAngles(_full ? nw::Vec3(0.0f) : nw::Vec3(e.x, 0, e.z));
+    head.SetLocalEulerAngles(full ? nw::Vec3(0.0f) : nw::Vec3(e.x, 0, e.z));
   }
   if (interactions) interactions->Reset();
 }
@@ -594,7 +594,7 @@ void Player::InitControlsVRGamepad() {
   SetHeadsetMode(InputMode::HeadsetGamepad);
   auto* pad = GetComponent<ControllerMovement>();
   if (pad) pad->SetEnabled(true);
-  if (rbcc) rbcc->_dampXMovement = true;
+  if (rbcc) rbcc->dampXMovement = true;
   if (!pad || !settings) return;
   const Settings& s = *settings;
   pad->useAxis = !s.yAxis.empty();
@@ -615,5 +615,5 @@ void Player::InitControlsVRGamepad() {
 
 void Player::InitControlsOculusVR() {
   SetHeadsetMode(InputMode::StandaloneHeadset);
-  if (rbcc) rbcc->_dampXMovement = true;
+  if (rbcc) rbcc->dampXMovement = true;
 }

@@ -44,8 +44,8 @@ class Player : public nw::Component, public LevelPlayer {
 
   void Startup(bool init) override;
   void EnableControls() override;
-  void DisableControls(bool _disableInterface);
-  void PlayAnimation(const std::string& _animName, bool fade);
+  void DisableControls(bool disableInterface);
+  void PlayAnimation(const std::string& animName, bool fade);
   void StartMoving();
   void StopMoving();
   void CloseEyes() override;
@@ -53,7 +53,7 @@ class Player : public nw::Component, public LevelPlayer {
   void OpenEyes() override;
   void OpenEyesFast();
   void SwitchStanding();
-  void Crouch(float _crouchHeight);
+  void Crouch(float crouchHeight);
   void Stand();
   void EnablePostProcessing();
   void DisablePostProcessing();
@@ -62,16 +62,16 @@ class Player : public nw::Component, public LevelPlayer {
   void SetNewPosition(nw::Vec3 nextPosition, bool modifyYPosition) override;
   // The input mode the level was set up in (see Interactions::InputMode).
   InputMode inputMode() const;
-  void ResetCamera(bool _full) override;
+  void ResetCamera(bool full) override;
   void SetCameraYRotation(float targetYEuler) override;
   void HideHands();
   void ShowHands() override;
-  void Teleport(nw::Transform* _target, bool _modY, bool crouch, float _crouchHeight, bool _lockMovement);
+  void Teleport(nw::Transform* target, bool modY, bool crouch, float crouchHeight, bool lockMovement);
   void GetHit(int strength);
   void GetHitVesper(nw::Vec3 gposition);
   void GetHitGhost(int strength);
   void CamLerpTo(nw::Vec3 targetEuler, float time);
-  void RegainHealth(int _addHP);
+  void RegainHealth(int addHP);
   void UpdateHealth();
   // A resumed save's health, kept within 1..4, with its overlays and heartbeat.
   void RestoreHealth(int hp) override;
@@ -112,7 +112,7 @@ class Player : public nw::Component, public LevelPlayer {
   bool automaticHPRegain = false;
   float headBobSpeed = 0.5f;
   nw::Ref<nw::GameObject> shoulder;
-  nw::Ref<MainCamera> _mc;
+  nw::Ref<MainCamera> mc;
   bool useVR = false;
   nw::Ref<ItemTray> inventory;
   nw::Ref<nw::GameObject> vrMenu;

@@ -51,7 +51,7 @@ TEST_F(GhostHunt, PatrolCycleAtTheAnimationsPace) {
   ASSERT_EQ(ghost->useFollowPositions.size(), 3u);
   const Vec3 target = ghost->followPos;
   EXPECT_GT(Flat(ghostPosition(), target), 1.0f) << "the spawn point is never the first target";
-  for (auto& r : ghost->_ren) EXPECT_TRUE(r->enabled());
+  for (auto& r : ghost->ren) EXPECT_TRUE(r->enabled());
 
   EXPECT_NEAR(StepUntilLogged("Vesper:Walk", 3), 1.0, 0.05) << "the first frame's walk waits 1 s";
   const Vec3 legStart = ghostPosition();
@@ -92,7 +92,7 @@ TEST_F(GhostHunt, ALostChaseSearchesWhereThePlayerWasLastSeen) {
   PlacePlayer({14, 0.9f, 14});  // far out of her sight
   world.Step();
   EXPECT_EQ(ghost->routineState, Ghost::State::Walking);
-  EXPECT_LT(Flat(ghost->_lastChasePosition, {0, 0, -2}), 0.1f);
+  EXPECT_LT(Flat(ghost->lastChasePosition, {0, 0, -2}), 0.1f);
   const double toRoar = StepUntil([&] { return Roaring(*ghost->myAnim); }, 10);
   ASSERT_GT(toRoar, 0);
   EXPECT_LE(Flat(ghostPosition(), {0, 0, -2}), ghost->ChaseStoppingDistance + 0.1f);
@@ -123,7 +123,7 @@ TEST_F(GhostHunt, AttackTimeline) {
   const double warped = StepUntil([&] { return Flat(ghostPosition(), kMarkers[0]) < 0.2f; }, 4);
   ASSERT_GT(warped, 0);
   EXPECT_NEAR(2.15 + warped, 5.0, 0.1);
-  EXPECT_EQ(ghost->_lastSpawnPosition, kMarkers[0]);
+  EXPECT_EQ(ghost->lastSpawnPosition, kMarkers[0]);
   EXPECT_EQ(ghost->routineState, Ghost::State::Attacking);
   const double freed = StepUntil([&] { return ghost->routineState != Ghost::State::Attacking; }, 1);
   EXPECT_NEAR(2.15 + warped + freed, 5.1, 0.05);
@@ -141,7 +141,7 @@ TEST_F(GhostHunt, ANoiseCutsThePauseShort) {
   ghost->SetFollowPosition({3, 0.5f, 3});
   EXPECT_FALSE(ghost->R5Wait);
   EXPECT_EQ(ghost->routineState, Ghost::State::Walking);
-  EXPECT_LT(Flat(ghost->_lastChasePosition, {3, 0, 3}), 0.1f);
+  EXPECT_LT(Flat(ghost->lastChasePosition, {3, 0, 3}), 0.1f);
   EXPECT_TRUE(voiceSounds()) << "she was heard to hear it";
   ASSERT_GT(StepUntil([&] { return Roaring(*ghost->myAnim); }, 20), 0);
   EXPECT_LE(Flat(ghostPosition(), {3, 0, 3}), ghost->ChaseStoppingDistance + 0.1f);
@@ -171,12 +171,12 @@ TEST_F(GhostHunt, NoisesSheCannotReachOrBeforeTheHunt) {
 
   ghost->InitGhost(Difficulty::Medium);
   world.StepSeconds(1.5);
-  const Vec3 lastChase = ghost->_lastChasePosition;
+  const Vec3 lastChase = ghost->lastChasePosition;
   ASSERT_EQ(ghost->routineState, Ghost::State::Walking);
   ghost->SetFollowPosition({50, 0.5f, 50});  // off the floor and the mesh
   EXPECT_TRUE(voiceSounds());
   EXPECT_TRUE(Logged("Cant Calculate Path"));
-  EXPECT_EQ(ghost->_lastChasePosition, lastChase);
+  EXPECT_EQ(ghost->lastChasePosition, lastChase);
   EXPECT_TRUE(ghost->CoRoutine5.running()) << "the patrol leg goes on";
 }
 
@@ -238,7 +238,7 @@ TEST_P(GhostFewMarkers, InitShowsHerWithoutWaiting) {
   PlacePlayer({0, 0.9f, 0});
   const Vec3 start = ghostPosition();
   ghost->InitGhost(Difficulty::Medium);
-  for (auto& r : ghost->_ren) EXPECT_TRUE(r->enabled());
+  for (auto& r : ghost->ren) EXPECT_TRUE(r->enabled());
   EXPECT_EQ(Logged("Cant Calculate FollowPositions / Choose Alternatives"), n <= 1);
   if (n == 2) {
     // One marker is her spawn point, the other her target.
