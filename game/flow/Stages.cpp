@@ -220,7 +220,7 @@ nw::Routine Stages::Respawn() {
   if (nw::GameObject* g = scene().FindWithTag("Ghost"))
     if (auto* ghost = g->GetComponent<LevelGhost>()) ghost->ResetPosition();
   if (caught > 3) {
-    if (settings) settings->playTime = static_cast<float>(engine().time().time) - settings->startTime;
+    if (settings) settings->StopTimer();
     co_await nw::Wait(1.0);
     co_await DeathEnding();
     co_return;
