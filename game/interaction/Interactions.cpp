@@ -40,7 +40,7 @@ void Interactions::Describe(nw::TypeBuilder<Interactions>& t) {
       .Field("UseLM", &Interactions::UseLM)
       .Field("_Watching", &Interactions::watching)
       .Field("_WatchSlot", &Interactions::watchSlot)
-      .Field("_objItemHands", &Interactions::objItemHands)
+      .Field("_objItemHands", &Interactions::handItem)
       .Field("_LookObjDropable", &Interactions::lookObjDropable)
       .Field("rotateOnPickup", &Interactions::rotateOnPickup)
       .Field("VRMode", &Interactions::VRMode)
@@ -425,7 +425,7 @@ void Interactions::FixedCam(nw::GameObject* nextTransform) {
   nw::Log::Info("FixedCam");
   DisableMovement();
   // Only a hand that holds something has anything to hide.
-  if (objItemHands && HandHoldsItem()) hand->Hide();
+  if (handItem && HandHoldsItem()) hand->Hide();
   nw::GameObject* eyes = cam->gameObject().parent();
   if (!eyes) return;
   nw::Transform& e = eyes->transform();
@@ -445,7 +445,7 @@ void Interactions::FixedCamOff() {
     // The turn is undone as well, so the player faces where they did before.
     cam->gameObject().parent()->transform().SetLocalPositionAndRotation(headPosition, headRotation);
   }
-  if (objItemHands && HandHoldsItem()) hand->Show();
+  if (handItem && HandHoldsItem()) hand->Show();
   if (player) player->EnableControls();
   fixedCam = false;
 }

@@ -78,7 +78,7 @@ class Interactions : public nw::Component, public InteractionRig {
   bool watching = false;
   nw::Ref<nw::GameObject> watchSlot;
   nw::Ref<nw::GameObject> carriedObject;
-  nw::Ref<nw::GameObject> objItemHands;
+  nw::Ref<nw::GameObject> handItem;  // set: the fixed viewpoint hides and shows the hand
   bool lookObjDropable = false;
   bool rotateOnPickup = false;
   nw::RaycastHit hit;
