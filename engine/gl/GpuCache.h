@@ -37,6 +37,8 @@ class GpuCache {
   // A render target's framebuffer, sized like the texture.
   const GpuTexture& TargetOf(const TextureRef& texture);
   GLuint white() const { return white_; }
+  // A normal map that leaves the surface's own normal as it is.
+  GLuint flatNormal() const { return flatNormal_; }
   // Frees the copies of assets nobody holds any more.
   void Collect();
 
@@ -48,7 +50,7 @@ class GpuCache {
   };
   std::unordered_map<const Mesh*, Entry<const Mesh, GpuMesh>> meshes_;
   std::unordered_map<const Texture*, Entry<Texture, GpuTexture>> textures_;
-  GLuint white_ = 0;
+  GLuint white_ = 0, flatNormal_ = 0;
 };
 
 }  // namespace nw::gl

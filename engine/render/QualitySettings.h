@@ -1,6 +1,8 @@
 #pragma once
 // The five graphics levels the settings menu offers, lowest first. Each level says how much the
-// drawing backend may spend: render resolution, multi-sampling, shadow reach and per-pixel lights.
+// drawing backend may spend, and each level up adds something a player sees: the flashlight's
+// shadows, more lamps lit per pixel, soft shadow edges, the room lamps' own shadows,
+// anti-aliasing, film grain, vignette and the story moments' blur.
 #include <array>
 #include <string>
 
@@ -11,7 +13,11 @@ struct QualityLevel {
   float resolutionScale;  // of the screen resolution the scene is drawn at
   int msaaSamples;        // 0 = off
   float shadowDistance;   // metres; 0 = no shadows
-  int pixelLightCount;
+  int pixelLightCount;    // the rest of the lights reaching an object are lit per vertex
+  int shadowMapSize;      // texels across the shadow atlas; 0 = no shadows
+  int roomLightShadows;   // point lights (the strongest near the player) that cast shadows too
+  float shadowSoftness;   // reach of the filtered shadow edge in texels; 0 = hard edges
+  bool postEffects;       // film grain, vignette and the story moments' blur
 };
 
 class QualitySettings {

@@ -60,6 +60,8 @@ TextureRef RenderAssets::FindTexture(const std::string& name, std::string* error
   if (path.empty()) {
     err = "no texture '" + name + "'";
   } else if (TextureRef t = LoadPng(path, name, err)) {
+    // The painted surfaces repeat across walls and floors: they get mipmaps.
+    if (name.rfind("Surfaces/", 0) == 0) t->filterMode = FilterMode::Trilinear;
     textures_[name] = t;
     return t;
   }

@@ -64,6 +64,8 @@ std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
   engine->Get<AudioSystem>()->AddSearchPath(NIGHTWAKE_GENERATED_SOUNDS_DIR);
   engine->Install(std::make_unique<NavigationSystem>(*engine));
   engine->Install(std::make_unique<RenderAssets>(engine->config().contentDir));
+  // Surface textures painted by the build, behind any picture in the content folder.
+  engine->Get<RenderAssets>()->AddSearchPath(NIGHTWAKE_GENERATED_TEXTURES_DIR);
   engine->Install(std::make_unique<RenderWorld>());
   AddImportedModels(*engine);
   engine->Install(std::make_unique<UiSystem>(*engine));
