@@ -111,6 +111,7 @@ struct ShadowAtlas {
 // Where each room-bound light may shine, found once from the room it stands in.
 struct LightRoom {
   Ref<Light> light;
+  const Transform* parent;
   Vec3 position;
   Vec4 min, max;
 };

@@ -89,8 +89,10 @@ void ShadowAtlas::Free() {
 void GlRenderer::Impl::RoomOf(const Light& light, FrameLight& f) {
   const Vec3 at(f.position);
   auto it = rooms.find(&light);
-  if (it == rooms.end() || it->second.light.get() != &light || glm::length(it->second.position - at) > 0.01f) {
-    LightRoom room{Ref<Light>(const_cast<Light*>(&light)), at, Vec4(0.0f), Vec4(0.0f)};
+  const Transform* parent = light.transform().parent();
+  if (it == rooms.end() || it->second.light.get() != &light || it->second.parent != parent ||
+      glm::length(it->second.position - at) > 0.01f) {
+    LightRoom room{Ref<Light>(const_cast<Light*>(&light)), parent, at, Vec4(0.0f), Vec4(0.0f)};
     for (const Transform* t = light.transform().parent(); t; t = t->parent()) {
       Bounds b;
       bool any = false;
