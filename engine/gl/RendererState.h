@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer keeps between frames: programs, GPU copies, the scene's framebuffers, fonts.
 // Private to engine/gl.
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -86,16 +87,51 @@ inline Look LookOf(const Material* m) {
   return l;
 }
 
-// One opaque mesh as this frame sees it, measured once and shared by the shadow and view passes.
+// One opaque mesh as this frame sees it, measured once and shared by the shadow and view passes:
+// a renderer's own, or a batch of still ones sharing a material.
 struct SceneMesh {
-  MeshRenderer* renderer;
-  const Mesh* mesh;
+  MeshRef mesh;
+  int layer;
   Mat4 model;
   Bounds bounds;
   const Material* material;
   Look look;
   const Transform* root;  // the top of its hierarchy: a light never shadows its own carrier
   bool castShadows;
+};
+
+// Still meshes of one material near each other (about a room), joined into one mesh in world
+// space so a furnished room costs a few draws rather than one a piece. A member that moves
+// (a door swinging) leaves its batch for good and draws on its own.
+struct StaticBatch {
+  struct Member {
+    Ref<MeshRenderer> renderer;
+    const MeshRenderer* address;  // its key in the lookup, still known once the renderer is gone
+    MeshRef mesh;
+    Mat4 model;
+    bool seen = false;
+  };
+  std::vector<Member> members;
+  MeshRef joined;  // null until built, and again when a member leaves or joins
+  Bounds bounds;
+};
+
+class StaticBatches {
+ public:
+  // The frame's opaque meshes into `out`: still ones by batch, moving ones by themselves.
+  void Gather(const std::vector<Renderer*>& renderers, std::vector<SceneMesh>& out);
+
+ private:
+  struct Key {
+    const Material* material;
+    int layer;
+    bool castShadows;
+    int cellX, cellY, cellZ;
+    auto operator<=>(const Key&) const = default;
+  };
+  std::map<Key, StaticBatch> batches_;
+  std::unordered_map<const MeshRenderer*, Key> memberOf_;
+  std::unordered_map<const MeshRenderer*, Ref<MeshRenderer>> moving_;
 };
 
 // The depth pictures of this frame's shadow-casting lights, side by side in one texture.
@@ -158,6 +194,7 @@ struct GlRenderer::Impl {
   MeshRef quadMesh;
   std::vector<FrameLight> lights;
   std::vector<SceneMesh> meshes;
+  StaticBatches batches;
   ShadowAtlas shadows;
   std::unordered_map<const Light*, LightRoom> rooms;
   int maxSamples = 0;

@@ -147,7 +147,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   std::vector<OpaqueDraw> opaque;
   std::vector<DrawItem> transparent;
   for (const SceneMesh& m : meshes) {
-    if (m.look.transparent || !(camera.cullingMask & (1 << m.renderer->gameObject().layer())) || !frustum.Sees(m.bounds))
+    if (m.look.transparent || !(camera.cullingMask & (1 << m.layer)) || !frustum.Sees(m.bounds))
       continue;
     OpaqueDraw d{&m, {}};
     if (!m.look.unlit) chooseLights(m.bounds, d.lights);
@@ -256,7 +256,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   // left-handed projection turns clockwise on the screen.
   glFrontFace(GL_CW);
   for (const OpaqueDraw& d : opaque)
-    drawMesh(d.mesh->renderer->mesh(), d.mesh->model, d.mesh->look, Vec4(1, 1, 0, 0), d.lights);
+    drawMesh(d.mesh->mesh, d.mesh->model, d.mesh->look, Vec4(1, 1, 0, 0), d.lights);
 
   // See-through things back to front: fading meshes, sprites, world text.
   glEnable(GL_BLEND);

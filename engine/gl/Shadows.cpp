@@ -112,14 +112,7 @@ void GlRenderer::Impl::RoomOf(const Light& light, FrameLight& f) {
 
 void GlRenderer::Impl::GatherMeshes() {
   meshes.clear();
-  for (Renderer* r : RenderWorld::Of(engine)->renderers().items()) {
-    auto* mr = dynamic_cast<MeshRenderer*>(r);
-    if (!mr || !mr->isVisible() || !mr->mesh()) continue;
-    Transform* root = &mr->transform();
-    while (root->parent()) root = root->parent();
-    meshes.push_back({mr, mr->mesh().get(), mr->transform().localToWorldMatrix(), mr->bounds(),
-                      mr->sharedMaterial().get(), LookOf(mr->sharedMaterial().get()), root, mr->castShadows});
-  }
+  batches.Gather(RenderWorld::Of(engine)->renderers().items(), meshes);
 }
 
 void GlRenderer::Impl::RenderShadows(Vec3 eye) {
@@ -171,7 +164,7 @@ void GlRenderer::Impl::RenderShadows(Vec3 eye) {
     const Vec3 centre(l.position);
     const Frustum frustum(viewProj);
     for (const SceneMesh& m : meshes)
-      if (m.castShadows && !m.look.transparent && m.root != l.rootOfSource &&
+      if (m.castShadows && !m.look.transparent && (!m.root || m.root != l.rootOfSource) &&
           SphereTouches(m.bounds, centre, l.color.w) && frustum.Sees(m.bounds))
         tile.casters.push_back(&m);
     shadows.matrices.push_back(IntoTile(Vec2(texel) / atlas, static_cast<float>(size) / atlas) * viewProj);
@@ -217,7 +210,7 @@ void GlRenderer::Impl::RenderShadows(Vec3 eye) {
     glClear(GL_DEPTH_BUFFER_BIT);
     depth.Set("uViewProj", tile.viewProj);
     for (const SceneMesh* m : tile.casters) {
-      const GpuMesh& g = cache.MeshOf(m->renderer->mesh());
+      const GpuMesh& g = cache.MeshOf(m->mesh);
       if (!g.indexCount) continue;
       depth.Set("uModel", m->model);
       glBindVertexArray(g.vao);
