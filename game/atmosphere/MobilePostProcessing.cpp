@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/RenderWorld.h"
+#include "game/atmosphere/ToonStandardConfiguration.h"
 
 namespace nw {
 // A profile in scene data: its switches and values by name, those left out as they are.
@@ -57,6 +58,13 @@ void MobilePostProcessing::Describe(nw::TypeBuilder<MobilePostProcessing>& t) {
 
 nw::PostProcessSettings& MobilePostProcessing::useProfile() {
   return nw::RenderWorld::Of(engine())->settings().postProcess(_UseProfile);
+}
+
+void MobilePostProcessing::Awake() {
+  static const bool loaded = (ToonStandardConfiguration::RuntimeLoad(), true);
+  (void)loaded;
+  if (nw::RenderWorld* world = nw::RenderWorld::Of(engine()))
+    ToonStandardConfiguration::Instance()->RefreshShaderDefines(world->shaderGlobals());
 }
 
 void MobilePostProcessing::Update() {

@@ -3,7 +3,8 @@
 // has its profile of effect switches, copied into the shared record every camera's
 // post-processing reads. Being hurt or dying fades a blur in (from medium graphics up) and
 // respawning fades it out; watching an object narrows the vignette. A scene that loads starts
-// unblurred, so a death's blur never follows the player into the menu.
+// unblurred, so a death's blur never follows the player into the menu. It also hands the toon
+// lighting's configuration to the shaders.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -14,6 +15,8 @@ class MobilePostProcessing : public nw::Component {
  public:
   static void Describe(nw::TypeBuilder<MobilePostProcessing>& t);
 
+  // Publishes the toon lighting's globals for the shaders, from the configuration in use.
+  void Awake() override;
   void Update() override;
 
   void SetProfileNumber(int _num);
