@@ -96,8 +96,9 @@ struct SceneMesh {
   Bounds bounds;
   const Material* material;
   Look look;
-  const Transform* root;  // the top of its hierarchy: a light never shadows its own carrier
+  const Transform* root;  // the top of its hierarchy (none for a batch): a light never shadows its own carrier
   bool castShadows;
+  bool moved = false;     // since the last frame
 };
 
 // Still meshes of one material near each other (about a room), joined into one mesh in world
@@ -131,7 +132,11 @@ class StaticBatches {
   };
   std::map<Key, StaticBatch> batches_;
   std::unordered_map<const MeshRenderer*, Key> memberOf_;
-  std::unordered_map<const MeshRenderer*, Ref<MeshRenderer>> moving_;
+  struct Moving {
+    Ref<MeshRenderer> renderer;
+    Mat4 model;  // where it was last frame
+  };
+  std::unordered_map<const MeshRenderer*, Moving> moving_;
 };
 
 // The depth pictures of this frame's shadow-casting lights, side by side in one texture.
@@ -139,6 +144,9 @@ struct ShadowAtlas {
   int size = 0;
   GLuint texture = 0, framebuffer = 0;
   std::vector<Mat4> matrices;  // world to atlas texture coordinates and depth
+  // The lamps whose faces the atlas holds (position and range): still lamps over still casters
+  // keep their pictures from frame to frame.
+  std::vector<Vec4> lampsDrawn;
   void Ensure(int size);
   void Free();
   ~ShadowAtlas() { Free(); }

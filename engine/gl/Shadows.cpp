@@ -80,6 +80,7 @@ void ShadowAtlas::Ensure(int s) {
 }
 
 void ShadowAtlas::Free() {
+  lampsDrawn.clear();
   if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
   if (texture) glDeleteTextures(1, &texture);
   framebuffer = texture = 0;
@@ -156,17 +157,27 @@ void GlRenderer::Impl::RenderShadows(Vec3 eye) {
     int size;
     Mat4 viewProj;
     std::vector<const SceneMesh*> casters;
+    bool lamp;
   };
+  // What carries a shadow-casting light (the player and what they hold) casts no lamp shadows:
+  // it would redraw the lamps' pictures at every step.
+  std::vector<const Transform*> carriers;
+  for (const FrameLight& l : lights)
+    if (l.wantsShadows) carriers.push_back(l.rootOfSource);
+  bool lampCastersMoved = false;
   std::vector<Tile> tiles;
   const float atlas = static_cast<float>(shadows.size);
-  auto addTile = [&](glm::ivec2 texel, int size, const Mat4& viewProj, const FrameLight& l) {
-    Tile tile{texel, size, viewProj, {}};
+  auto addTile = [&](glm::ivec2 texel, int size, const Mat4& viewProj, const FrameLight& l, bool lamp) {
+    Tile tile{texel, size, viewProj, {}, lamp};
     const Vec3 centre(l.position);
     const Frustum frustum(viewProj);
-    for (const SceneMesh& m : meshes)
-      if (m.castShadows && !m.look.transparent && (!m.root || m.root != l.rootOfSource) &&
-          SphereTouches(m.bounds, centre, l.color.w) && frustum.Sees(m.bounds))
-        tile.casters.push_back(&m);
+    for (const SceneMesh& m : meshes) {
+      if (!m.castShadows || m.look.transparent || (m.root && m.root == l.rootOfSource)) continue;
+      if (lamp && m.root && std::find(carriers.begin(), carriers.end(), m.root) != carriers.end()) continue;
+      if (!SphereTouches(m.bounds, centre, l.color.w) || !frustum.Sees(m.bounds)) continue;
+      tile.casters.push_back(&m);
+      if (lamp && m.moved) lampCastersMoved = true;
+    }
     shadows.matrices.push_back(IntoTile(Vec2(texel) / atlas, static_cast<float>(size) / atlas) * viewProj);
     tiles.push_back(std::move(tile));
   };
@@ -178,19 +189,23 @@ void GlRenderer::Impl::RenderShadows(Vec3 eye) {
     addTile({0, 0}, size,
             glm::perspectiveLH_NO(std::min(cone, 3.0f), 1.0f, kShadowNear, spot->color.w) *
                 LookFrom(Vec3(spot->position), forward, up),
-            *spot);
+            *spot, false);
   }
   static const Vec3 kFaces[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   size_t next = 0;
+  std::vector<Vec4> lampsNow;
   for (auto& [score, lamp] : lamps) {
     if (next + 6 > freeCells.size()) break;
     lamp->shadow = Vec4(static_cast<float>(shadows.matrices.size()), 1, level.shadowSoftness, 0);
     const Mat4 projection = glm::perspectiveLH_NO(2.0f * std::atan(kFaceWidening), 1.0f, kShadowNear, lamp->color.w);
     for (const Vec3& face : kFaces) {
       const Vec3 up = std::abs(face.y) > 0.5f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-      addTile(freeCells[next++] * cell, cell, projection * LookFrom(Vec3(lamp->position), face, up), *lamp);
+      addTile(freeCells[next++] * cell, cell, projection * LookFrom(Vec3(lamp->position), face, up), *lamp, true);
     }
+    lampsNow.push_back(Vec4(Vec3(lamp->position), lamp->color.w));
   }
+  const bool redrawLamps = lampCastersMoved || lampsNow != shadows.lampsDrawn;
+  shadows.lampsDrawn = lampsNow;
   prepareMs += Ms(prepareStart, Clock::now());
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadows.framebuffer);
@@ -205,6 +220,7 @@ void GlRenderer::Impl::RenderShadows(Vec3 eye) {
   glPolygonOffset(1.5f, 4.0f);
   depth.Use();
   for (const Tile& tile : tiles) {
+    if (tile.lamp && !redrawLamps) continue;
     glViewport(tile.texel.x, tile.texel.y, tile.size, tile.size);
     glScissor(tile.texel.x, tile.texel.y, tile.size, tile.size);
     glClear(GL_DEPTH_BUFFER_BIT);

@@ -44,11 +44,11 @@ void StaticBatches::Gather(const std::vector<Renderer*>& renderers, std::vector<
   for (auto& [key, batch] : batches_)
     for (auto& m : batch.members) m.seen = false;
 
-  auto single = [&](MeshRenderer* mr, const MeshRef& mesh, const Mat4& model, const Look& look) {
+  auto single = [&](MeshRenderer* mr, const MeshRef& mesh, const Mat4& model, const Look& look, bool moved) {
     Transform* root = &mr->transform();
     while (root->parent()) root = root->parent();
     out.push_back({mesh, mr->gameObject().layer(), model, mr->bounds(), mr->sharedMaterial().get(), look, root,
-                   mr->castShadows});
+                   mr->castShadows, moved});
   };
   for (Renderer* r : renderers) {
     auto* mr = dynamic_cast<MeshRenderer*>(r);
@@ -58,9 +58,14 @@ void StaticBatches::Gather(const std::vector<Renderer*>& renderers, std::vector<
     const Material* material = mr->sharedMaterial().get();
     Look look = LookOf(material);
     // Entries are by address: one left by a destroyed renderer whose address came back is stale.
-    if (auto m = moving_.find(mr); m != moving_.end() && m->second.get() != mr) moving_.erase(m);
-    if (look.transparent || moving_.count(mr)) {
-      single(mr, mesh, model, look);
+    if (auto m = moving_.find(mr); m != moving_.end() && m->second.renderer.get() != mr) moving_.erase(m);
+    if (auto m = moving_.find(mr); m != moving_.end()) {
+      single(mr, mesh, model, look, m->second.model != model);
+      m->second.model = model;
+      continue;
+    }
+    if (look.transparent) {
+      single(mr, mesh, model, look, true);
       continue;
     }
     if (auto it = memberOf_.find(mr); it != memberOf_.end()) {
@@ -78,8 +83,8 @@ void StaticBatches::Gather(const std::vector<Renderer*>& renderers, std::vector<
         batch.members.erase(member);
         batch.joined.reset();
         memberOf_.erase(it);
-        moving_[mr] = Ref<MeshRenderer>(mr);
-        single(mr, mesh, model, look);
+        moving_[mr] = Moving{Ref<MeshRenderer>(mr), model};
+        single(mr, mesh, model, look, true);
         continue;
       }
     }
@@ -111,16 +116,16 @@ void StaticBatches::Gather(const std::vector<Renderer*>& renderers, std::vector<
     if (batch.members.size() == 1) {
       const auto& m = batch.members.front();
       out.push_back({m.mesh, it->first.layer, m.model, m.mesh->bounds.Transformed(m.model), it->first.material, look, nullptr,
-                     it->first.castShadows});
+                     it->first.castShadows, false});
     } else {
       if (!batch.joined) batch.joined = Join(batch.members, batch.bounds);
       out.push_back({batch.joined, it->first.layer, Mat4(1.0f), batch.bounds, it->first.material, look, nullptr,
-                     it->first.castShadows});
+                     it->first.castShadows, false});
     }
     ++it;
   }
   // Forget moving renderers that are gone.
-  std::erase_if(moving_, [](const auto& entry) { return !entry.second.get(); });
+  std::erase_if(moving_, [](const auto& entry) { return !entry.second.renderer.get(); });
 }
 
 }  // namespace nw::gl
