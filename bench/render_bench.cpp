@@ -160,7 +160,6 @@ void BM_HouseFrame(benchmark::State& state) {
   state.counters["update_ms"] = median(update);
   state.counters["submit_ms"] = median(submit);
   state.counters["gl_finish_ms"] = median(finish);
-  state.counters["own_cpu_ms"] = median(cpu);
   state.counters["draw_calls"] = median(draws);
   state.counters["texture_mb"] = TextureMegabytes(world);
   state.counters["thread_cpu_ms"] = median(cpu);

@@ -24,6 +24,13 @@ struct GpuTexture {
   uint64_t version = 0;
 };
 
+// Draws `part` of the bound mesh `g` (all of it when the part's count is 0).
+inline void DrawPart(const GpuMesh& g, const SubMesh& part) {
+  const GLsizei count = part.indexCount ? static_cast<GLsizei>(part.indexCount) : g.indexCount;
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<uintptr_t>(part.firstIndex) * sizeof(uint32_t)));
+}
+
 class GpuCache {
  public:
   GpuCache();

@@ -91,6 +91,7 @@ inline Look LookOf(const Material* m) {
 // a renderer's own, or a batch of still ones sharing a material.
 struct SceneMesh {
   MeshRef mesh;
+  SubMesh part;  // the triangles drawn (count 0: all of them)
   int layer;
   Mat4 model;
   Bounds bounds;
@@ -108,6 +109,7 @@ struct StaticBatch {
   struct Member {
     Ref<MeshRenderer> renderer;
     const MeshRenderer* address;  // its key in the lookup, still known once the renderer is gone
+    size_t slot;                  // which of its submeshes (an imported model has several)
     MeshRef mesh;
     Mat4 model;
     bool seen = false;
@@ -131,7 +133,7 @@ class StaticBatches {
     auto operator<=>(const Key&) const = default;
   };
   std::map<Key, StaticBatch> batches_;
-  std::unordered_map<const MeshRenderer*, Key> memberOf_;
+  std::map<std::pair<const MeshRenderer*, size_t>, Key> memberOf_;
   struct Moving {
     Ref<MeshRenderer> renderer;
     Mat4 model;  // where it was last frame

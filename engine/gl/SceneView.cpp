@@ -34,7 +34,9 @@ struct LightChoice {
   int pixel = 0, vertex = 0;
 };
 
+// A see-through thing: a mesh part of the frame's meshes, or a sprite or world text.
 struct DrawItem {
+  const SceneMesh* mesh;
   Renderer* renderer;
   float distance;
 };
@@ -147,8 +149,11 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   std::vector<OpaqueDraw> opaque;
   std::vector<DrawItem> transparent;
   for (const SceneMesh& m : meshes) {
-    if (m.look.transparent || !(camera.cullingMask & (1 << m.layer)) || !frustum.Sees(m.bounds))
+    if (!(camera.cullingMask & (1 << m.layer)) || !frustum.Sees(m.bounds)) continue;
+    if (m.look.transparent) {
+      transparent.push_back({&m, nullptr, glm::length(m.bounds.center() - eye)});
       continue;
+    }
     OpaqueDraw d{&m, {}};
     if (!m.look.unlit) chooseLights(m.bounds, d.lights);
     opaque.push_back(d);
@@ -159,12 +164,11 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
     return x.mesh->material != y.mesh->material ? x.mesh->material < y.mesh->material : x.mesh->mesh < y.mesh->mesh;
   });
   for (Renderer* r : world.renderers().items()) {
-    const bool flat = dynamic_cast<SpriteRenderer*>(r) || dynamic_cast<TextMesh*>(r);
-    if (!flat && !(dynamic_cast<MeshRenderer*>(r) && LookOf(r->sharedMaterial().get()).transparent)) continue;
+    if (!dynamic_cast<SpriteRenderer*>(r) && !dynamic_cast<TextMesh*>(r)) continue;
     if (!r->isVisible() || !(camera.cullingMask & (1 << r->gameObject().layer()))) continue;
     const Bounds b = r->bounds();
     if (!frustum.Sees(b)) continue;
-    transparent.push_back({r, glm::length(b.center() - eye)});
+    transparent.push_back({nullptr, r, glm::length(b.center() - eye)});
   }
   std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
   prepareMs += Ms(prepareStart, Clock::now());
@@ -232,7 +236,8 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, cache.TextureOf(look.texture));
   };
-  auto drawMesh = [&](const MeshRef& mesh, const Mat4& model, const Look& look, Vec4 uv, const LightChoice& choice) {
+  auto drawMesh = [&](const MeshRef& mesh, const Mat4& model, const Look& look, Vec4 uv, const LightChoice& choice,
+                      SubMesh part = {}) {
     const GpuMesh& g = cache.MeshOf(mesh);
     if (!g.indexCount) return;
     setLook(look);
@@ -243,7 +248,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
     lit.Set("uUvTransform", uv);
     setLights(choice, look.unlit);
     glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    DrawPart(g, part);
     ++drawCalls;
   };
 
@@ -256,7 +261,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   // left-handed projection turns clockwise on the screen.
   glFrontFace(GL_CW);
   for (const OpaqueDraw& d : opaque)
-    drawMesh(d.mesh->mesh, d.mesh->model, d.mesh->look, Vec4(1, 1, 0, 0), d.lights);
+    drawMesh(d.mesh->mesh, d.mesh->model, d.mesh->look, Vec4(1, 1, 0, 0), d.lights, d.mesh->part);
 
   // See-through things back to front: fading meshes, sprites, world text.
   glEnable(GL_BLEND);
@@ -266,14 +271,12 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   std::deque<Look> looks;
   for (const DrawItem& item : transparent) {
     Renderer* r = item.renderer;
-    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-      if (!mr->mesh()) continue;
+    if (const SceneMesh* m = item.mesh) {
       lit.Use();
       glEnable(GL_CULL_FACE);
-      looks.push_back(LookOf(mr->sharedMaterial().get()));
       LightChoice choice;
-      chooseLights(r->bounds(), choice);
-      drawMesh(mr->mesh(), mr->transform().localToWorldMatrix(), looks.back(), Vec4(1, 1, 0, 0), choice);
+      if (!m->look.unlit) chooseLights(m->bounds, choice);
+      drawMesh(m->mesh, m->model, m->look, Vec4(1, 1, 0, 0), choice, m->part);
     } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
       if (!sr->sprite || !sr->sprite->texture) continue;
       const Sprite& s = *sr->sprite;

@@ -230,7 +230,7 @@ void GlRenderer::Impl::RenderShadows(Vec3 eye) {
       if (!g.indexCount) continue;
       depth.Set("uModel", m->model);
       glBindVertexArray(g.vao);
-      glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+      DrawPart(g, m->part);
       ++drawCalls;
     }
   }

@@ -125,7 +125,7 @@ TEST(SurfaceFiles, EveryTextureAMaterialNamesIsBuiltAndReadable) {
     const std::string doc = text.str();
     for (std::sregex_iterator it(doc.begin(), doc.end(), named), end; it != end; ++it) {
       SCOPED_TRACE(entry.path().filename().string() + ": " + (*it)[1].str());
-      const std::string file = std::string(NIGHTWAKE_GENERATED_TEXTURES_DIR) + "/" + (*it)[1].str() + ".png";
+      const std::string file = std::string(NIGHTWAKE_GENERATED_TEXTURES_DIR) + "/textures/" + (*it)[1].str() + ".png";
       int w = 0, h = 0, channels = 0;
       stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
       ASSERT_NE(pixels, nullptr) << file;

@@ -1,5 +1,6 @@
 // nightwake_texgen OUTPUT_FOLDER: paints every surface texture of the house into
-// OUTPUT_FOLDER/Surfaces as <Name>.png (colour) and <Name>_Normal.png (normal map).
+// OUTPUT_FOLDER/textures/Surfaces as <Name>.png (colour) and <Name>_Normal.png (normal map); the
+// engine searches OUTPUT_FOLDER after the content folder.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: nightwake_texgen OUTPUT_FOLDER\n";
     return 2;
   }
-  const std::filesystem::path folder = std::filesystem::path(argv[1]) / "Surfaces";
+  const std::filesystem::path folder = std::filesystem::path(argv[1]) / "textures" / "Surfaces";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   for (const Recipe& r : AllRecipes()) {
