@@ -50,7 +50,7 @@ void MobilePostProcessing::Describe(nw::TypeBuilder<MobilePostProcessing>& t) {
       .Field("_ProfileMedium", &MobilePostProcessing::_ProfileMedium)
       .Field("_ProfileHigh", &MobilePostProcessing::_ProfileHigh)
       .Field("_ProfileUltra", &MobilePostProcessing::_ProfileUltra)
-      .Op("SetProfileNumber", &MobilePostProcessing::SetProfileNumber)
+      .Op("SetProfileNumber", static_cast<void (MobilePostProcessing::*)(int)>(&MobilePostProcessing::SetProfileNumber))
       .Op("BlurOn", &MobilePostProcessing::BlurOn)
       .Op("BlurOff", &MobilePostProcessing::BlurOff)
       .Op("SetVignette", &MobilePostProcessing::SetVignette);

@@ -9,8 +9,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/RenderSettings.h"
+#include "game/flow/ScreenEffects.h"
 
-class MobilePostProcessing : public nw::Component {
+class MobilePostProcessing : public nw::Component, public ScreenEffects {
   NW_COMPONENT(MobilePostProcessing)
  public:
   static void Describe(nw::TypeBuilder<MobilePostProcessing>& t);
@@ -19,11 +20,12 @@ class MobilePostProcessing : public nw::Component {
   void Awake() override;
   void Update() override;
 
-  void SetProfileNumber(int _num);
+  void SetProfileNumber(GraphicsLevel level) override { SetProfileNumber(static_cast<int>(level)); }
+  void SetProfileNumber(int _num);  // numbers without a profile copy nothing
   void CopyVariables(const nw::PostProcessSettings& _SourceProfile);
-  void BlurOn();
-  void BlurOff();
-  void SetVignette(float _Power);
+  void BlurOn() override;
+  void BlurOff() override;
+  void SetVignette(float _Power) override;
 
   // The blur radius a story moment fades to, and how long the fades take.
   static constexpr float kBlurRadius = 0.0035f;

@@ -7,6 +7,7 @@
 #include "engine/render/RenderWorld.h"
 #include "game/atmosphere/MobilePostProcessing.h"
 #include "game/atmosphere/ShadowDistance.h"
+#include "game/flow/ScreenEffects.h"
 #include "tests/support/TestWorld.h"
 
 namespace nw::test {
@@ -122,6 +123,15 @@ TEST(GraphicsProfile, AProfileWithAnUnknownValueIsRefusedNamingIt) {
   EXPECT_FALSE(world.LoadScene(R"({ "objects": [ { "name": "S", "components": [
       { "component": "MobilePostProcessing", "_ProfileLow": { "Sparkle": true } } ] } ] })", &error));
   EXPECT_NE(error.find("Sparkle"), std::string::npos) << error;
+}
+
+TEST(GraphicsProfile, TheGameReachesItAsTheSettingsObjectsScreenEffects) {
+  ProfileWorld w;
+  ScreenEffects* effects = w.world.Find("Settings")->GetComponent<ScreenEffects>();
+  ASSERT_EQ(effects, static_cast<ScreenEffects*>(w.profile));
+  effects->SetProfileNumber(GraphicsLevel::Ultra);
+  EXPECT_EQ(w.profile->activeProfile(), 4);
+  EXPECT_EQ(SwitchesOn(w.use()), 6);
 }
 
 TEST(ShadowDistance, SetsTheEnginesShadowDistanceAtCreation) {
