@@ -8,6 +8,8 @@
 #include "app/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/window/GameWindow.h"
@@ -75,6 +77,7 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
     // In headset play on the desktop the mouse and the space bar stand in for the headset.
     const XRManager* xr = XRManager::Of(*engine);
     devices.SetHeadsetMode(xr && xr->subsystemsRunning());
+    if (const Input* in = Input::Of(*engine)) window->SetCaptureWanted(in->pointerCaptured());
     if (!window->PumpEvents(devices)) break;
     if (devices.focused() != focused) {
       focused = devices.focused();
@@ -102,7 +105,14 @@ int RunOffscreen(const RunOptions& o, const ScreenOptions& so, const std::string
   std::string error;
   auto context = OffscreenContext::Create(&error);
   if (!context) return Fail("no offscreen OpenGL context: " + error);
-  auto engine = CreateEngine(EngineOptions(o));
+  RuntimeOptions ro = EngineOptions(o);
+  // A picture of a menu needs the clicks and keys that open it.
+  if (!o.inputScript.empty()) {
+    auto script = std::make_unique<ScriptedInput>();
+    if (!script->LoadFile(o.inputScript, error)) return Fail(error);
+    ro.input = std::move(script);
+  }
+  auto engine = CreateEngine(std::move(ro));
   auto renderer = gl::GlRenderer::Create(*engine, &error);
   if (!renderer) return Fail("the renderer does not start: " + error);
   RenderWorld& world = *RenderWorld::Of(*engine);

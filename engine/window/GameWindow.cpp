@@ -56,7 +56,7 @@ void GameWindow::SetFullScreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void GameWindow::UpdateMouseCapture() { SDL_SetRelativeMouseMode(focused_ ? SDL_TRUE : SDL_FALSE); }
+void GameWindow::UpdateMouseCapture() { SDL_SetRelativeMouseMode(focused_ && captureWanted_ ? SDL_TRUE : SDL_FALSE); }
 
 bool GameWindow::PumpEvents(SdlInput& input) {
   bool open = true;

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/xr/XRManager.h"
+#include "game/flow/BackKeyHandler.h"
 #include "game/flow/SaveTypeSettings.h"
 #include "game/flow/ScreenEffects.h"
 
@@ -31,6 +32,7 @@ void Settings::Describe(nw::TypeBuilder<Settings>& t) {
       .Field("useVR", &Settings::useVR)
       .Field("useController", &Settings::useController)
       .Field("useVRTouch", &Settings::useVRTouch)
+      .Field("useKeyboard", &Settings::useKeyboard)
       .Field("xAxis", &Settings::xAxis)
       .Field("yAxis", &Settings::yAxis)
       .Field("xAxisInv", &Settings::xAxisInv)
@@ -198,7 +200,10 @@ float Settings::GetPlayTimeSeconds() const {
 void Settings::Update() {
   if (duplicate_) return;
   auto* input = nw::Input::Of(engine());
-  if (input && input->GetKeyDown(nw::KeyCode::Escape) && !OculusVR) engine().Quit();
+  // A menu in the scene answers the back key itself (and asks before quitting).
+  if (input && input->GetKeyDown(nw::KeyCode::Escape) && !OculusVR &&
+      scene().FindObjectsOfType<BackKeyHandler>().empty())
+    engine().Quit();
 }
 
 void Settings::OnApplicationPause(bool paused) {

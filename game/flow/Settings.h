@@ -49,6 +49,9 @@ class Settings : public nw::Component {
   bool useVR = false;
   bool useController = false;
   bool useVRTouch = false;
+  // Keyboard and mouse play on a desktop, picked in the menu beside the modes above (which it
+  // clears): the developer controls, with saving and the menus.
+  bool useKeyboard = false;
   std::string xAxis;  // empty: not configured
   std::string yAxis;
   bool xAxisInv = false;
