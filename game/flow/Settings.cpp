@@ -202,7 +202,7 @@ void Settings::Update() {
   auto* input = nw::Input::Of(engine());
   // A menu in the scene answers the back key itself (and asks before quitting).
   if (input && input->GetKeyDown(nw::KeyCode::Escape) && !OculusVR &&
-      scene().FindObjectsOfType<BackKeyHandler>().empty())
+      scene().FindObjectsOfType<BackKeyHandler>(true).empty())
     engine().Quit();
 }
 

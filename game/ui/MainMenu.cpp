@@ -134,6 +134,11 @@ void MainMenu::Start() {
   FadeAudioListener(true, 1);
 }
 
+void MainMenu::OnDestroy() {
+  // The pointer is free only while the menu shows; the level looks with it.
+  if (auto* input = nw::Input::Of(engine())) input->SetPointerCaptured(true);
+}
+
 void MainMenu::MainMenu_StartGame() {
   Show("StartMenu", false);
   const bool select = settings_ && settings_->SmartphoneVR;

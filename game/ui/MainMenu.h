@@ -36,6 +36,7 @@ class MainMenu : public nw::Component {
  public:
   static void Describe(nw::TypeBuilder<MainMenu>& t);
   void Start() override;
+  void OnDestroy() override;
 
   // Pages.
   void MainMenu_StartGame();
