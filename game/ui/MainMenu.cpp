@@ -222,10 +222,7 @@ void MainMenu::OptionsMenu_Start() {
 }
 
 void MainMenu::ChangeGraphics(int by) {
-  if (Settings* s = settings_.get()) {
-    if (by < 0 && s->graphics > 0) --s->graphics;
-    if (by > 0 && s->graphics <= 3) ++s->graphics;
-  }
+  if (Settings* s = settings_.get()) s->graphics = StepSetting(s->graphics, by);
   UpdateGraphicsPoints();
   lastClickedOption_ = static_cast<int>(MenuDetails::Graphics);
   UpdateDetailsText();
@@ -233,10 +230,7 @@ void MainMenu::ChangeGraphics(int by) {
 }
 
 void MainMenu::ChangeDifficulty(int by) {
-  if (Settings* s = settings_.get()) {
-    if (by < 0 && s->difficulty > 0) --s->difficulty;
-    if (by > 0 && s->difficulty <= 3) ++s->difficulty;
-  }
+  if (Settings* s = settings_.get()) s->difficulty = StepSetting(s->difficulty, by);
   UpdateDifficultyPoints();
   lastClickedOption_ = static_cast<int>(MenuDetails::Difficulty);
   UpdateDetailsText();

@@ -24,6 +24,12 @@ DetailsLines Pick(const std::array<DetailsLines, 5>& table, int v) {
 }
 }  // namespace
 
+int StepSetting(int value, int by) {
+  if (by < 0 && value > 0) return value - 1;
+  if (by > 0 && value <= 3) return value + 1;
+  return value;
+}
+
 DetailsLines GraphicsDetails(int level) { return Pick(kGraphics, level); }
 DetailsLines DifficultyDetails(int difficulty) { return Pick(kDifficulty, difficulty); }
 

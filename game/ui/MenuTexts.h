@@ -19,6 +19,9 @@ struct DetailsLines {
   std::string headline, first, second;
 };
 
+// A menu's Left / Right on a level 0..4: one down while above 0, one up while at most 3.
+int StepSetting(int value, int by);
+
 // Empty lines for a value outside 0..4 or for details without texts.
 DetailsLines GraphicsDetails(int level);
 DetailsLines DifficultyDetails(int difficulty);

@@ -158,10 +158,7 @@ nw::Routine TouchMenu::ApplySettings() {
 }
 
 void TouchMenu::ChangeGraphics(int by) {
-  if (Settings* s = settings_.get()) {
-    if (by < 0 && s->graphics > 0) --s->graphics;
-    if (by > 0 && s->graphics <= 3) ++s->graphics;
-  }
+  if (Settings* s = settings_.get()) s->graphics = StepSetting(s->graphics, by);
   UpdateGraphicsPoints();
   lastClickedOption_ = 3;
   UpdateDetailsText();
@@ -169,10 +166,7 @@ void TouchMenu::ChangeGraphics(int by) {
 }
 
 void TouchMenu::ChangeDifficulty(int by) {
-  if (Settings* s = settings_.get()) {
-    if (by < 0 && s->difficulty > 0) --s->difficulty;
-    if (by > 0 && s->difficulty <= 3) ++s->difficulty;
-  }
+  if (Settings* s = settings_.get()) s->difficulty = StepSetting(s->difficulty, by);
   UpdateDifficultyPoints();
   lastClickedOption_ = 1;
   UpdateDetailsText();
