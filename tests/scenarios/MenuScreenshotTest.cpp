@@ -70,9 +70,9 @@ TEST(MenuScreenshot, TheMainMenuShowsTheTitleAndButtonsOverTheDarkRoom) {
   // The title, pale serif letters at the top left.
   EXPECT_GT(pic->Box(120, 70, 540, 170).first, 170);
   // The first button is chosen (red) with a light label; the others are dark boxes with labels.
-  EXPECT_TRUE(pic->Reddish(125, 270, 250, 285));
+  EXPECT_TRUE(pic->Reddish(125, 330, 250, 345));
   for (int row = 1; row < 4; ++row) {
-    const int y = 325 + 58 * (row - 1);
+    const int y = 385 + 58 * (row - 1);
     EXPECT_GT(pic->Box(240, y, 340, y + 46).first, 150) << "label of button " << row;
     EXPECT_LT(pic->Box(125, y + 2, 200, y + 44).second, 40) << "box of button " << row;
   }
