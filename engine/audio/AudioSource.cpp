@@ -17,6 +17,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
       .Field("loop", &AudioSource::loop_)
       .Field("playOnAwake", &AudioSource::playOnAwake_)
       .Field("mute", &AudioSource::mute_)
+      .Field("music", &AudioSource::music_)
       .Field("spatialBlend", &AudioSource::spatialBlend_)
       .Field("minDistance", &AudioSource::minDistance_)
       .Field("maxDistance", &AudioSource::maxDistance_)
@@ -34,7 +35,8 @@ AudioBackend* AudioSource::Backend() const {
 
 VoiceSettings AudioSource::Settings(float volumeScale, bool loop) const {
   VoiceSettings s;
-  s.volume = mute_ ? 0 : volume_ * volumeScale;
+  const auto* audio = engine().Get<AudioSystem>();
+  s.volume = mute_ ? 0 : volume_ * volumeScale * (audio ? audio->GroupVolume(music_) : 1.0f);
   s.pitch = pitch_;
   s.loop = loop;
   s.spatialBlend = spatialBlend_;

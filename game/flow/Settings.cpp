@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -52,12 +53,27 @@ void Settings::Describe(nw::TypeBuilder<Settings>& t) {
       .Field("_Ammunition", &Settings::ammunition)
       .Field("mouseSensitivity", &Settings::mouseSensitivity)
       .Field("invertMouseY", &Settings::invertMouseY)
+      .Field("fieldOfView", &Settings::fieldOfView)
+      .Field("masterVolume", &Settings::masterVolume)
+      .Field("musicVolume", &Settings::musicVolume)
+      .Field("effectsVolume", &Settings::effectsVolume)
+      .Field("subtitles", &Settings::subtitles)
+      .Field("subtitleSize", &Settings::subtitleSize)
+      .Field("viewBob", &Settings::viewBob)
+      .Field("brightness", &Settings::brightness)
+      .Field("keyForward", &Settings::keyForward)
+      .Field("keyBack", &Settings::keyBack)
+      .Field("keyLeft", &Settings::keyLeft)
+      .Field("keyRight", &Settings::keyRight)
+      .Field("keyRun", &Settings::keyRun)
+      .Field("keyUse", &Settings::keyUse)
       .Field("InitialResolutionActive", &Settings::InitialResolutionActive)
       .Field("_startTime", &Settings::startTime)
       .Field("_PlayTime", &Settings::playTime)
       .Op("LoadSettings", &Settings::LoadSettings)
       .Op("SaveSettings", &Settings::SaveSettings)
       .Op("UpdateGraphics", &Settings::UpdateGraphics)
+      .Op("ApplyPreferences", &Settings::ApplyPreferences)
       .Op("StartXR", &Settings::StartXR)
       .Op("StopXR", &Settings::StopXR)
       .Op("StartTimer", &Settings::StartTimer)
@@ -112,6 +128,7 @@ void Settings::LoadSettings() {
       worldsize = s.world;
       mouseSensitivity = s.mouseSensitivity;
       invertMouseY = s.invertMouseY;
+      s.prefs.CopyTo(*this);
     }
   }
   UpdateGraphics();
@@ -126,11 +143,21 @@ void Settings::SaveSettings() {
   s.world = worldsize;
   s.mouseSensitivity = mouseSensitivity;
   s.invertMouseY = invertMouseY;
+  s.prefs.CopyFrom(*this);
   store->Save(kSettingsKey, s.ToRecord());
+}
+
+void Settings::ApplyPreferences() {
+  nw::Engine& e = engine();
+  // The player's view only: the menu camera keeps its own framing.
+  if (nw::Camera* cam = nw::Camera::main(e); cam && scene().FindWithTag("Playr")) cam->fieldOfView = fieldOfView;
+  if (auto* audio = e.Get<nw::AudioSystem>()) audio->SetMix(masterVolume, musicVolume, effectsVolume);
+  if (auto* world = nw::RenderWorld::Of(e)) world->settings().ambient.brightness = brightness;
 }
 
 void Settings::UpdateGraphics() {
   nw::Engine& e = engine();
+  ApplyPreferences();
   if (nw::Camera* cam = nw::Camera::main(e)) cam->allowMSAA = !useVR;
   auto* world = nw::RenderWorld::Of(e);
   const int level = static_cast<int>(graphics);

@@ -137,6 +137,8 @@ void Interactions::Update() {
   nw::Input* input = nw::Input::Of(engine());
   switch (inputMode_) {
     case InputMode::Developer:
+      // Keyboard play uses the player's own key.
+      if (const Settings* keys = Settings::instance()) btnFire1 = keys->keyUse;
       if (input && input->GetKeyDown(btnFire1)) Action();
       break;
     case InputMode::HeadsetGaze:

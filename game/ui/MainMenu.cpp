@@ -43,6 +43,8 @@ void MainMenu::Describe(nw::TypeBuilder<MainMenu>& t) {
       .Op("QuitConfirm_Yes", &MainMenu::QuitConfirm_Yes)
       .Op("QuitConfirm_No", &MainMenu::QuitConfirm_No)
       .Op("SettingsMenu_Back", &MainMenu::SettingsMenu_Back)
+      .Op("SettingsMenu_Preferences", &MainMenu::SettingsMenu_Preferences)
+      .Op("Preferences_Back", &MainMenu::Preferences_Back)
       .Op("OptionsMenu_Back", &MainMenu::OptionsMenu_Back)
       .Op("OptionsMenu_Start", &MainMenu::OptionsMenu_Start)
       .Op("SettingsMenu_GraphicsLeft", &MainMenu::SettingsMenu_GraphicsLeft)
@@ -201,6 +203,19 @@ void MainMenu::SettingsMenu_Back() {
   }
   Show("SettingsMenu", false);
   Show("StartMenu", true);
+  Click();
+}
+
+void MainMenu::SettingsMenu_Preferences() {
+  Show("SettingsMenu", false);
+  Show("PreferencesMenu", true);
+  Click();
+}
+
+void MainMenu::Preferences_Back() {
+  if (Settings* s = settings_.get()) s->SaveSettings();
+  Show("PreferencesMenu", false);
+  Show("SettingsMenu", true);
   Click();
 }
 

@@ -48,6 +48,9 @@ class MainMenu : public nw::Component {
   void QuitConfirm_Yes();
   void QuitConfirm_No();
   void SettingsMenu_Back();
+  // The settings beyond difficulty and graphics: the view, the sound, the subtitles, the keys.
+  void SettingsMenu_Preferences();
+  void Preferences_Back();
   void OptionsMenu_Back();
   void OptionsMenu_Start();
   void SettingsMenu_GraphicsLeft();

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ui/MenuPanel.h"
+#include "game/ui/SettingWidgets.h"
 
 NW_REGISTER_COMPONENT(MenuNavigation)
 
@@ -48,7 +49,12 @@ void CollectPanels(nw::GameObject& g, std::vector<MenuPanel*>& out) {
   for (nw::Transform* child : g.transform().children()) CollectPanels(child->gameObject(), out);
 }
 
-nw::Text* LabelOf(nw::GameObject& g) { return g.GetComponentInChildren<nw::Text>(); }
+// The widget's own text, or for a bare slider the "Label" beside it.
+nw::Text* LabelOf(nw::GameObject& g) {
+  if (auto* t = g.GetComponentInChildren<nw::Text>()) return t;
+  nw::Transform* label = g.parent() ? g.parent()->transform().Find("Label") : nullptr;
+  return label ? label->gameObject().GetComponent<nw::Text>() : nullptr;
+}
 }  // namespace
 
 MenuPanel* MenuNavigation::FindPanel() const {
@@ -108,6 +114,13 @@ void MenuNavigation::Update() {
     selected_ = choices.empty() ? nullptr : choices.front();
   }
 
+  // A key being rebound takes the keys for itself.
+  for (auto* key : panel->gameObject().GetComponentsInChildren<KeyBindingButton>())
+    if (key->busy()) {
+      Look(choices);
+      return;
+    }
+
   const nw::Vec2 mouse = input->mousePosition();
   if (mouse != lastMouse_) {
     lastMouse_ = mouse;
@@ -155,7 +168,9 @@ void MenuNavigation::Look(const std::vector<nw::GameObject*>& choices) {
       if (chosen) c = nw::Color(nw::Vec3(accent) * (pressed ? 0.55f : 1.0f), std::max(o.image.a, 0.85f));
       img->SetColor(c);
     }
-    if (nw::Text* label = LabelOf(*g)) label->SetColor(chosen ? nw::Color(1, 0.96f, 0.92f, 1) : o.text);
+    // A widget without a picture of its own (a slider) shows the choice on its label.
+    const nw::Color lit = g->GetComponent<nw::Image>() ? nw::Color(1, 0.96f, 0.92f, 1) : accent;
+    if (nw::Text* label = LabelOf(*g)) label->SetColor(chosen ? lit : o.text);
   }
   for (auto it = originals_.begin(); it != originals_.end();) {
     nw::GameObject* g = it->second.object.get();

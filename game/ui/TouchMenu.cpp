@@ -27,6 +27,7 @@ void TouchMenu::Describe(nw::TypeBuilder<TouchMenu>& t) {
       .Field("_GameEndMenu", &TouchMenu::_GameEndMenu)
       .Field("_TouchControls", &TouchMenu::_TouchControls)
       .Field("_LoadingMenu", &TouchMenu::_LoadingMenu)
+      .Field("preferencesMenu", &TouchMenu::preferencesMenu)
       .Field("_AudioSource", &TouchMenu::_AudioSource)
       .Field("_ClickSound", &TouchMenu::_ClickSound)
       .Field("_ActiveMenu", &TouchMenu::activeMenu_)
@@ -43,6 +44,8 @@ void TouchMenu::Describe(nw::TypeBuilder<TouchMenu>& t) {
       .Op("LoadGameEndMenu", &TouchMenu::LoadGameEndMenu)
       .Op("LoadSettingsMenu", &TouchMenu::LoadSettingsMenu)
       .Op("ExitSettingsMenu", &TouchMenu::ExitSettingsMenu)
+      .Op("Preferences_Open", &TouchMenu::Preferences_Open)
+      .Op("Preferences_Back", &TouchMenu::Preferences_Back)
       .Op("SettingsMenu_GraphicsLeft", &TouchMenu::SettingsMenu_GraphicsLeft)
       .Op("SettingsMenu_GraphicsRight", &TouchMenu::SettingsMenu_GraphicsRight)
       .Op("SettingsMenu_DifficultyLeft", &TouchMenu::SettingsMenu_DifficultyLeft)
@@ -135,6 +138,8 @@ void TouchMenu::LoadSettingsMenu(nw::GameObject* panel) {
   UpdateGraphicsPoints();
   UpdateDifficultyPoints();
   if (nw::Transform* s = panel->transform().Find("Buttons/Sensitivity")) s->gameObject().SetActive(true);
+  // Without a settings object (developer play) there are no preferences to change.
+  if (nw::Transform* p = panel->transform().Find("Buttons/Preferences")) p->gameObject().SetActive(settings_.get() != nullptr);
   Click();
 }
 
@@ -143,6 +148,19 @@ void TouchMenu::ExitSettingsMenu() {
   if (Settings* s = settings_.get()) s->SaveSettings();
   Click();
   StartRoutine(ApplySettings());
+}
+
+void TouchMenu::Preferences_Open() {
+  SetActive(actualSettingsMenu_, false);
+  SetActive(preferencesMenu, true);
+  Click();
+}
+
+void TouchMenu::Preferences_Back() {
+  if (Settings* s = settings_.get()) s->SaveSettings();
+  SetActive(preferencesMenu, false);
+  SetActive(actualSettingsMenu_, true);
+  Click();
 }
 
 nw::Routine TouchMenu::ApplySettings() {

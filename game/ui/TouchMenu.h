@@ -38,6 +38,9 @@ class TouchMenu : public nw::Component, public InLevelMenu {
   void LoadGameEndMenu() override;
   void LoadSettingsMenu(nw::GameObject* _SettingsMenuObject);
   void ExitSettingsMenu();
+  // The settings beyond the spec's three: the view, the sound, the subtitles, the keys.
+  void Preferences_Open();
+  void Preferences_Back();
   void SettingsMenu_GraphicsLeft();
   void SettingsMenu_GraphicsRight();
   void SettingsMenu_DifficultyLeft();
@@ -53,6 +56,7 @@ class TouchMenu : public nw::Component, public InLevelMenu {
   void RetryGame();
 
   nw::Ref<nw::GameObject> _Canvas, _PauseMenu, _DeathMenu, _GameEndMenu, _TouchControls, _LoadingMenu;
+  nw::Ref<nw::GameObject> preferencesMenu;
   nw::Ref<nw::AudioSource> _AudioSource;
   std::shared_ptr<const nw::AudioClip> _ClickSound;
   nw::SpriteRef points1, points2, points3, points4, points5;
