@@ -499,7 +499,7 @@ nw::Routine MainMenu::LoadYourAsyncScene(std::string sceneName) {
   loadingScene_ = sceneName;
   std::shared_ptr<nw::AsyncLoad> load = engine().scenes().LoadSceneAsync(sceneName);
   // Activation is allowed from the start: the menu ends with its scene when the level takes over.
-  co_await nw::Until([load] { return load->isDone() || load->failed(); });
+  while (!load->isDone() && !load->failed()) co_await nw::NextFrame();
   if (load->failed()) nw::Log::Error("MainMenu: the scene " + sceneName + " does not load");
   Show("Loading2", false);
 }

@@ -14,7 +14,10 @@ namespace nw::menus {
 
 class MenuWorld : public TestWorld {
  public:
-  void Load(const std::string& sceneName) { ASSERT_TRUE(engine().scenes().LoadSceneNow(sceneName)) << sceneName; }
+  void Load(const std::string& sceneName) {
+    std::string error;
+    ASSERT_TRUE(engine().scenes().LoadSceneNow(sceneName, &error)) << error;
+  }
   void Tap(KeyCode key) {
     input().state().keys[static_cast<size_t>(key)] = true;
     Step();
