@@ -3,21 +3,22 @@
 // it stands towards the target by a share that grows from 0 to 1 over the fade's time, so it
 // rises fast at first and settles at the end. One fade at a time: a new one replaces the old.
 #include "engine/core/Component.h"
+#include "game/player/OverlayFade.h"
 
 namespace nw {
 class Image;
 }
 
-class ImageFade : public nw::Component {
+class ImageFade : public nw::Component, public OverlayFade {
   NW_COMPONENT(ImageFade)
  public:
   static void Describe(nw::TypeBuilder<ImageFade>& t);
   void Awake() override;
   void Start() override;
 
-  void FadeIn();
-  void FadeOut();
-  void SetAlpha(float aValue);
+  void FadeIn() override;
+  void FadeOut() override;
+  void SetAlpha(float aValue) override;
   nw::Routine FadeToAlpha(float aValue, float aTime);
 
   float maxAlpha = 1;

@@ -285,7 +285,7 @@ void MainMenu::SavegameMenu_Block(int slot) {
   Show("SavegameMenu", false);
   Show("SelectMenu", true);
   if (Settings* s = settings_.get()) {
-    s->_SavegameSlot = slot;
+    s->savegameSlot = slot;
     s->loadNextStage = SlotOccupied(slot);
   }
   Click();
@@ -302,7 +302,7 @@ void MainMenu::SavegameMenu_DeleteOpen() { Show("SavegameMenu/ConfirmDelete", tr
 void MainMenu::SavegameMenu_DeleteYes() {
   DeleteSaveGame(DeleteBlock);
   // A resume of the slot just emptied would find nothing.
-  if (Settings* s = settings_.get(); s && s->_SavegameSlot == DeleteBlock) s->loadNextStage = false;
+  if (Settings* s = settings_.get(); s && s->savegameSlot == DeleteBlock) s->loadNextStage = false;
   SaveGameCheck();
   UpdateSaveSlots();
   Show("SavegameMenu/ConfirmDelete", false);
@@ -435,8 +435,8 @@ void MainMenu::UpdateSaveSlots() {
     Show((block + "_Load").c_str(), game.has_value());
     if (!game) continue;
     const nw::Transform& root = transform();
-    if (auto date = Below<nw::Text>(root, "Canvas/" + block + "_Load/GameDateTxt")) date->SetText(game->_Date);
-    if (auto time = Below<nw::Text>(root, "Canvas/" + block + "_Load/GameTimeTxt")) time->SetText(game->_Time);
+    if (auto date = Below<nw::Text>(root, "Canvas/" + block + "_Load/GameDateTxt")) date->SetText(game->date);
+    if (auto time = Below<nw::Text>(root, "Canvas/" + block + "_Load/GameTimeTxt")) time->SetText(game->time);
   }
 }
 

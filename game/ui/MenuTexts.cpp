@@ -30,8 +30,8 @@ int StepSetting(int value, int by) {
   return value;
 }
 
-DetailsLines GraphicsDetails(int level) { return Pick(kGraphics, level); }
-DetailsLines DifficultyDetails(int difficulty) { return Pick(kDifficulty, difficulty); }
+DetailsLines GraphicsDetails(GraphicsLevel level) { return Pick(kGraphics, static_cast<int>(level)); }
+DetailsLines DifficultyDetails(Difficulty difficulty) { return Pick(kDifficulty, static_cast<int>(difficulty)); }
 
 void DetailsTexts::Show(const DetailsLines& lines) const {
   if (headline) headline->SetText(lines.headline);

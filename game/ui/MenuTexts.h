@@ -6,6 +6,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
+#include "game/flow/Difficulty.h"
+#include "game/flow/GraphicsLevel.h"
 
 namespace nw {
 class Image;
@@ -21,10 +23,14 @@ struct DetailsLines {
 
 // A menu's Left / Right on a level 0..4: one down while above 0, one up while at most 3.
 int StepSetting(int value, int by);
+template <class Level>
+Level StepSetting(Level value, int by) {
+  return static_cast<Level>(StepSetting(static_cast<int>(value), by));
+}
 
 // Empty lines for a value outside 0..4 or for details without texts.
-DetailsLines GraphicsDetails(int level);
-DetailsLines DifficultyDetails(int difficulty);
+DetailsLines GraphicsDetails(GraphicsLevel level);
+DetailsLines DifficultyDetails(Difficulty difficulty);
 
 struct DetailsTexts {
   nw::Ref<nw::Text> headline, first, second;
@@ -35,4 +41,8 @@ struct DetailsTexts {
 struct PointsSprites {
   std::array<nw::SpriteRef, 5> points;
   void Show(nw::Image* image, int value) const;
+  template <class Level>
+  void Show(nw::Image* image, Level value) const {
+    Show(image, static_cast<int>(value));
+  }
 };

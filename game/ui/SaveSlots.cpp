@@ -39,10 +39,10 @@ std::string NewGameTarget(Settings& settings) {
 }
 
 std::string ResumeTarget(nw::Engine& engine, Settings& settings) {
-  const std::optional<SaveTypeGame> game = Read(engine, settings._SavegameSlot);
-  if (!game || game->_Scene.empty()) return NewGameTarget(settings);
+  const std::optional<SaveTypeGame> game = Read(engine, settings.savegameSlot);
+  if (!game || game->scene.empty()) return NewGameTarget(settings);
   settings.loadNextStage = true;
-  return game->_Scene;
+  return game->scene;
 }
 
 }  // namespace save_slots

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Settings.h"
+#include "game/player/Player.h"
 #include "game/ui/FadeTextAndPanel.h"
 #include "game/ui/FadeToImage.h"
 #include "game/ui/ImageFade.h"
@@ -103,7 +104,7 @@ TEST(TimerTextTest, ShowsMinutesPastTheHourAndSeconds) {
     TestWorld w;
     GameObject* s = w.Create("Settings");
     s->SetTag("Settings");
-    s->AddComponent<Settings>()->_PlayTime = c.playTime;
+    s->AddComponent<Settings>()->playTime = c.playTime;
     GameObject* g = w.Create("Time");
     auto* text = g->AddComponent<Text>();
     g->AddComponent<TimerText>();
@@ -117,6 +118,25 @@ TEST(TimerTextTest, ShowsMinutesPastTheHourAndSeconds) {
   g->AddComponent<TimerText>();
   w.Step();
   EXPECT_EQ(text->text, "time");
+}
+
+}  // namespace
+}  // namespace nw
+
+namespace nw {
+namespace {
+
+TEST(DamageOverlayTest, AHitFadesTheFirstOverlayIn) {
+  TestWorld w;
+  ASSERT_TRUE(w.engine().scenes().LoadSceneNow("Level_1"));
+  w.StepSeconds(6);
+  auto* player = w.scene().FindObjectOfType<Player>();
+  ASSERT_NE(player, nullptr);
+  auto* overlay = w.Find("Player/Body/Head/Eyes/Main Camera/FXCanvas/Damage1")->GetComponent<Image>();
+  EXPECT_EQ(overlay->color.a, 0.0f);
+  player->GetHit(1);
+  w.StepSeconds(0.6);
+  EXPECT_GT(overlay->color.a, 0.9f);
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ class MainMenuTest : public ::testing::Test {
   std::string Chosen() { return nav().selected() ? nav().selected()->name() : ""; }
   void WriteSave(int slot, const std::string& sceneName, int stage, int hp) {
     SaveTypeGame game;
-    game._Scene = sceneName;
-    game._Stage = stage;
-    game._Date = "24.12.2026";
-    game._Time = "09:41";
+    game.scene = sceneName;
+    game.stage = stage;
+    game.date = "24.12.2026";
+    game.time = "09:41";
     SaveTypePlayer player;
     player.HP = hp;
     auto* store = SaveStore::Of(w.engine());
@@ -50,7 +50,7 @@ TEST_F(MainMenuTest, NewGameInSlotOneStartsLevelOneWithKeyboardAndTheChosenDiffi
   w.Tap(KeyCode::Return);
   EXPECT_TRUE(w.Shown(std::string(kCanvas) + "SavegameMenu/Buttons/GameBlock_1_New"));
   w.Tap(KeyCode::Return);  // slot 1, empty
-  EXPECT_EQ(settings()._SavegameSlot, 1);
+  EXPECT_EQ(settings().savegameSlot, 1);
   EXPECT_FALSE(settings().loadNextStage);
   EXPECT_EQ(Chosen(), "Keyboard");  // keyboard and mouse is the first way to play
   w.Tap(KeyCode::Return);
@@ -58,7 +58,7 @@ TEST_F(MainMenuTest, NewGameInSlotOneStartsLevelOneWithKeyboardAndTheChosenDiffi
   EXPECT_EQ(Chosen(), "Left");  // the difficulty's "<"
   w.Tap(KeyCode::Return);
   w.Tap(KeyCode::Return);
-  EXPECT_EQ(settings().difficulty, 0);
+  EXPECT_EQ(settings().difficulty, Difficulty::Ghost);
   EXPECT_EQ(w.Find(std::string(kCanvas) + "OptionsMenu/Buttons/Details/DetailsHeadline")->GetComponent<Text>()->text,
             "GHOST");
   w.Tap(KeyCode::UpArrow);  // wraps to "Back", then up to "Start"
@@ -70,13 +70,13 @@ TEST_F(MainMenuTest, NewGameInSlotOneStartsLevelOneWithKeyboardAndTheChosenDiffi
   EXPECT_EQ(w.engine().scenes().activeSceneName(), "MainMenu");
   EXPECT_TRUE(w.Shown(std::string(kCanvas) + "Loading2"));
   WaitForLevel();
-  EXPECT_EQ(settings().difficulty, 0);
+  EXPECT_EQ(settings().difficulty, Difficulty::Ghost);
   EXPECT_EQ(settings().actStage, 1);
   auto* m = w.scene().FindObjectOfType<Management>();
   ASSERT_NE(m, nullptr);
-  EXPECT_FALSE(m->_DevMode);
+  EXPECT_FALSE(m->devMode);
   EXPECT_EQ(m->Stage, 1);
-  EXPECT_EQ(w.scene().FindObjectOfType<Interactions>(true)->InputMode, 0);
+  EXPECT_EQ(w.scene().FindObjectOfType<Interactions>(true)->inputMode, InputMode::Developer);
   EXPECT_TRUE(w.input().pointerCaptured());
 }
 
@@ -88,7 +88,7 @@ TEST_F(MainMenuTest, ResumingSlotTwoLoadsItsSceneAndStage) {
   EXPECT_EQ(w.Find(std::string(kCanvas) + "SavegameMenu/Buttons/GameBlock_2_Load/GameDateTxt")->GetComponent<Text>()->text,
             "24.12.2026");
   w.ClickOn(std::string(kCanvas) + "SavegameMenu/Buttons/GameBlock_2_Load/Label");
-  EXPECT_EQ(settings()._SavegameSlot, 2);
+  EXPECT_EQ(settings().savegameSlot, 2);
   EXPECT_TRUE(settings().loadNextStage);
   w.ClickOn(std::string(kCanvas) + "SelectMenu/Buttons/Keyboard");
   w.ClickOn(std::string(kCanvas) + "OptionsMenu/Buttons/Start");
@@ -127,7 +127,7 @@ TEST_F(MainMenuTest, AnUnreadableSaveShowsAsAnEmptySlotAndResumingItStartsANewGa
   { std::FILE* f = std::fopen(path.c_str(), "wb"); std::fputs("not a save", f); std::fclose(f); }
   w.ClickOn(std::string(kCanvas) + "StartMenu/Buttons/Play");
   EXPECT_TRUE(w.Shown(std::string(kCanvas) + "SavegameMenu/Buttons/GameBlock_1_New"));
-  settings()._SavegameSlot = 1;
+  settings().savegameSlot = 1;
   settings().loadNextStage = true;
   w.Find("Menu")->GetComponent<MainMenu>()->LoadGame();
   EXPECT_FALSE(settings().loadNextStage);
@@ -144,11 +144,11 @@ TEST_F(MainMenuTest, SettingsChangedInTheMenuAreReadBackByTheNextRun) {
   w.Tap(KeyCode::Escape);  // back: saved
   EXPECT_TRUE(w.Shown(std::string(kCanvas) + "StartMenu"));
   // The next run: the same record read back by a fresh settings object.
-  settings().difficulty = 2;
-  settings().graphics = 1;
+  settings().difficulty = Difficulty::Medium;
+  settings().graphics = GraphicsLevel::Low;
   settings().LoadSettings();
-  EXPECT_EQ(settings().difficulty, 3);
-  EXPECT_EQ(settings().graphics, 3);
+  EXPECT_EQ(settings().difficulty, Difficulty::Hard);
+  EXPECT_EQ(settings().graphics, GraphicsLevel::High);
 }
 
 TEST_F(MainMenuTest, EscapeAsksBeforeQuittingAndTheGamepadAnswers) {

@@ -18,7 +18,7 @@ TEST(PreferencesRecordTest, OldRecordsLoadDefaultsAndBadValuesFallBack) {
   SaveRecord old;
   old.Set("_Difficulty", 3);
   const SaveTypeSettings fromOld = SaveTypeSettings::FromRecord(old);
-  EXPECT_EQ(fromOld._Difficulty, 3);
+  EXPECT_EQ(fromOld.difficulty, 3);
   EXPECT_EQ(fromOld.prefs.fieldOfView, 60);
   EXPECT_EQ(fromOld.prefs.keyForward, static_cast<int>(KeyCode::W));
   EXPECT_TRUE(fromOld.prefs.subtitles);

@@ -91,7 +91,7 @@ class TouchMenuWithSettingsTest : public TouchMenuTest {
 
 TEST_F(TouchMenuWithSettingsTest, DeathMenuRetriesFromTheLastSaveOrStartsOver) {
   Settings& s = *Settings::instance();
-  s._SavegameSlot = 2;
+  s.savegameSlot = 2;
   static_cast<InLevelMenu*>(menu)->LoadDeathMenu();
   EXPECT_TRUE(w.Shown(Page("DeathMenu")));
   w.Tap(KeyCode::Escape);  // no way back into play
@@ -103,8 +103,8 @@ TEST_F(TouchMenuWithSettingsTest, DeathMenuRetriesFromTheLastSaveOrStartsOver) {
   EXPECT_EQ(s.actStage, 0);
   w.StepSeconds(6);
   SaveTypeGame game;
-  game._Scene = "Level_1";
-  game._Stage = 2;
+  game.scene = "Level_1";
+  game.stage = 2;
   ASSERT_TRUE(SaveStore::Of(w.engine())->Save("Savegame_2/SaveGame", game.ToRecord()));
   menu = w.scene().FindObjectOfType<TouchMenu>(true);
   static_cast<InLevelMenu*>(menu)->LoadDeathMenu();
@@ -115,7 +115,7 @@ TEST_F(TouchMenuWithSettingsTest, DeathMenuRetriesFromTheLastSaveOrStartsOver) {
 }
 
 TEST_F(TouchMenuWithSettingsTest, TheEndMenuShowsThePlayTime) {
-  Settings::instance()->_PlayTime = 125;
+  Settings::instance()->playTime = 125;
   static_cast<InLevelMenu*>(menu)->LoadGameEndMenu();
   w.Step(2);
   EXPECT_TRUE(w.Shown(Page("GameEndMenu")));
