@@ -17,6 +17,7 @@
 #include "game/player/Player.h"
 #include "game/player/TouchControls.h"
 #include "game/ui/SaveSlots.h"
+#include "game/ui/VRPauseMenu.h"
 
 NW_REGISTER_COMPONENT(TouchMenu)
 
@@ -114,7 +115,11 @@ void TouchMenu::OpenMenu(nw::GameObject* panel) {
 
 void TouchMenu::LoadPauseMenu() {
   // Headset play pauses in the world; a life or a game that ended keeps its own menu.
-  if (isOpen() || (settings_ && settings_->useVR) || (playr_ && !playr_->alive)) return;
+  if (settings_ && settings_->useVR) {
+    if (auto* vr = scene().FindObjectOfType<VRPauseMenu>(true)) vr->Action();
+    return;
+  }
+  if (isOpen() || (playr_ && !playr_->alive)) return;
   OpenMenu(_PauseMenu.get());
 }
 
