@@ -141,3 +141,22 @@ TEST(DamageOverlayTest, AHitFadesTheFirstOverlayIn) {
 
 }  // namespace
 }  // namespace nw
+
+#include "game/ui/CreditsText.h"
+
+namespace nw {
+namespace {
+
+TEST(CreditsTextTest, ListsTheImportedModelsOrSaysWhereTheyAre) {
+  const std::string none = CreditsText::Compose("");
+  EXPECT_NE(none.find("Furniture models: see the README"), std::string::npos);
+  const std::string some = CreditsText::Compose("# title\tcreator\tlicence\tcatalog\nBed\tAnna\tCC BY 3.0\tdefault\n");
+  EXPECT_NE(some.find("  Bed by Anna (CC BY 3.0)\n"), std::string::npos);
+  EXPECT_EQ(some.find("# title"), std::string::npos);
+  std::string many;
+  for (int i = 0; i < 15; ++i) many += "Chair " + std::to_string(i) + "\tBob\tCC BY 4.0\tx\n";
+  EXPECT_NE(CreditsText::Compose(many).find("and 3 more, listed in the README"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nw
