@@ -76,7 +76,7 @@ TEST_F(MainMenuTest, NewGameInSlotOneStartsLevelOneWithKeyboardAndTheChosenDiffi
   ASSERT_NE(m, nullptr);
   EXPECT_FALSE(m->devMode);
   EXPECT_EQ(m->Stage, 1);
-  EXPECT_EQ(w.scene().FindObjectOfType<Interactions>(true)->inputMode, InputMode::Developer);
+  EXPECT_EQ(w.scene().FindObjectOfType<Interactions>(true)->inputMode(), InputMode::Developer);
   EXPECT_TRUE(w.input().pointerCaptured());
 }
 
