@@ -37,8 +37,8 @@ std::string CreditsText::Compose(const std::string& attributions) {
   const std::vector<std::string> models = ModelLines(attributions);
   if (models.empty()) return out + "Furniture models: see the README for their authors and licences.";
   out += "Furniture models:\n";
-  // The page holds a dozen lines; the README lists them all.
-  constexpr size_t kShown = 12;
+  // The page holds eight of them; the README lists them all.
+  constexpr size_t kShown = 8;
   for (size_t i = 0; i < models.size() && i < kShown; ++i) out += "  " + models[i] + "\n";
   if (models.size() > kShown) out += "  and " + std::to_string(models.size() - kShown) + " more, listed in the README\n";
   return out;

@@ -155,7 +155,7 @@ TEST(CreditsTextTest, ListsTheImportedModelsOrSaysWhereTheyAre) {
   EXPECT_EQ(some.find("# title"), std::string::npos);
   std::string many;
   for (int i = 0; i < 15; ++i) many += "Chair " + std::to_string(i) + "\tBob\tCC BY 4.0\tx\n";
-  EXPECT_NE(CreditsText::Compose(many).find("and 3 more, listed in the README"), std::string::npos);
+  EXPECT_NE(CreditsText::Compose(many).find("and 7 more, listed in the README"), std::string::npos);
 }
 
 }  // namespace
