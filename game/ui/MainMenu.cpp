@@ -16,6 +16,7 @@
 #include "game/flow/Settings.h"
 #include "game/ui/FadeToImage.h"
 #include "game/ui/Gamepad.h"
+#include "game/ui/ListenerFade.h"
 #include "game/ui/SaveSlots.h"
 
 NW_REGISTER_COMPONENT(MainMenu)
@@ -511,7 +512,7 @@ void MainMenu::FadeAudio(float _value, float _time) {
 
 void MainMenu::FadeAudioListener(bool _value, float _time) {
   StopRoutine(fadeAudioListenerRoutine_);
-  fadeAudioListenerRoutine_ = StartRoutine(FadeAudioListenerCoroutine(_value, _time));
+  fadeAudioListenerRoutine_ = StartRoutine(ListenerFade(&engine().time(), _value, _time));
 }
 
 nw::Routine MainMenu::FadeAudioCoroutine(float myValue, float myTime) {
@@ -519,16 +520,6 @@ nw::Routine MainMenu::FadeAudioCoroutine(float myValue, float myTime) {
   const float from = musicSource_->volume();
   for (float t = 0; t < 1;) {
     if (nw::AudioSource* m = musicSource_.get()) m->SetVolume(from + (myValue - from) * t);
-    co_await nw::NextFrame();
-    t += static_cast<float>(engine().time().deltaTime) / myTime;
-  }
-}
-
-nw::Routine MainMenu::FadeAudioListenerCoroutine(bool enable, float myTime) {
-  const float from = nw::AudioListener::volume();
-  const float target = enable ? 1.0f : 0.0f;
-  for (float t = 0; t < 1;) {
-    nw::AudioListener::SetVolume(from + (target - from) * t);
     co_await nw::NextFrame();
     t += static_cast<float>(engine().time().deltaTime) / myTime;
   }

@@ -114,7 +114,6 @@ class MainMenu : public nw::Component {
   void ChangeGraphics(int by);
   void ChangeDifficulty(int by);
   nw::Routine FadeAudioCoroutine(float myValue, float myTime);
-  nw::Routine FadeAudioListenerCoroutine(bool enable, float myTime);
 
   nw::Ref<Settings> settings_;
   nw::Ref<nw::AudioSource> sfxSource_, musicSource_;

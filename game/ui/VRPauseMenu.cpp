@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,6 +15,7 @@
 #include "game/flow/Settings.h"
 #include "game/interaction/Interactions.h"
 #include "game/player/Player.h"
+#include "game/ui/ListenerFade.h"
 #include "game/ui/MenuTexts.h"
 
 NW_REGISTER_COMPONENT(VRPauseMenu)
@@ -197,18 +197,8 @@ void VRPauseMenu::UpdateDifficultyText() {
 nw::Routine VRPauseMenu::LoadMenu() {
   if (pauseMenu_) pauseMenu_->SetActive(false);
   if (Player* p = player_.get()) p->CloseEyes();
-  StartRoutine(FadeAudioListener(false, 1));
+  StartRoutine(ListenerFade(&engine().time(), false, 1));
   co_await nw::Wait(0.1);
   std::shared_ptr<nw::AsyncLoad> load = engine().scenes().LoadSceneAsync("Oculus_MainMenu");
   while (!load->isDone() && !load->failed()) co_await nw::NextFrame();
-}
-
-nw::Routine VRPauseMenu::FadeAudioListener(bool enable, float myTime) {
-  const float from = nw::AudioListener::volume();
-  const float target = enable ? 1.0f : 0.0f;
-  for (float t = 0; t < 1;) {
-    nw::AudioListener::SetVolume(from + (target - from) * t);
-    co_await nw::NextFrame();
-    t += static_cast<float>(engine().time().deltaTime) / myTime;
-  }
 }

@@ -48,7 +48,6 @@ class VRPauseMenu : public nw::Component {
 
  private:
   nw::Routine LoadMenu();
-  nw::Routine FadeAudioListener(bool enable, float myTime);
   void Click();
   nw::GameObject* Child(const char* path) const;
 
