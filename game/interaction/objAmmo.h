@@ -1,0 +1,13 @@
+#pragma once
+// An ammunition box: the rounds it holds. Using it does nothing by itself; the scene hands the
+// amount to the gun, and a box that makes up the difference (Event_SpawnAmmo) keeps it.
+#include "engine/core/Reflection.h"
+
+class objAmmo : public nw::Component {
+  NW_COMPONENT(objAmmo)
+ public:
+  static void Describe(nw::TypeBuilder<objAmmo>& t);
+  void Action() {}
+
+  int ammunitionAmount = 0;
+};
