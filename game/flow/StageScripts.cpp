@@ -1,6 +1,7 @@
 // The story's numbered scripts: waking up, the escape on the bicycle with the end of the game,
 // and the hops to other scenes. Stage 2 (the hunt) stands with the table in StageTable.cpp.
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -63,7 +64,8 @@ nw::Routine Stages::Stage3() {
   StartRoutine(StartAudio("OutsideSFX", 1));
   if (nw::Camera* cam = nw::Camera::main(engine()))
     if (nw::Transform* eyes = cam->transform().parent())
-      if (auto* a = eyes->gameObject().GetComponent<nw::Animator>()) {
+      if (auto* a = eyes->gameObject().GetComponent<nw::Animator>();
+          a && a->controller() && a->controller()->FindState("Escape") >= 0) {
         a->StopPlayback();
         a->SetSpeed(1);
         a->Play("Escape");
@@ -91,11 +93,14 @@ nw::Routine Stages::Stage3() {
     StartRoutine(LoadLevel("Level_End_FullGame"));
     co_return;
   }
-  if (_Player) _Player->EnableControls();
-  if (auto* menu = dynamic_cast<InLevelMenu*>(_TouchMenu.get()))
+  if (auto* menu = dynamic_cast<InLevelMenu*>(_TouchMenu.get())) {
+    if (_Player) _Player->EnableControls();
     menu->LoadGameEndMenu();
-  else
-    nw::Log::Warning("No TouchMenu below the player: no end menu");
+    co_return;
+  }
+  // Never leave the player on the bicycle for good: without the menu the end scene is the end.
+  nw::Log::Warning("No TouchMenu below the player: the end scene instead of the end menu");
+  StartRoutine(LoadLevel("Level_End_FullGame"));
 }
 
 nw::Routine Stages::Stage101() { co_await LoadLevel("Level_1"); }

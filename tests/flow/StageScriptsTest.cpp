@@ -144,7 +144,7 @@ TEST(Stage3, TheEscapeTimelineEndsInTheEndMenuInTouchPlay) {
   EXPECT_EQ(l.w.engine().scenes().activeSceneName(), "Level_Test");
 }
 
-TEST(Stage3, HeadsetPlayAndDeveloperModeLoadTheEndSceneASecondLater) {
+TEST(Stage3, WithoutTheEndMenuTheEndSceneLoadsASecondLater) {
   struct Case {
     const char* what;
     bool withSettings;
@@ -152,10 +152,12 @@ TEST(Stage3, HeadsetPlayAndDeveloperModeLoadTheEndSceneASecondLater) {
     bool withEscape;
   } cases[] = {{"headset", true, "\"useVR\": true", true},
                {"developer mode", false, "", true},
+               {"touch play without the end menu below the player", true, "", true},
                {"no escape set: the ride is skipped, the game still ends", false, "", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StoryLevel l(c.withSettings, c.fields, -1, c.withEscape);
+    StagesOf(l.w)->_TouchMenu.reset();
     const double t0 = l.now();
     ManagementOf(l.w)->GoToStage(3);
     l.StepTo(t0, 27.9);
