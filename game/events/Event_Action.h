@@ -3,7 +3,7 @@
 #include "engine/core/CallList.h"
 #include "game/events/EventAction.h"
 
-class Event_Action : public EventAction {
+class Event_Action : public UsableEventAction {
   NW_COMPONENT(Event_Action)
  public:
   static void Describe(nw::TypeBuilder<Event_Action>& t);

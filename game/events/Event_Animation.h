@@ -9,7 +9,7 @@ namespace nw {
 class Animation;
 }
 
-class Event_Animation : public EventAction {
+class Event_Animation : public UsableEventAction {
   NW_COMPONENT(Event_Animation)
  public:
   static void Describe(nw::TypeBuilder<Event_Animation>& t);

@@ -9,7 +9,7 @@ namespace nw {
 class AudioSource;
 }
 
-class Event_Audio : public EventAction {
+class Event_Audio : public UsableEventAction {
   NW_COMPONENT(Event_Audio)
  public:
   static void Describe(nw::TypeBuilder<Event_Audio>& t);

@@ -14,7 +14,7 @@ void Event_Door::Describe(nw::TypeBuilder<Event_Door>& t) {
 void Event_Door::Action() {
   if (!door) return;
   if (!lock) door->UnlockDoor();
-  const bool isOpen = door->doorStatus != 0;
+  const bool isOpen = door->doorStatus != objDoor::DoorStatus::Closed;
   if (isOpen && !open)
     door->Action2();
   else if (!isOpen && open)

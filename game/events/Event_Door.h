@@ -4,7 +4,7 @@
 
 class objDoor;
 
-class Event_Door : public EventAction {
+class Event_Door : public UsableEventAction {
   NW_COMPONENT(Event_Door)
  public:
   static void Describe(nw::TypeBuilder<Event_Door>& t);

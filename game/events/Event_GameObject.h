@@ -2,7 +2,7 @@
 // Switches an object on or off (a lamp goes out, a note appears on the table).
 #include "game/events/EventAction.h"
 
-class Event_GameObject : public EventAction {
+class Event_GameObject : public UsableEventAction {
   NW_COMPONENT(Event_GameObject)
  public:
   static void Describe(nw::TypeBuilder<Event_GameObject>& t);

@@ -4,7 +4,7 @@
 
 class Interactable;
 
-class Event_Interactable : public EventAction {
+class Event_Interactable : public UsableEventAction {
   NW_COMPONENT(Event_Interactable)
  public:
   static void Describe(nw::TypeBuilder<Event_Interactable>& t);

@@ -16,7 +16,7 @@ struct nw::FieldCodec<Direction1> {
   static nw::Json Dump(const Direction1& v, const nw::DumpContext& ctx);
 };
 
-class Event_MoveObject : public EventAction {
+class Event_MoveObject : public UsableEventAction {
   NW_COMPONENT(Event_MoveObject)
  public:
   static void Describe(nw::TypeBuilder<Event_MoveObject>& t);

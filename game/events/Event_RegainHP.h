@@ -4,7 +4,7 @@
 
 class Player;
 
-class Event_RegainHP : public EventAction {
+class Event_RegainHP : public UsableEventAction {
   NW_COMPONENT(Event_RegainHP)
  public:
   static void Describe(nw::TypeBuilder<Event_RegainHP>& t);

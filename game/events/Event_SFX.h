@@ -2,7 +2,7 @@
 // Fades a music or ambience source to a volume (the house goes quiet before a scare).
 #include "game/events/EventAction.h"
 
-class Event_SFX : public EventAction {
+class Event_SFX : public UsableEventAction {
   NW_COMPONENT(Event_SFX)
  public:
   static void Describe(nw::TypeBuilder<Event_SFX>& t);

@@ -5,7 +5,7 @@
 
 class Player;
 
-class Event_Teleport : public EventAction {
+class Event_Teleport : public UsableEventAction {
   NW_COMPONENT(Event_Teleport)
  public:
   static void Describe(nw::TypeBuilder<Event_Teleport>& t);

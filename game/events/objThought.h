@@ -4,13 +4,17 @@
 #include <string>
 
 #include "engine/core/Reflection.h"
+#include "game/interaction/InteractionBehaviour.h"
 
 class DialogueText;
 class Reticle;
 
-class objThought : public nw::Component {
+class objThought : public nw::Component, public InteractionBehaviour {
   NW_COMPONENT(objThought)
  public:
+  BehaviourKind behaviourKind() const override { return BehaviourKind::Thought; }
+  void OnUse(const UseContext&) override { Action(false); }
+  void OnRefusedUse() override { Action(true); }
   static void Describe(nw::TypeBuilder<objThought>& t);
   void Start() override;
 

@@ -22,5 +22,5 @@ void PlayTimeText::Start() {
   if (!text) return;
   // A screen reached without the menu (developer mode) has no run to time.
   const Settings* s = Settings::instance();
-  text->SetText(prefix + (s ? Format(s->_PlayTime) : "--:--"));
+  text->SetText(prefix + (s ? Format(s->playTime) : "--:--"));
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "game/flow/InLevelMenu.h"
+#include "game/flow/LevelGhost.h"
 #include "game/flow/Settings.h"
 #include "game/flow/Stages.h"
 #include "game/player/Player.h"
@@ -28,17 +29,17 @@ constexpr float kRoadYaw = -90;
 
 nw::Routine Stages::Stage1() {
   StartRoutine(StartAudio("WakeUp1_1", 0.6f));
-  if (_Settings) _Settings->_startTime = static_cast<float>(engine().time().time);
+  if (settings) settings->_startTime = static_cast<float>(engine().time().time);
   co_await nw::Wait(9.0);
   StartRoutine(StartAudio("WakeUp1_2", 1));
 }
 
 nw::Routine Stages::Stage3() {
-  if (_Settings) _Settings->_PlayTime = static_cast<float>(engine().time().time) - _Settings->_startTime;
-  if (_Player) _Player->DisableControls(true);
+  if (settings) settings->playTime = static_cast<float>(engine().time().time) - settings->_startTime;
+  if (player) player->DisableControls(true);
   if (nw::GameObject* g = scene().FindWithTag("Ghost"))
-    if (nw::Component* ghost = g->GetComponent("Ghost")) nw::Invoke(*ghost, "End");
-  if (_Player) _Player->CloseEyes();
+    if (auto* ghost = g->GetComponent<LevelGhost>()) ghost->End();
+  if (player) player->CloseEyes();
   // The set is looked up before anything depends on it: without it the ride is skipped, and the
   // game still ends rather than leaving the player blind for good.
   nw::Ref<nw::GameObject> escape = Child(scene().FindWithTag("Objects"), "Escape");
@@ -52,14 +53,14 @@ nw::Routine Stages::Stage3() {
   if (nw::GameObject* random = scene().Find("RandomSFX")) scene().Destroy(random);
   co_await nw::Wait(1.0);
 
-  if (ride && _GoPlayer) {
-    _GoPlayer->transform().SetParent(&bicycle->transform(), true);
-    _GoPlayer->transform().SetLocalPosition(kSaddle);
+  if (ride && goPlayer) {
+    goPlayer->transform().SetParent(&bicycle->transform(), true);
+    goPlayer->transform().SetLocalPosition(kSaddle);
   }
-  if (_Player) {
-    _Player->ResetCamera(true);
-    _Player->SetCameraYRotation(kRoadYaw);
-    _Player->OpenEyes();
+  if (player) {
+    player->ResetCamera(true);
+    player->SetCameraYRotation(kRoadYaw);
+    player->OpenEyes();
   }
   StartRoutine(StartAudio("OutsideSFX", 1));
   if (nw::Camera* cam = nw::Camera::main(engine()))
@@ -82,20 +83,20 @@ nw::Routine Stages::Stage3() {
   StartRoutine(StartAudio("EndDoor", 0.3f));
   co_await nw::Wait(3.4);
 
-  if (_Player) _Player->CloseEyesFast();
+  if (player) player->CloseEyesFast();
   StartRoutine(StartAudio("Win", 0.5f));
   StartRoutine(StopAudio("Bike", 0.5f));
   StartRoutine(StopAudio("Outside", 0.5f));
   co_await nw::Wait(8.0);
 
   for (nw::GameObject* g : {bicycle.get(), model.get(), doors.get()}) StopPlayback(g);
-  if (!_Settings || _VRMode) {
+  if (!settings || vrMode) {
     StartRoutine(LoadLevel("Level_End_FullGame"));
     co_return;
   }
-  if (auto* menu = dynamic_cast<InLevelMenu*>(_TouchMenu.get())) {
-    if (_Player) _Player->EnableControls();
-    menu->LoadGameEndMenu();
+  if (touchMenu) {
+    if (player) player->EnableControls();
+    touchMenu->LoadGameEndMenu();
     co_return;
   }
   // Never leave the player on the bicycle for good: without the menu the end scene is the end.
@@ -105,5 +106,5 @@ nw::Routine Stages::Stage3() {
 
 nw::Routine Stages::Stage101() { co_await LoadLevel("Level_1"); }
 nw::Routine Stages::Stage102() { co_await LoadLevel("MainMenu"); }
-nw::Routine Stages::Stage103() { co_await LoadLevel(_Settings && _Settings->OculusVR ? "Oculus_MainMenu" : "MainMenu"); }
+nw::Routine Stages::Stage103() { co_await LoadLevel(settings && settings->OculusVR ? "Oculus_MainMenu" : "MainMenu"); }
 nw::Routine Stages::Stage104() { co_await LoadLevel("Level_2"); }

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Reflection.h"
+#include "game/interaction/InteractionBehaviour.h"
 
 namespace nw {
 class AudioSource;
@@ -14,9 +15,11 @@ class Collider;
 class Renderer;
 }  // namespace nw
 
-class objEnabler : public nw::Component {
+class objEnabler : public nw::Component, public InteractionBehaviour {
   NW_COMPONENT(objEnabler)
  public:
+  BehaviourKind behaviourKind() const override { return BehaviourKind::Enabler; }
+  void OnUse(const UseContext&) override { Action(); }
   static void Describe(nw::TypeBuilder<objEnabler>& t);
   void Start() override;
   void Action();

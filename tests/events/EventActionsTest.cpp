@@ -87,7 +87,7 @@ TEST(EventDoor, DrivesTheDoorToTheWantedStateTable) {
     e.w.StepSeconds(2);
     lock->locked = c.startLocked;
     On<Event_Door>(e, "Event")->Action();
-    EXPECT_EQ(door->doorStatus != 0, c.endsOpen);
+    EXPECT_EQ(door->doorStatus != objDoor::DoorStatus::Closed, c.endsOpen);
     EXPECT_EQ(lock->locked, c.endsLocked);
   }
 }

@@ -67,7 +67,7 @@ struct StoryLevel {
     if (GameObject* escape = w.Find("Escape")) escape->transform().SetParent(&w.Find("Objects")->transform());
     menu = w.Find("Menu")->GetComponent<FakeEndMenu>();
     w.StepSeconds(1);
-    StagesOf(w)->_TouchMenu = menu;  // after the director's start, which looks below the player
+    StagesOf(w)->touchMenu = menu;  // after the director's start, which looks below the player
   }
   double now() { return w.engine().time().time; }
   void StepTo(double from, double seconds) {
@@ -103,7 +103,7 @@ TEST(Stage3, TheEscapeTimelineEndsInTheEndMenuInTouchPlay) {
   Settings::instance()->_startTime = static_cast<float>(l.now()) - 100;
   const double t0 = l.now();
   ManagementOf(l.w)->GoToStage(3);
-  EXPECT_NEAR(Settings::instance()->_PlayTime, 100, 0.01) << "the timer stops as the escape begins";
+  EXPECT_NEAR(Settings::instance()->playTime, 100, 0.01) << "the timer stops as the escape begins";
   EXPECT_FALSE(PlayerOf(l.w)->isMoving);
   EXPECT_FALSE(l.w.Find("Player/Interface")->activeSelf()) << "the on-screen interface goes";
   l.StepTo(t0, 0.95);
@@ -157,7 +157,7 @@ TEST(Stage3, WithoutTheEndMenuTheEndSceneLoadsASecondLater) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StoryLevel l(c.withSettings, c.fields, -1, c.withEscape);
-    StagesOf(l.w)->_TouchMenu.reset();
+    StagesOf(l.w)->touchMenu.reset();
     const double t0 = l.now();
     ManagementOf(l.w)->GoToStage(3);
     l.StepTo(t0, 27.9);
@@ -170,8 +170,8 @@ TEST(Stage3, WithoutTheEndMenuTheEndSceneLoadsASecondLater) {
 TEST(Stage3, ResumingASaveMadeInTheEscapeStartsItAtOnce) {
   TestWorld w;
   SaveTypeGame g;
-  g._Scene = "Level_Test";
-  g._Stage = 3;
+  g.scene = "Level_Test";
+  g.stage = 3;
   ASSERT_TRUE(SaveStore::Of(w.engine())->Save("Savegame_1/SaveGame", g.ToRecord()));
   ASSERT_TRUE(SaveStore::Of(w.engine())->Save("Savegame_1/Player", SaveTypePlayer{}.ToRecord()));
   RegisterStoryAssets(w);
