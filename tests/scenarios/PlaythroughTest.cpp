@@ -19,16 +19,28 @@ constexpr const char* kNewGame = R"({ "objects": [
     "components": [ { "component": "Settings", "difficulty": 0, "actStage": 0, "_SavegameSlot": 1 } ] },
   { "name": "NewGame", "components": [ { "component": "OnStartLoadLevel", "_LevelName": "Level_1" } ] } ] })";
 
-TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
+struct PlayedGame {
   TempDir dir;
-  const std::string content = dir.path() + "/content";
-  std::filesystem::copy(NIGHTWAKE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-  dir.Write("content/scenes/NewGame.json", kNewGame);
-  const std::string data = dir.path() + "/data";
-  const std::string dump = dir.path() + "/state.json";
-  const RunResult r = RunGame({"--headless", "--scene", "NewGame", "--content-dir", content, "--seconds", "104",
-                               "--dt", "0.02", "--input", NIGHTWAKE_PLAYTHROUGH_SCRIPT, "--data-dir", data,
-                               "--dump", dump});
+  RunResult result;
+  nlohmann::json state;
+  std::string data;
+  // Plays the script from a new game for `seconds`.
+  explicit PlayedGame(const std::string& seconds) {
+    const std::string content = dir.path() + "/content";
+    std::filesystem::copy(NIGHTWAKE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    dir.Write("content/scenes/NewGame.json", kNewGame);
+    data = dir.path() + "/data";
+    const std::string dump = dir.path() + "/state.json";
+    result = RunGame({"--headless", "--scene", "NewGame", "--content-dir", content, "--seconds", seconds, "--dt",
+                      "0.02", "--input", NIGHTWAKE_PLAYTHROUGH_SCRIPT, "--data-dir", data, "--dump", dump});
+    state = ReadDump(dump);
+  }
+};
+
+TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
+  // Up to the end screen, before its button is pressed.
+  PlayedGame run("101");
+  const RunResult& r = run.result;
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_FALSE(r.HasLine("DevMode"));
 
@@ -58,17 +70,23 @@ TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
   EXPECT_EQ(r.IndexOf("Go To Stage 1", at), -1) << "never woken again: no catch, no death";
 
   // Both records of slot 1 were written.
-  EXPECT_TRUE(std::filesystem::exists(data + "/Savegame_1/SaveGame.nws"));
-  EXPECT_TRUE(std::filesystem::exists(data + "/Savegame_1/Player.nws"));
+  EXPECT_TRUE(std::filesystem::exists(run.data + "/Savegame_1/SaveGame.nws"));
+  EXPECT_TRUE(std::filesystem::exists(run.data + "/Savegame_1/Player.nws"));
 
   // The game ended on the end screen, which shows the time of the run (about 72 s here).
-  const auto state = ReadDump(dump);
-  EXPECT_EQ(state.value("scene", ""), "Level_End_FullGame");
-  const auto* time = FindPath(state["objects"], "Screen/PlayTime");
+  EXPECT_EQ(run.state.value("scene", ""), "Level_End_FullGame");
+  const auto* time = FindPath(run.state["objects"], "Screen/PlayTime");
   ASSERT_NE(time, nullptr);
   const auto* text = FindComponent(*time, "Text");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ((*text)["text"].get<std::string>().rfind("Time in the house: 1:1", 0), 0u) << (*text)["text"];
+}
+
+TEST(Playthrough, TheEndScreensButtonGoesBackToTheMenu) {
+  PlayedGame run("104");
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_GT(run.result.IndexOf("Go To Stage 103"), run.result.IndexOf("Go To Stage 3"));
+  EXPECT_EQ(run.state.value("scene", ""), "MainMenu");
 }
 
 }  // namespace
