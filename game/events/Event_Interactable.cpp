@@ -15,7 +15,7 @@ void Event_Interactable::Describe(nw::TypeBuilder<Event_Interactable>& t) {
 void Event_Interactable::Action() {
   if (!target) return;
   // Lock, then unlock: with both set the object ends unlocked.
-  if (lock) target->locked = true;
-  if (unlock) target->locked = false;
+  if (lock) target->SetLocked(true);
+  if (unlock) target->SetLocked(false);
   if (destroy) target->Destroy();
 }

@@ -25,7 +25,7 @@ void StoryTimer::Start() {
 
 bool StoryTimer::Solved() const {
   if (watchesObject_ && (!solvedWhenGone || !solvedWhenGone->activeInHierarchy())) return true;
-  if (watchesLock_ && (!solvedWhenUnlocked || !solvedWhenUnlocked->locked)) return true;
+  if (watchesLock_ && (!solvedWhenUnlocked || !solvedWhenUnlocked->locked())) return true;
   return false;
 }
 

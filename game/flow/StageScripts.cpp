@@ -29,13 +29,13 @@ constexpr float kRoadYaw = -90;
 
 nw::Routine Stages::Stage1() {
   StartRoutine(StartAudio("WakeUp1_1", 0.6f));
-  if (settings) settings->_startTime = static_cast<float>(engine().time().time);
+  if (settings) settings->startTime = static_cast<float>(engine().time().time);
   co_await nw::Wait(9.0);
   StartRoutine(StartAudio("WakeUp1_2", 1));
 }
 
 nw::Routine Stages::Stage3() {
-  if (settings) settings->playTime = static_cast<float>(engine().time().time) - settings->_startTime;
+  if (settings) settings->playTime = static_cast<float>(engine().time().time) - settings->startTime;
   if (player) player->DisableControls(true);
   if (nw::GameObject* g = scene().FindWithTag("Ghost"))
     if (auto* ghost = g->GetComponent<LevelGhost>()) ghost->End();

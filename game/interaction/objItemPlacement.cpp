@@ -37,8 +37,7 @@ void objItemPlacement::Action() {
   }
   item_ = &carried->gameObject();
   // Out of the inventory's row first, so that nothing there reaches for the removed component.
-  std::erase_if(inventory_->_items, [carried](const nw::Ref<objItemInventory>& r) { return r.get() == carried; });
-  if (inventory_->_lastFoundItem.get() == carried) inventory_->_lastFoundItem.reset();
+  inventory_->RemoveItem(carried);
   item_->transform().SetParent(&transform(), true);
   item_->SetLayer(0);
   scene().Destroy(carried);

@@ -85,10 +85,10 @@ TEST(EventDoor, DrivesTheDoorToTheWantedStateTable) {
     Interactable* lock = On<Interactable>(e, "Door");
     if (c.startOpen) door->OpenDoorManual();
     e.w.StepSeconds(2);
-    lock->locked = c.startLocked;
+    lock->SetLocked(c.startLocked);
     On<Event_Door>(e, "Event")->Action();
     EXPECT_EQ(door->doorStatus != objDoor::DoorStatus::Closed, c.endsOpen);
-    EXPECT_EQ(lock->locked, c.endsLocked);
+    EXPECT_EQ(lock->locked(), c.endsLocked);
   }
 }
 
@@ -108,13 +108,13 @@ TEST(EventInteractable, LockThenUnlockThenDestroyTable) {
         { "name": "Event", "components": [ { "component": "Event_Interactable", "_Target": "Drawer", "_Lock": )") +
                         flag(c.lock) + R"(, "_Unlock": )" + flag(c.unlock) + R"(, "_Destroy": )" + flag(c.destroy) +
                         " } ] }");
-    On<Interactable>(e, "Drawer")->locked = c.startLocked;
+    On<Interactable>(e, "Drawer")->SetLocked(c.startLocked);
     On<Event_Interactable>(e, "Event")->Action();
     e.w.Step();
     GameObject* drawer = e.w.Find("Drawer");
     EXPECT_EQ(drawer == nullptr, c.gone);
     if (drawer) {
-      EXPECT_EQ(drawer->GetComponent<Interactable>()->locked, c.endsLocked);
+      EXPECT_EQ(drawer->GetComponent<Interactable>()->locked(), c.endsLocked);
     }
   }
 }

@@ -30,7 +30,7 @@ TEST(StoryTimer, HintsAfterAWhileInItsStageAndAgainWhenRepeating) {
   EXPECT_EQ(Hints(), 1u);
   e.w.StepSeconds(10);
   EXPECT_EQ(Hints(), 2u);
-  e.w.Find("Door")->GetComponent<Interactable>()->locked = false;  // solved
+  e.w.Find("Door")->GetComponent<Interactable>()->SetLocked(false);  // solved
   e.w.StepSeconds(20);
   EXPECT_EQ(Hints(), 2u);
 }

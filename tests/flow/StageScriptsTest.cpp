@@ -83,13 +83,13 @@ TEST(Stage1, WakeUpVoicesAndThePlayTimer) {
   for (bool withSettings : {true, false}) {
     SCOPED_TRACE(withSettings);
     StoryLevel l(withSettings);
-    if (withSettings) Settings::instance()->_startTime = -5;
+    if (withSettings) Settings::instance()->startTime = -5;
     const double t0 = l.now();
     StagesOf(l.w)->NextStage(1);
     EXPECT_TRUE(l.Playing("WakeUp1_1"));
     EXPECT_FLOAT_EQ(SourceOf(l.w, "WakeUp1_1")->volume(), 0) << "fading in over 0.6 s";
     if (withSettings) {
-      EXPECT_FLOAT_EQ(Settings::instance()->_startTime, static_cast<float>(t0));
+      EXPECT_FLOAT_EQ(Settings::instance()->startTime, static_cast<float>(t0));
     }
     l.StepTo(t0, 8.9);
     EXPECT_FALSE(l.Playing("WakeUp1_2"));
@@ -100,7 +100,7 @@ TEST(Stage1, WakeUpVoicesAndThePlayTimer) {
 
 TEST(Stage3, TheEscapeTimelineEndsInTheEndMenuInTouchPlay) {
   StoryLevel l(true);
-  Settings::instance()->_startTime = static_cast<float>(l.now()) - 100;
+  Settings::instance()->startTime = static_cast<float>(l.now()) - 100;
   const double t0 = l.now();
   ManagementOf(l.w)->GoToStage(3);
   EXPECT_NEAR(Settings::instance()->playTime, 100, 0.01) << "the timer stops as the escape begins";
@@ -177,7 +177,7 @@ TEST(Stage3, ResumingASaveMadeInTheEscapeStartsItAtOnce) {
   RegisterStoryAssets(w);
   LoadLevel(w, {.withSettings = true, .settingsFields = "\"loadNextStage\": true", .stage = 1,
                 .extraObjects = StoryObjects(false)});
-  Settings::instance()->_startTime = 0;
+  Settings::instance()->startTime = 0;
   w.Step();
   EXPECT_TRUE(w.log().Contains("Loaded!"));
   EXPECT_EQ(ManagementOf(w)->Stage, 3);
