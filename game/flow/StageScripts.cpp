@@ -7,9 +7,9 @@
 #include "engine/render/Camera.h"
 #include "game/flow/InLevelMenu.h"
 #include "game/flow/LevelGhost.h"
+#include "game/flow/LevelPlayer.h"
 #include "game/flow/Settings.h"
 #include "game/flow/Stages.h"
-#include "game/player/Player.h"
 
 namespace {
 nw::GameObject* Child(nw::GameObject* parent, const char* name) {
