@@ -83,8 +83,9 @@ bool SceneManager::Replace(const std::string& name, const Json& doc, std::string
   // Check first, so that a refused scene leaves the current one standing.
   if (!SceneLoader::Validate(engine_.scene(), name + ".json", doc, prefabSource(), error)) return false;
   engine_.scene().DestroyAllButSurvivors();
-  if (!SceneLoader::Load(engine_.scene(), name + ".json", doc, prefabSource(), error)) return false;
+  // Named before it loads: the creation hooks of its objects ask which scene they are in.
   active_ = name;
+  if (!SceneLoader::Load(engine_.scene(), name + ".json", doc, prefabSource(), error)) return false;
   engine_.NotifySceneLoaded(name);
   return true;
 }

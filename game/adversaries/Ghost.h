@@ -50,7 +50,7 @@ class Ghost : public nw::Component, public LevelGhost {
   void ResetFollowPosition();
   void CalcUsePositions();
   void GetFollowPositions();
-  void End();
+  void End() override;
   void Stop();
   bool IsGhostAlive() const { return alive; }
 

@@ -16,8 +16,10 @@ class LevelPlayer {
 
   virtual void Startup(bool init) = 0;  // the wake-up: the first of the level, or after a catch
   virtual void EnableControls() = 0;
+  virtual void DisableControls(bool disableInterface) = 0;
   virtual void OpenEyes() = 0;
   virtual void CloseEyes() = 0;
+  virtual void CloseEyesFast() = 0;
   virtual void ResetCamera(bool full) = 0;
   virtual void SetNewPosition(nw::Vec3 position, bool modifyYPosition) = 0;
   virtual void SetCameraYRotation(float yaw) = 0;

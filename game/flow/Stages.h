@@ -44,7 +44,13 @@ class Stages : public nw::Component {
   nw::Routine Respawn();
   nw::Routine LoadLevel(std::string sceneName);
   // The stage routines of the table.
+  nw::Routine Stage1();
   nw::Routine Stage2();
+  nw::Routine Stage3();
+  nw::Routine Stage101();
+  nw::Routine Stage102();
+  nw::Routine Stage103();
+  nw::Routine Stage104();
 
   // Bound forms for scene call lists.
   void StartDeath() { StartRoutine(Death()); }

@@ -55,6 +55,11 @@ void Inventory::Prune() {
   std::erase_if(items_, [](const nw::Ref<objItemInventory>& r) { return !r || r->spent(); });
 }
 
+void Inventory::RemoveItem(objItemInventory* item) {
+  if (lastFoundItem.get() == item) lastFoundItem.reset();
+  std::erase_if(items_, [item](const nw::Ref<objItemInventory>& r) { return r.get() == item; });
+}
+
 std::vector<objItemInventory*> Inventory::items() {
   Prune();
   std::vector<objItemInventory*> out;

@@ -33,6 +33,8 @@ class Inventory : public nw::Component, public ItemHolder {
 
   // The live items, in the order they were collected.
   std::vector<objItemInventory*> items();
+  // Takes an item out of the row for good (laid down somewhere); the others keep their places.
+  void RemoveItem(objItemInventory* item);
 
   std::vector<nw::Ref<objItemInventory>> items_;
   nw::Vec3 originalPosition{0.0f};

@@ -44,12 +44,12 @@ class Player : public nw::Component, public LevelPlayer {
 
   void Startup(bool init) override;
   void EnableControls() override;
-  void DisableControls(bool disableInterface);
+  void DisableControls(bool disableInterface) override;
   void PlayAnimation(const std::string& animName, bool fade);
   void StartMoving();
   void StopMoving();
   void CloseEyes() override;
-  void CloseEyesFast();
+  void CloseEyesFast() override;
   void OpenEyes() override;
   void OpenEyesFast();
   void SwitchStanding();
