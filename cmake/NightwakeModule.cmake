@@ -11,15 +11,9 @@
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
-# The layer a folder holds ("engine/nav"), relative to the source root.
-function(nightwake_layer_of dir out)
-  file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${dir}")
-  set(${out} "${rel}" PARENT_SCOPE)
-endfunction()
-
 function(nightwake_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  nightwake_layer_of("${CMAKE_CURRENT_SOURCE_DIR}" layer)
+  file(RELATIVE_PATH layer "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")  # "engine/nav"
   add_library(${name} SHARED ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE nightwake_warnings)
