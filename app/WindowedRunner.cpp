@@ -69,17 +69,13 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
 
   if (!engine->scenes().LoadSceneNow(o.scene, &error)) return Fail("scene refused: " + error);
 
-  bool focused = true;
   auto last = Clock::now();
   while (!engine->quitRequested()) {
     // In headset play on the desktop the mouse and the space bar stand in for the headset.
     const XRManager* xr = XRManager::Of(*engine);
     devices.SetHeadsetMode(xr && xr->subsystemsRunning());
+    // The input tells the engine when the window loses the player: the game holds until then.
     if (!window->PumpEvents(devices)) break;
-    if (devices.focused() != focused) {
-      focused = devices.focused();
-      engine->SendApplicationPause(!focused);
-    }
     window->SyncScreen(world.screen());
     const auto start = Clock::now();
     // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a leap.

@@ -168,15 +168,18 @@ TEST(Focus, TheKeyArrivingWhileLookingTurnsTheReticlePositiveWithinAFrame) {
   EXPECT_EQ(SpriteOf(w)->status, ReticleSprite::Status::Positive);
 }
 
-TEST(Action, TheActionKeyUsesTheFocusedObjectAndNothingInFocusIsLogged) {
+// In developer mode the use key and a left click both use what is in focus.
+class ActionButtonTest : public ::testing::TestWithParam<KeyCode> {};
+
+TEST_P(ActionButtonTest, UsesTheFocusedObjectOncePerPressAndNothingInFocusIsLogged) {
   TestWorld w;
   LoadLevel(w, InteractionLevel(BoxAhead("Lamp", 1.0f, "Interactable", R"({ "component": "Interactable" })")));
   w.Step(3);
-  w.input().state().keys[static_cast<size_t>(KeyCode::E)] = true;
-  w.Step(1);
+  w.input().state().keys[static_cast<size_t>(GetParam())] = true;
+  w.Step(3);  // held: one use
   EXPECT_EQ(w.log().Count("Interactions:Action"), 1);
   EXPECT_EQ(w.log().Count("Interactable:Action"), 1);
-  w.input().state().keys[static_cast<size_t>(KeyCode::E)] = false;
+  w.input().state().keys[static_cast<size_t>(GetParam())] = false;
   w.Step(1);
   w.Find("Lamp")->SetActive(false);
   w.Step(1);
@@ -184,6 +187,9 @@ TEST(Action, TheActionKeyUsesTheFocusedObjectAndNothingInFocusIsLogged) {
   ControllerOf(w)->Action();
   EXPECT_TRUE(w.log().Contains("No Object in focus"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ActionButtonTest, ::testing::Values(KeyCode::E, KeyCode::Mouse0),
+                         [](const auto& info) { return KeyCodeName(info.param); });
 
 TEST(Action, AWalkInObjectIsPositiveWithoutTheActionAndIgnoresIt) {
   TestWorld w;
