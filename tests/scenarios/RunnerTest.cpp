@@ -69,5 +69,18 @@ TEST(Runner, RefusesWhatItCannotRun) {
   }
 }
 
+// A scripted focus loss holds the game as the window's does: game time stands still until the
+// focus returns (tests/flow/PauseTest follows the rest of what the pause does).
+TEST(Runner, AScriptedFocusLossHoldsTheGame) {
+  TempDir dir;
+  const std::string script = dir.Write("away.txt", "0.5 focus false\n1.5 focus true\n");
+  const std::string dump = dir.path() + "/state.json";
+  const RunResult r = RunGame({"--headless", "--scene", "MainMenu", "--seconds", "2", "--dt", "0.015625",
+                               "--input", script, "--data-dir", dir.path() + "/data", "--dump", dump});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::ifstream in(dump);
+  EXPECT_NEAR(nlohmann::json::parse(in)["time"].get<double>(), 1.0, 0.02);  // 2 s, 1 s of it away
+}
+
 }  // namespace
 }  // namespace nw::scenario
