@@ -95,8 +95,7 @@ void AudioSystem::ApplicationPause(bool paused) {
     heldByPause_.clear();
     return;
   }
-  for (const Ref<AudioSource>& s : sources_) {
-    if (!s) continue;
+  for (AudioSource* s : sources_.items()) {
     for (VoiceId v : s->voices()) {
       if (backend_->State(v) != VoiceState::Playing) continue;
       backend_->SetPaused(v, true);

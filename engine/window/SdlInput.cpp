@@ -139,12 +139,33 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     case SDL_KEYUP:
       SetKey(FromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
       break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      auto it = fingerIds_.find(e.tfinger.fingerId);
+      if (it == fingerIds_.end()) {
+        if (e.type != SDL_FINGERDOWN) break;
+        int id = 1;
+        while (fingers_.count(id)) ++id;
+        it = fingerIds_.emplace(e.tfinger.fingerId, id).first;
+      }
+      if (e.type == SDL_FINGERUP) {
+        fingers_.erase(it->second);
+        fingerIds_.erase(it);
+      } else {
+        fingers_[it->second] = Vec2(e.tfinger.x * static_cast<float>(windowWidth_),
+                                    (1.0f - e.tfinger.y) * static_cast<float>(windowHeight_));
+      }
+      break;
+    }
     case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       mouse_ = Vec2(static_cast<float>(e.motion.x), static_cast<float>(windowHeight_ - e.motion.y));
       mouseDelta_ += Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
       // SDL numbers left, middle, right; ours are left, right, middle.
       const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
                   : e.button.button == SDL_BUTTON_MIDDLE ? 2 : e.button.button + 1;
@@ -165,6 +186,8 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         focused_ = false;
         keys_.fill(false);  // keys let go while away never send their release
         pressedSincePoll_.fill(false);
+        fingers_.clear();
+        fingerIds_.clear();
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         focused_ = true;
       }
@@ -187,6 +210,7 @@ void SdlInput::Poll(DeviceState& state, double) {
   const Vec2 moved = held ? mouseDelta_ : Vec2(0.0f);
   mouseDelta_ = Vec2(0.0f);
   state.focused = held;
+  state.fingers = fingers_;
   if (headsetMode_) {
     headYaw_ = math::Repeat(headYaw_ + moved.x * kHeadDegreesPerPixel, 360);
     headPitch_ = std::clamp(headPitch_ - moved.y * kHeadDegreesPerPixel, -kMaxHeadPitch, kMaxHeadPitch);
@@ -197,7 +221,6 @@ void SdlInput::Poll(DeviceState& state, double) {
       state.fingers.erase(kViewerFinger);
   } else {
     state.mouseDelta = moved;
-    state.fingers.erase(kViewerFinger);
   }
   state.headRotation = math::Euler(headPitch_, headYaw_, 0);
   // The first pad's left stick (by joystick number) drives the movement axes.

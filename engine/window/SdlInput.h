@@ -11,6 +11,9 @@
 // its motion turns the headset pose instead of being reported as mouse motion, so nothing turns
 // the view twice, and the space bar is the viewer's touch button, a finger on the screen's centre.
 //
+// A touch screen's fingers are the input's touches, numbered from 1 in the order they came (the
+// mouse events SDL makes up from them are dropped, so a finger never also turns the view).
+//
 // A key or button pressed and let go between two frames (a quick tap at a low frame rate) is
 // reported held for one frame, so the game sees every press once.
 //
@@ -69,6 +72,8 @@ class SdlInput : public InputBackend {
   std::array<bool, static_cast<size_t>(KeyCode::Last) + 1> pressedSincePoll_{};
   Vec2 mouse_{0.0f}, mouseDelta_{0.0f};
   std::map<SDL_JoystickID, Pad> pads_;
+  std::map<SDL_FingerID, int> fingerIds_;
+  std::map<int, Vec2> fingers_;
   bool focused_ = true;
   bool pointerCaptured_ = true;
   bool quitAsked_ = false;

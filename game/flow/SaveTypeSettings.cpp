@@ -11,6 +11,7 @@ nw::SaveRecord SaveTypeSettings::ToRecord() const {
   r.Set("_World", world);
   r.Set("_MouseSensitivity", mouseSensitivity);
   r.Set("_InvertMouseY", invertMouseY);
+  r.Set("showTouchControls", showTouchControls);
   return r;
 }
 
@@ -37,5 +38,6 @@ SaveTypeSettings SaveTypeSettings::FromRecord(const nw::SaveRecord& record) {
                      std::to_string(defaults.mouseSensitivity));
   }
   s.invertMouseY = record.GetBool("_InvertMouseY", defaults.invertMouseY);
+  s.showTouchControls = record.GetBool("showTouchControls", defaults.showTouchControls);
   return s;
 }

@@ -129,6 +129,46 @@ TEST_F(SdlInputTest, ATapOfTheViewerButtonTouchesTheScreenForOneFrame) {
   EXPECT_TRUE(Frame().fingers.empty());
 }
 
+// A touch screen's fingers are touches numbered from 1, placed from the bottom left; the mouse
+// events SDL makes up from them neither move the view nor click.
+TEST_F(SdlInputTest, FingersOnATouchScreenAreTouchesAndTheirMadeUpMouseEventsAreDropped) {
+  input->SetWindowWidth(800);
+  input->SetWindowHeight(600);
+  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    Push(e);
+  };
+  finger(SDL_FINGERDOWN, 77, 0.25f, 0.25f);
+  finger(SDL_FINGERDOWN, 78, 0.5f, 0.5f);
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.which = SDL_TOUCH_MOUSEID;
+  m.motion.xrel = 40;
+  Push(m);
+  SDL_Event b{};
+  b.type = SDL_MOUSEBUTTONDOWN;
+  b.button.which = SDL_TOUCH_MOUSEID;
+  b.button.button = SDL_BUTTON_LEFT;
+  Push(b);
+  DeviceState s = Frame();
+  ASSERT_EQ(s.fingers.size(), 2u);
+  EXPECT_EQ(s.fingers.at(1), Vec2(200, 450));
+  EXPECT_EQ(s.fingers.at(2), Vec2(400, 300));
+  EXPECT_EQ(s.mouseDelta, Vec2(0.0f));
+  EXPECT_FALSE(Held(s, KeyCode::Mouse0));
+  finger(SDL_FINGERMOTION, 78, 0.5f, 0.0f);
+  finger(SDL_FINGERUP, 77, 0.25f, 0.25f);
+  s = Frame();
+  ASSERT_EQ(s.fingers.size(), 1u);
+  EXPECT_EQ(s.fingers.at(2), Vec2(400, 600));
+  finger(SDL_FINGERDOWN, 79, 0, 1);  // takes the lowest free number
+  EXPECT_EQ(Frame().fingers.at(1), Vec2(0, 0));
+}
+
 // Escape is the window's: the first lets the pointer go and holds the game, a click takes the
 // pointer back (and is not a use), and Escape with the pointer free asks to quit.
 TEST_F(SdlInputTest, EscapeLetsThePointerGoAndASecondEscapeAsksToQuit) {
