@@ -171,12 +171,15 @@ nw::Routine Settings::StartXRRoutine() {
 }
 
 void Settings::StopXR() {
-  nw::Log::Info("Stopping XR...");
-  if (auto* xr = nw::XRManager::Of(engine())) {
+  // Every touch-play level stops the runtime; only one that was started has anything to say.
+  auto* xr = nw::XRManager::Of(engine());
+  const bool started = xr && (xr->isInitializing() || xr->isInitializationComplete());
+  if (started) nw::Log::Info("Stopping XR...");
+  if (xr) {
     xr->StopSubsystems();
     xr->DeinitializeLoader();
   }
-  nw::Log::Info("XR stopped completely.");
+  if (started) nw::Log::Info("XR stopped completely.");
   if (nw::Camera* cam = nw::Camera::main(engine())) cam->ResetAspect();
 }
 

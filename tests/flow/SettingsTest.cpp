@@ -218,7 +218,9 @@ TEST(Settings, HeadsetRuntimeStartsOverFramesAndStopsWithItsLines) {
   EXPECT_GE(stopping, 0);
   EXPECT_GT(w.log().IndexOf("XR stopped completely."), stopping);
   EXPECT_FALSE(XRManager::Of(w.engine())->subsystemsRunning());
-  s->StopXR();  // again: harmless
+  s->StopXR();  // again: harmless, and silent, as for a runtime never started
+  EXPECT_EQ(w.log().Count("Stopping XR..."), 1);
+  EXPECT_EQ(w.log().Count("XR stopped completely."), 1);
 }
 
 TEST(Settings, AHeadsetRuntimeWithoutLoaderLogsTheErrorAndStartsNothing) {
