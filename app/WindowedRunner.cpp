@@ -60,7 +60,7 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
   auto renderer = gl::GlRenderer::Create(*engine, &error);
   if (!renderer) return Fail("the renderer does not start: " + error);
   RenderWorld& world = *RenderWorld::Of(*engine);
-  if (so.quality >= 0) world.quality().SetLevel(so.quality);
+  if (so.quality >= 0) world.quality().HoldLevel(so.quality);
   window->SyncScreen(world.screen());
   HudText hud;
   window->onKey = [&](SDL_Scancode key) {
@@ -103,7 +103,7 @@ int RunOffscreen(const RunOptions& o, const ScreenOptions& so, const std::string
   if (!renderer) return Fail("the renderer does not start: " + error);
   RenderWorld& world = *RenderWorld::Of(*engine);
   world.screen().SetResolution(so.width, so.height, false);
-  if (so.quality >= 0) world.quality().SetLevel(so.quality);
+  if (so.quality >= 0) world.quality().HoldLevel(so.quality);
   gl::OffscreenTarget target(so.width, so.height);
 
   if (!engine->scenes().LoadSceneNow(o.scene, &error)) return Fail("scene refused: " + error);

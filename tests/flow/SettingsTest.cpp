@@ -60,6 +60,27 @@ TEST(Settings, ACleanDeviceUsesTheDefaultsAndWritesThemOnPauseAndQuit) {
   EXPECT_EQ(SaveTypeSettings::FromRecord(r).graphics, 3);
 }
 
+// The graphics level given on the command line holds for the run over the saved one, which the
+// settings keep and write back unchanged.
+TEST(Settings, ACommandLineGraphicsLevelHoldsOverTheSavedOne) {
+  TestWorld w;
+  SaveTypeSettings saved;
+  saved._Graphics = 1;
+  ASSERT_TRUE(SaveStore::Of(w.engine())->Save("Settings", saved.ToRecord()));
+  QualitySettings& quality = RenderWorld::Of(w.engine())->quality();
+  quality.HoldLevel(4);
+  LoadMenu(w);
+  w.Step();
+  EXPECT_EQ(Settings::instance()->graphics, 1);
+  EXPECT_EQ(quality.level(), 4);
+  Settings::instance()->UpdateGraphics();
+  EXPECT_EQ(quality.level(), 4);
+  w.engine().SendApplicationQuit();
+  SaveRecord r;
+  ASSERT_TRUE(SaveStore::Of(w.engine())->Load("Settings", r));
+  EXPECT_EQ(SaveTypeSettings::FromRecord(r)._Graphics, 1);
+}
+
 TEST(Settings, StoredValuesComeBackAndImpossibleOnesFallBack) {
   struct Case {
     int difficulty, graphics, world;
