@@ -98,7 +98,9 @@ int RunOffscreen(const RunOptions& o, const ScreenOptions& so, const std::string
   std::string error;
   auto context = OffscreenContext::Create(&error);
   if (!context) return Fail("no offscreen OpenGL context: " + error);
-  auto engine = CreateEngine(EngineOptions(o));
+  RuntimeOptions ro = EngineOptions(o);
+  if (!o.inputScript.empty() && !(ro.input = LoadInputScript(o.inputScript, error))) return Fail(error);
+  auto engine = CreateEngine(std::move(ro));
   auto renderer = gl::GlRenderer::Create(*engine, &error);
   if (!renderer) return Fail("the renderer does not start: " + error);
   RenderWorld& world = *RenderWorld::Of(*engine);
@@ -117,6 +119,7 @@ int RunOffscreen(const RunOptions& o, const ScreenOptions& so, const std::string
   engine->SendApplicationQuit();
   if (!gl::WritePng(screenshot, target.ReadPixels(), target.width(), target.height()))
     return Fail("cannot write " + screenshot);
+  if (!o.dumpPath.empty() && !WriteDump(*engine, o.dumpPath, error)) return Fail(error);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "app/Runner.h"
 #include "app/WindowedRunner.h"
@@ -20,14 +21,14 @@ int main(int argc, char** argv) {
                          ->check(CLI::PositiveNumber);
   auto* framesOpt = app.add_option("--frames", frames, "Frames to run (headless)")->check(CLI::PositiveNumber);
   secondsOpt->excludes(framesOpt);
-  auto* dtOpt = app.add_option("--dt", dt, "Fixed frame time in seconds (headless)")
+  auto* dtOpt = app.add_option("--dt", dt, "Fixed frame time in seconds (headless, offscreen)")
                     ->check(CLI::Range(1e-5, 1.0));
   app.add_option("--seed", o.seed, "Seed of the random source");
-  app.add_option("--input", o.inputScript, "Input script to play (headless)")->check(CLI::ExistingFile);
+  app.add_option("--input", o.inputScript, "Input script to play (headless, offscreen)")->check(CLI::ExistingFile);
   app.add_option("--data-dir", o.dataDir, "Folder for save games and settings");
   app.add_option("--content-dir", o.contentDir, "Folder with scenes, prefabs, sounds and pictures")
       ->check(CLI::ExistingDirectory);
-  app.add_option("--dump", o.dumpPath, "Write the final state of every object as JSON (headless)");
+  app.add_option("--dump", o.dumpPath, "Write the final state of every object as JSON (headless, offscreen)");
   bool offscreen = false;
   std::string screenshot;
   double at = 5.0;
@@ -45,6 +46,19 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? 0 : 2;
+  }
+  // Each way of running takes its own options; one given to a run that has no use for it is
+  // refused rather than silently ignored.
+  const char* mode = headless ? "a headless" : offscreen ? "an offscreen" : "a windowed";
+  const std::vector<const char*> notTaken =
+      headless    ? std::vector<const char*>{"--screenshot", "--at", "--width", "--height", "--quality"}
+      : offscreen ? std::vector<const char*>{"--seconds", "--frames"}
+                  : std::vector<const char*>{"--seconds", "--frames", "--dt", "--input", "--dump"};
+  for (const char* name : notTaken) {
+    if (app.count(name) > 0) {
+      std::cerr << "nightwake: " << name << " has no use in " << mode << " run\n";
+      return 2;
+    }
   }
   if (*secondsOpt) o.seconds = seconds;
   if (*framesOpt) o.frames = frames;

@@ -58,6 +58,13 @@ TEST(Runner, RefusesWhatItCannotRun) {
        "walk.txt:2: unknown command 'hodl'"},
       {{"--headless"}, "--scene"},
       {{"--headless", "--scene", "../etc/passwd"}, "not a valid scene name"},
+      // Options a way of running has no use for are refused, not ignored.
+      {{"--headless", "--scene", "Empty", "--quality", "2"}, "--quality has no use in a headless run"},
+      {{"--headless", "--scene", "Empty", "--width", "640"}, "--width has no use in a headless run"},
+      {{"--offscreen", "--scene", "Empty", "--screenshot", "x.png", "--seconds", "2"},
+       "--seconds has no use in an offscreen run"},
+      {{"--scene", "Empty", "--dump", "x.json"}, "--dump has no use in a windowed run"},
+      {{"--scene", "Empty", "--input", content.path() + "/walk.txt"}, "--input has no use in a windowed run"},
   };
   for (auto& c : cases) {
     std::vector<std::string> args = c.args;
