@@ -162,7 +162,7 @@ void Ghost::OnAnimatorMove() {
   const double dt = engine().time().deltaTime;
   if (!alive || !agent || !myAnim || dt <= 0) return;
   // The catch is played where she stands: its lunge must not carry her into the player.
-  const bool catching = routineState == kAttacking;
+  const bool catching = routineState == State::Attacking;
   agent->SetVelocity(catching ? nw::Vec3(0.0f) : myAnim->deltaPosition() / static_cast<float>(dt));
 }
 
@@ -396,7 +396,7 @@ void Ghost::StandAtCatchDistance() {
   const float distance = glm::length(away);
   if (distance >= kCatchDistance) return;
   if (distance < 1e-4f) {
-    away = _Player ? -_Player->transform().forward() : nw::math::kForward;
+    away = player ? -player->transform().forward() : nw::math::kForward;
     away.y = 0;
   }
   const nw::Vec3 spot = transform().position() + glm::normalize(away) * (kCatchDistance - distance);

@@ -147,7 +147,7 @@ TEST_F(GhostHunt, TheCatchNeverPutsThePlayersViewInsideHer) {
     PlacePlayer({0, 0.9f, -8 + startDistance});
     StartAt({0, 0, -8});
     world.Step();
-    ASSERT_EQ(ghost->routineState, Ghost::kAttacking);
+    ASSERT_EQ(ghost->routineState, Ghost::State::Attacking);
     for (double t = 0; t < 2.1; t += TestWorld::kDt) {
       const Vec3 eye = camera->transform().position();
       for (Renderer* part : ghost->gameObject().GetComponentsInChildren<Renderer>()) {
@@ -167,7 +167,7 @@ TEST_F(GhostHunt, TheCatchNeverPutsThePlayersViewInsideHer) {
       world.Step();
     }
     world.StepSeconds(4);  // free again
-    StagesOf(world)->_Attempt = 0;  // as many catches as the test likes, never the last
+    StagesOf(world)->attempt = 0;  // as many catches as the test likes, never the last
   }
 }
 

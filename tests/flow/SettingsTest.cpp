@@ -65,20 +65,20 @@ TEST(Settings, ACleanDeviceUsesTheDefaultsAndWritesThemOnPauseAndQuit) {
 TEST(Settings, ACommandLineGraphicsLevelHoldsOverTheSavedOne) {
   TestWorld w;
   SaveTypeSettings saved;
-  saved._Graphics = 1;
+  saved.graphics = 1;
   ASSERT_TRUE(SaveStore::Of(w.engine())->Save("Settings", saved.ToRecord()));
   QualitySettings& quality = RenderWorld::Of(w.engine())->quality();
   quality.HoldLevel(4);
   LoadMenu(w);
   w.Step();
-  EXPECT_EQ(Settings::instance()->graphics, 1);
+  EXPECT_EQ(Settings::instance()->graphics, GraphicsLevel::Low);
   EXPECT_EQ(quality.level(), 4);
   Settings::instance()->UpdateGraphics();
   EXPECT_EQ(quality.level(), 4);
   w.engine().SendApplicationQuit();
   SaveRecord r;
   ASSERT_TRUE(SaveStore::Of(w.engine())->Load("Settings", r));
-  EXPECT_EQ(SaveTypeSettings::FromRecord(r)._Graphics, 1);
+  EXPECT_EQ(SaveTypeSettings::FromRecord(r).graphics, 1);
 }
 
 TEST(Settings, StoredValuesComeBackAndImpossibleOnesFallBack) {

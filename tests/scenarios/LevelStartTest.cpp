@@ -18,6 +18,8 @@ TEST(LevelStart, TheHouseWithoutSettingsRunsInDeveloperMode) {
   const RunResult r = RunGame({"--headless", "--scene", "Level_1", "--seconds", "8", "--dt", "0.02",
                                "--data-dir", data.path(), "--dump", dump});
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.front(), std::string("Content : ") + NIGHTWAKE_CONTENT_DIR) << "the first line says what it is";
   const int dev = r.IndexOf("DevMode");
   ASSERT_GE(dev, 0);
   EXPECT_GT(r.IndexOf("Go To Stage 1", dev), dev);
