@@ -49,6 +49,8 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
   LogToStdout logSink;
   std::string error;
   auto window = GameWindow::Create("Nightwake", so.width, so.height, &error);
+  if (!window && error == GameWindow::kNoDisplay)
+    return Fail(error + "; run without one with --headless, or draw pictures with --offscreen --screenshot FILE");
   if (!window) return Fail("cannot open the window: " + error + " (try --offscreen or --headless)");
   auto input = std::make_unique<SdlInput>();
   SdlInput& devices = *input;

@@ -18,7 +18,8 @@ class Screen;
 
 class GameWindow {
  public:
-  // Null with a message when SDL has no video or no GL 3.3 core context.
+  static constexpr const char* kNoDisplay = "no display to open a window on";
+  // Null with a message when there is no display, SDL has no video or no GL 3.3 core context.
   static std::unique_ptr<GameWindow> Create(const std::string& title, int width, int height, std::string* error);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;

@@ -2,6 +2,8 @@
 // dump, and refuses bad options, scenes and input scripts with a message and a non-zero exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -74,6 +76,30 @@ TEST(Runner, RefusesWhatItCannotRun) {
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find(c.messagePart), std::string::npos) << r.err;
   }
+}
+
+// Asked for a window where there is no display, the game says so in one line and how to run
+// without one, instead of running on unseen.
+TEST(Runner, WithoutADisplayAWindowedRunSaysSoAndStops) {
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  } saved[] = {{"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}, {"SDL_VIDEODRIVER", "", false}};
+  for (Saved& v : saved) {
+    if (const char* now = std::getenv(v.name)) v = {v.name, now, true};
+    unsetenv(v.name);
+  }
+  TempDir dir;
+  const RunResult r = RunGame({"--scene", "Level_1", "--data-dir", dir.path()});
+  for (const Saved& v : saved)
+    if (v.set) setenv(v.name, v.value.c_str(), 1);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--offscreen"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
 }
 
 // A scripted focus loss holds the game as the window's does: game time stands still until the
