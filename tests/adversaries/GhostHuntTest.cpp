@@ -295,7 +295,8 @@ TEST_P(GhostFewMarkers, InitShowsHerWithoutWaiting) {
     EXPECT_TRUE(Logged("Vesper:ReachedPosition")) << "she still walks to what she has";
   }
 }
-INSTANTIATE_TEST_SUITE_P(Markers, GhostFewMarkers, testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Markers, GhostFewMarkers, testing::Values(0, 1, 2),
+                         [](const auto& info) { return std::to_string(info.param) + "_markers"; });
 
 TEST_F(GhostHunt, UsePositionsFollowThePlayersFloor) {
   LoadHouse(true, Marker({0, 3.0f, 0}) + ", " + Marker({0, 3.2f, 4}));
