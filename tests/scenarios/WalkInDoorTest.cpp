@@ -12,8 +12,8 @@
 namespace nw::scenario {
 namespace {
 
-// A copy of the content with the player starting in the hallway at `x`, north of the kitchen door.
-std::string HallwayStart(const TempDir& dir, const std::string& x = "3.5") {
+// A copy of the content with the player starting at `position` ("x, y, z") instead of in bed.
+std::string PlayerStartsAt(const TempDir& dir, const std::string& position) {
   const std::string content = dir.path() + "/content";
   std::filesystem::copy(NIGHTWAKE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
   const std::string scene = content + "/scenes/Level_1.json";
@@ -23,9 +23,14 @@ std::string HallwayStart(const TempDir& dir, const std::string& x = "3.5") {
   const std::string from = R"({ "prefab": "Player", "position": [0, 0.9, 0])";
   const auto at = s.find(from);
   EXPECT_NE(at, std::string::npos) << "the player's start is not where this test expects it";
-  if (at != std::string::npos) s.replace(at, from.size(), R"({ "prefab": "Player", "position": [)" + x + ", 0.9, -3.0]");
+  if (at != std::string::npos) s.replace(at, from.size(), R"({ "prefab": "Player", "position": [)" + position + "]");
   std::ofstream(scene) << s;
   return content;
+}
+
+// In the hallway at `x`, north of the kitchen door.
+std::string HallwayStart(const TempDir& dir, const std::string& x = "3.5") {
+  return PlayerStartsAt(dir, x + ", 0.9, -3.0");
 }
 
 float DoorYaw(const nlohmann::json& state, const std::string& door) {
@@ -77,19 +82,7 @@ TEST(WalkInDoor, ThePlayerStoppingBesideTheKitchenDoorDoesNotStallIt) {
 // follows the leaf through and on; behind the player it closes again.
 TEST(WalkInDoor, LeavingTheKitchenTheDoorOpensAheadAndClosesBehind) {
   TempDir dir;
-  const std::string content = dir.path() + "/content";
-  std::filesystem::copy(NIGHTWAKE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-  {
-    const std::string scene = content + "/scenes/Level_1.json";
-    std::stringstream text;
-    text << std::ifstream(scene).rdbuf();
-    std::string s = text.str();
-    const std::string from = R"({ "prefab": "Player", "position": [0, 0.9, 0])";
-    const auto at = s.find(from);
-    ASSERT_NE(at, std::string::npos);
-    s.replace(at, from.size(), R"({ "prefab": "Player", "position": [1.0, 0.9, -5.0])");
-    std::ofstream(scene) << s;
-  }
+  const std::string content = PlayerStartsAt(dir, "1.0, 0.9, -5.0");  // in the kitchen, by the door
   const std::string script = dir.Write("walk.txt", "6.0 hold D\n7.5 release D\n");
   for (const char* seconds : {"7", "9"}) {
     const std::string dump = dir.path() + "/state.json";
