@@ -133,14 +133,14 @@ TEST(InventoryTray, InTheHeadsetLookingDownWithTheHeadShowsTheTray) {
   t.Collect("Key1");
   t.w.input().state().headRotation = math::Euler(0, 10, 0);
   t.w.Step(3);
-  EXPECT_FALSE(t.menu->_fadeIN);
+  EXPECT_FALSE(t.menu->fadeIn);
   t.w.input().state().headRotation = math::Euler(35, 10, 0);
   t.w.Step(3);
-  EXPECT_TRUE(t.menu->_fadeIN);
-  EXPECT_TRUE(t.inventory->_fadeIN);
+  EXPECT_TRUE(t.menu->fadeIn);
+  EXPECT_TRUE(t.inventory->fadeIn);
   t.w.input().state().headRotation = math::Euler(0, 10, 0);
   t.w.Step(2);
-  EXPECT_FALSE(t.menu->_fadeIN);
+  EXPECT_FALSE(t.menu->fadeIn);
 }
 
 TEST(InventoryTray, FollowsTheCameraAtAFixedDistanceBelow) {
