@@ -67,7 +67,7 @@ void Ghost::Describe(nw::TypeBuilder<Ghost>& t) {
       .Field("_lastSpawnPosition", &Ghost::lastSpawnPosition)
       .Field("_walkSpeed", &Ghost::walkSpeed)
       .Field("_runSpeed", &Ghost::runSpeed)
-      .Field("playrPosition", &Ghost::playrPosition)
+      .Field("_playrPosition", &Ghost::playrPosition)
       .Field("_lastChasePosition", &Ghost::lastChasePosition)
       .Field("R5Wait", &Ghost::R5Wait)
       .Field("_height", &Ghost::height)
