@@ -30,7 +30,7 @@ int RunHeadless(const RunOptions& o) {
     auto script = std::make_unique<ScriptedInput>();
     std::string error;
     if (!script->LoadFile(o.inputScript, error)) {
-      std::cerr << "nightwake: " << error << '\n';
+      std::cerr << "nightwake: " << EscapeControls(error) << '\n';
       return 2;
     }
     ro.input = std::move(script);
@@ -39,7 +39,7 @@ int RunHeadless(const RunOptions& o) {
 
   std::string error;
   if (!engine->scenes().LoadSceneNow(o.scene, &error)) {
-    std::cerr << "nightwake: scene refused: " << error << '\n';
+    std::cerr << "nightwake: scene refused: " << EscapeControls(error) << '\n';
     return 2;
   }
 

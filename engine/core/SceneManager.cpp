@@ -1,9 +1,11 @@
 #include "engine/core/SceneManager.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 
@@ -43,6 +45,16 @@ std::optional<Json> SceneManager::ReadDocument(const std::string& folder, const 
     text = it->second;
   } else {
     const std::string path = engine_.config().contentDir + "/" + folder + "/" + file;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+      error = file + ": no such " + (folder == "scenes" ? "scene" : "prefab") + " (" + path + ")";
+      return std::nullopt;
+    }
+    // A named pipe or a device would keep the game waiting for ever.
+    if (auto problem = NotARegularFile(path)) {
+      error = file + ": " + path + " " + *problem;
+      return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in && folder == "prefabs")
       for (const std::string& extra : prefabSearchPath_) {
@@ -51,19 +63,14 @@ std::optional<Json> SceneManager::ReadDocument(const std::string& folder, const 
         if (in) break;
       }
     if (!in) {
-      error = file + ": no such " + (folder == "scenes" ? "scene" : "prefab") + " (" + path + ")";
+      error = file + ": cannot read " + path;
       return std::nullopt;
     }
     std::ostringstream ss;
     ss << in.rdbuf();
     text = ss.str();
   }
-  try {
-    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    error = file + ": " + e.what();
-    return std::nullopt;
-  }
+  return ReadJsonStrict(text, file, error);
 }
 
 std::optional<Json> SceneManager::ReadScene(const std::string& name, std::string& error) {

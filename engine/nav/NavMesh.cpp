@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
 
 namespace nw {
 
@@ -19,6 +23,34 @@ constexpr int kMaxCorridorPolygons = 1024;
 constexpr int kMaxCorners = 256;
 constexpr int kMaxNearbyPolygons = 256;
 constexpr unsigned short kWalkFlag = 1;  // every polygon carries it: the default filter drops flag 0
+// One mesh covers at most this many cells a side and in all (the grid's memory grows with the
+// area; Detour keeps cell coordinates in 16 bits), and this many cells high (Recast's spans hold
+// 13 bits of height). The house needs about 250 x 250 x 80.
+constexpr double kMaxCellsPerSide = 8000;
+constexpr double kMaxCells = 4e6;
+constexpr double kMaxCellsHigh = 8000;
+
+// Why geometry this far apart or this large cannot be one mesh, or nothing.
+std::optional<std::string> GridProblem(const NavGeometry& g, const NavBuildSettings& s) {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const Vec3& v : g.vertices) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+      return "navigation mesh: the walkable geometry has a point at infinity";
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  const double w = (static_cast<double>(hi.x) - lo.x) / s.cellSize;
+  const double d = (static_cast<double>(hi.z) - lo.z) / s.cellSize;
+  const double h = (static_cast<double>(hi.y) - lo.y + s.agentHeight) / s.cellHeight;
+  if (w <= kMaxCellsPerSide && d <= kMaxCellsPerSide && w * d <= kMaxCells && h <= kMaxCellsHigh) return std::nullopt;
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "navigation mesh: the walkable geometry spans %.6g x %.6g m and %.6g m high, more than one mesh "
+                "covers (%.6g m a side, %.6g m high at %.6g m cells)",
+                w * s.cellSize, d * s.cellSize, h * s.cellHeight, kMaxCellsPerSide * s.cellSize,
+                kMaxCellsHigh * s.cellHeight, static_cast<double>(s.cellSize));
+  return std::string(text);
+}
 
 template <class T, void (*Free)(T*)>
 struct RecastPtr {
@@ -77,6 +109,10 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavBu
   const int nt = static_cast<int>(geometry.triangleCount());
   if (nt == 0) {
     if (error) *error = "navigation mesh: no walkable geometry in the scene";
+    return nullptr;
+  }
+  if (auto problem = GridProblem(geometry, s)) {
+    if (error) *error = *problem;
     return nullptr;
   }
   const float* verts = &geometry.vertices[0].x;
