@@ -296,9 +296,11 @@ nw::Vec3 Ghost::CalcDestination(nw::Vec3 position) {
   auto* nav = nw::NavigationSystem::Of(engine());
   const std::optional<nw::Vec3> onMesh = nav ? nav->SamplePosition(position, 1.0f) : std::nullopt;
   if (!onMesh) {
-    nw::Log::Info("Cant Calculate Path");
+    if (!pathLost_) nw::Log::Info("Cant Calculate Path");
+    pathLost_ = true;
     return kNoDestination;
   }
+  pathLost_ = false;
   const nw::NavPath path =
       agent ? agent->CalculatePath(*onMesh) : nav->CalculatePath(transform().position(), *onMesh);
   return path.status == nw::NavPathStatus::Complete ? *onMesh : kNoDestination;

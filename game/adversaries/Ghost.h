@@ -137,4 +137,6 @@ class Ghost : public nw::Component, public LevelGhost {
   void TurnTowards(nw::Vec3 target);
   bool DoorListed(const objDoor* door) const;
   void Unlist(const objDoor* door);
+
+  bool pathLost_ = false;  // "Cant Calculate Path" is said once when she loses her way, not every frame
 };

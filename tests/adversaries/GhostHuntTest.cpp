@@ -175,7 +175,13 @@ TEST_F(GhostHunt, NoisesSheCannotReachOrBeforeTheHunt) {
   ASSERT_EQ(ghost->routineState, Ghost::State::Walking);
   ghost->SetFollowPosition({50, 0.5f, 50});  // off the floor and the mesh
   EXPECT_TRUE(voiceSounds());
-  EXPECT_TRUE(Logged("Cant Calculate Path"));
+  EXPECT_EQ(world.log().Count("Cant Calculate Path"), 1);
+  world.StepSeconds(2);
+  for (int i = 0; i < 60; ++i) ghost->DestinationReachable({50, 0.5f, 50});
+  EXPECT_EQ(world.log().Count("Cant Calculate Path"), 1) << "said when she loses her way, not every frame";
+  EXPECT_TRUE(ghost->DestinationReachable({3, 0.5f, 3}));
+  ghost->DestinationReachable({50, 0.5f, 50});
+  EXPECT_EQ(world.log().Count("Cant Calculate Path"), 2) << "and again after she had found it";
   EXPECT_EQ(ghost->lastChasePosition, lastChase);
   EXPECT_TRUE(ghost->CoRoutine5.running()) << "the patrol leg goes on";
 }
