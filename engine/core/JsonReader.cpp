@@ -1,7 +1,5 @@
 #include "engine/core/JsonReader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <iterator>
 #include <set>
@@ -87,17 +85,6 @@ std::optional<Json> ReadJsonStrict(std::string_view text, const std::string& lab
   } catch (const Json::exception& e) {
     return fail(e.what());
   }
-}
-
-std::optional<std::string> NotARegularFile(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return "does not exist or cannot be read";
-  if (S_ISREG(st.st_mode)) return std::nullopt;
-  if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
-  if (S_ISFIFO(st.st_mode)) return "is a named pipe, not a file";
-  if (S_ISSOCK(st.st_mode)) return "is a socket, not a file";
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "is a device, not a file";
-  return "is not a regular file";
 }
 
 }  // namespace nw

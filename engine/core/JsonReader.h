@@ -18,8 +18,4 @@ constexpr int kMaxJsonDepth = 128;
 // being where the reader stood (at or just past the fault).
 std::optional<Json> ReadJsonStrict(std::string_view text, const std::string& label, std::string& error);
 
-// Why `path` cannot be read as a data file ("is a named pipe", "is a folder", "does not exist"),
-// or nothing for a regular file. Reading a named pipe or a device would wait for ever.
-std::optional<std::string> NotARegularFile(const std::string& path);
-
 }  // namespace nw

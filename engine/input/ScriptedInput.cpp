@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/JsonReader.h"
+#include "engine/core/FileKind.h"
 #include "engine/core/Math.h"
 
 namespace nw {

@@ -141,6 +141,10 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavBu
   cfg.detailSampleMaxError = cfg.ch;
   rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
   cfg.bmax[1] += s.agentHeight;  // clearance above the highest floor
+  // Flat geometry of no width (a floor scaled to 0) would make a grid of no cells, which Recast
+  // does not check: give it one cell, in which nothing is walkable.
+  cfg.bmax[0] = std::max(cfg.bmax[0], cfg.bmin[0] + cfg.cs);
+  cfg.bmax[2] = std::max(cfg.bmax[2], cfg.bmin[2] + cfg.cs);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
   rcContext ctx(false);

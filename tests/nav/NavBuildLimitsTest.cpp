@@ -33,6 +33,9 @@ TEST(NavBuildLimits, GeometryOneMeshCannotCoverIsRefusedWithAMessage) {
       {"a floor of huge scale", {{{0, 0, 0}, {3e38f, 1, 3e38f}}}, "navigation mesh: the walkable geometry spans"},
       {"floors at heights 0 and 65535", {{{0, 0, 0}, {10, 1, 10}}, {{0, 65535, 0}, {10, 1, 10}}},
        "navigation mesh: the walkable geometry spans 10 x 10 m and 65536.8 m high"},
+      // Found by the fuzzer: a grid of no cells crashed Recast's rasteriser.
+      {"a floor scaled to no width", {{{0, 0, 0}, {0, 1, 5}}}, "navigation mesh: no ground wide and high enough"},
+      {"a floor scaled to no depth", {{{0, 0, 0}, {5, 1, 0}}}, "navigation mesh: no ground wide and high enough"},
       {"a house-sized floor", {{{0, 0, 0}, {30, 1, 30}}}, nullptr},
       {"a floor at the edge of the world", {{{9990, 0, -9990}, {20, 1, 20}}}, nullptr},
   };
