@@ -89,8 +89,8 @@ TEST_F(GhostHunt, ALostChaseSearchesWhereThePlayerWasLastSeen) {
   EXPECT_LT(Flat(ghostPosition(), {0, 0, -2}), 5.0f);
   EXPECT_TRUE(ghost->runSrc->isPlaying());
 
-  PlacePlayer({14, 0.9f, 14});  // far out of her sight
-  world.Step();
+  PlacePlayer({14, 0.9f, 14});  // far out of her sight: she sees it at her next look
+  StepToHerLook();
   EXPECT_EQ(ghost->routineState, Ghost::State::Walking);
   EXPECT_LT(Flat(ghost->lastChasePosition, {0, 0, -2}), 0.1f);
   const double toRoar = StepUntil([&] { return Roaring(*ghost->myAnim); }, 10);
@@ -107,7 +107,7 @@ TEST_F(GhostHunt, AttackTimeline) {
   LoadHouse(false);
   PlacePlayer({0, 0.9f, -7.3f});
   StartAt({0, 0, -8});
-  world.Step();
+  StepToHerLook();
   ASSERT_TRUE(Logged("Vesper:Attack"));
   EXPECT_EQ(ghost->routineState, Ghost::State::Attacking);
   EXPECT_EQ(player->HP, 3) << "caught";
@@ -151,7 +151,7 @@ TEST_F(GhostHunt, ANoiseCutsTheAttackShortAndItsResetNeverRuns) {
   LoadHouse(false);
   PlacePlayer({0, 0.9f, -7.3f});
   StartAt({0, 0, -8});
-  world.Step();
+  StepToHerLook();
   ASSERT_EQ(ghost->routineState, Ghost::State::Attacking);
   world.StepSeconds(1.0);
   PlacePlayer({14, 0.9f, 14});  // out of her sight, or she would catch him again at once
