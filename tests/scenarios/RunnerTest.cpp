@@ -72,6 +72,22 @@ TEST(Runner, RefusesWhatItCannotRun) {
   }
 }
 
+// The same scene, seed and input give the same log, byte for byte: no wall-clock time in it.
+TEST(Runner, TwoRunsOfTheSameSceneAndSeedLogTheSame) {
+  TempDir dir;
+  std::vector<std::vector<std::string>> logs;
+  for (int run = 0; run < 2; ++run) {
+    const RunResult r = RunGame({"--headless", "--scene", "Level_1", "--seconds", "3", "--dt", "0.02", "--seed", "7",
+                                 "--data-dir", dir.path() + "/data"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    logs.push_back(r.out);
+  }
+  EXPECT_EQ(logs[0], logs[1]);
+  bool built = false;
+  for (const std::string& line : logs[0]) built |= line.rfind("Navigation mesh built: ", 0) == 0;
+  EXPECT_TRUE(built);
+}
+
 TEST(Runner, RefusesTimesThatWouldRunNothingOrNeverEndAndFilesThatWouldHang) {
   TempDir content;
   content.Write("scenes/Empty.json", kEmptyScene);
