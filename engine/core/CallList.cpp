@@ -71,7 +71,8 @@ void FieldCodec<CallList>::Load(const Json& j, CallList& v, LoadContext& ctx) {
     out.op = e["op"].get<std::string>();
     const OpInfo* op = nullptr;
     if (out.component == "GameObject") {
-      if (out.op != "SetActive") throw FieldError(at + "GameObject has no operation '" + out.op + "' (it has SetActive)");
+      if (out.op != "SetActive")
+        throw FieldError(at + "GameObject has no operation '" + out.op + "' (it has SetActive)");
     } else {
       const TypeInfo* t = TypeRegistry::Instance().Find(out.component);
       if (!t) throw FieldError(at + "unknown component type '" + out.component + "'");

@@ -1,8 +1,8 @@
 #include "engine/core/SceneLoader.h"
 
-#include <memory>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "engine/core/Engine.h"

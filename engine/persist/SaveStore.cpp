@@ -215,7 +215,8 @@ bool SaveStore::Save(std::string_view key, const SaveRecord& record) {
   return true;
 }
 
-bool SaveStore::SaveTogether(std::string_view folder, const std::vector<std::pair<std::string, SaveRecord>>& records) {
+bool SaveStore::SaveTogether(std::string_view folder,
+                             const std::vector<std::pair<std::string, SaveRecord>>& records) {
   const std::string folderKey(folder);
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
   for (const auto& [name, record] : records) {
@@ -233,21 +234,28 @@ bool SaveStore::SaveTogether(std::string_view folder, const std::vector<std::pai
   std::filesystem::path staged;
   if (!MakeStagingFolder(dir, staged, &reason)) return SaveFailed(folder, reason);
   // The folder's other files (and unreadable ones, kept aside) come along unchanged.
-  for (const auto& [name, record] : records) KeepDamaged(folderKey + "/" + name, dir / (name + std::string(kSaveFileExtension)));
+  for (const auto& [name, record] : records)
+    KeepDamaged(folderKey + "/" + name, dir / (name + std::string(kSaveFileExtension)));
+  const auto abandon = [&](const std::string& why) {
+    std::error_code ignored;
+    std::filesystem::remove_all(staged, ignored);
+    return SaveFailed(folder, why);
+  };
   std::error_code ec;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     const bool ours = std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.first == name; });
-    std::error_code linkError;
-    if (!ours && it->is_regular_file() && !name.starts_with(".")) std::filesystem::create_hard_link(it->path(), staged / name, linkError);
-    if (linkError) std::filesystem::copy_file(it->path(), staged / name, linkError);
-  }
-  for (const auto& [name, bytes] : files) {
-    if (!WriteFileAtomically(staged / name, bytes, &reason, options_.writeFault)) {
-      std::filesystem::remove_all(staged, ec);
-      return SaveFailed(folder, reason);
+    if (ours || name.starts_with(".") || !it->is_regular_file()) continue;
+    std::error_code copyError;
+    std::filesystem::create_hard_link(it->path(), staged / name, copyError);
+    if (copyError) {
+      copyError.clear();
+      std::filesystem::copy_file(it->path(), staged / name, copyError);
     }
+    if (copyError) return abandon("cannot keep " + name + " of the slot: " + copyError.message());
   }
+  for (const auto& [name, bytes] : files)
+    if (!WriteFileAtomically(staged / name, bytes, &reason, options_.writeFault)) return abandon(reason);
   if (!SyncFolder(staged, &reason) || !SwapFolderIn(staged, dir, &reason, options_.writeFault))
     return SaveFailed(folder, reason);
   return true;

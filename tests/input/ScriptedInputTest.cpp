@@ -195,7 +195,8 @@ TEST_F(InputScript, ManyChangesOfOneKeyAtOneMomentComeOneAFrameInOrder) {
 }
 
 TEST(InputScriptFile, ANamedPipeOrAFolderIsRefusedNotWaitedOn) {
-  const std::string base = (std::filesystem::temp_directory_path() / ("nightwake-fifo-" + std::to_string(::getpid()))).string();
+  const std::string base =
+      (std::filesystem::temp_directory_path() / ("nightwake-fifo-" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(base);
   const std::string fifo = base + "/walk.txt";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -140,7 +140,8 @@ TEST_F(SaveDurabilityTest, AnUnreadableSaltRefusesToSaveInsteadOfReplacingIt) {
   std::filesystem::create_directory(salt);  // something the store cannot read as a file
   auto store = MakeStore();
   EXPECT_FALSE(store->Save("Settings", SettingsRecord(4, 4, 4)));
-  EXPECT_TRUE(log_.Contains("SaveStore: cannot save \"Settings\": cannot read the store salt: it is a folder, not a file"))
+  EXPECT_TRUE(
+      log_.Contains("SaveStore: cannot save \"Settings\": cannot read the store salt: it is a folder, not a file"))
       << ::testing::PrintToString(log_.lines());
   EXPECT_TRUE(std::filesystem::is_directory(salt));
   SaveRecord r;

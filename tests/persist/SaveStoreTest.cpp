@@ -290,7 +290,8 @@ TEST_F(SaveStoreTest, AnUnreadableFileIsKeptAsideBeforeASaveReplacesIt) {
   EXPECT_FALSE(next->Load("Settings", r));
   log_.Clear();
   ASSERT_TRUE(next->Save("Settings", SettingsRecord(2, 2, 2)));
-  EXPECT_EQ(log_.lines(), std::vector<std::string>{"SaveStore: kept the unreadable Settings.nws as Settings.nws.damaged"});
+  EXPECT_EQ(log_.lines(),
+            std::vector<std::string>{"SaveStore: kept the unreadable Settings.nws as Settings.nws.damaged"});
   EXPECT_EQ(ReadBytes(data_ / "Settings.nws.damaged"), damaged);
   ASSERT_TRUE(next->Load("Settings", r));
   EXPECT_EQ(r, SettingsRecord(2, 2, 2));

@@ -139,7 +139,8 @@ TEST(RoadOfOneUse, TheRoadIsTheSameAtEveryFrameRate) {
     const auto* door = FindPath(end["objects"], "Doors/Door_Bedroom_Hallway");
     ASSERT_TRUE(drawer && door);
     walks.push_back({uses, Component(*drawer, "objDrawer")["_State"].get<bool>(),
-                     Component(*door, "Interactable")["locked"].get<bool>(), FindObject(end["objects"], "Key_Bedroom") != nullptr,
+                     Component(*door, "Interactable")["locked"].get<bool>(),
+                     FindObject(end["objects"], "Key_Bedroom") != nullptr,
                      Component(*door, "objDoor")["doorStatus"].get<int>(), positionOf(mid), positionOf(end)});
   }
   const Walk& first = walks.front();
