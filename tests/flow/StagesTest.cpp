@@ -161,7 +161,7 @@ TEST(Stages, TheRespawnKeepsItsSecondsAtFrameRatesItsWaitsDivide) {
     LoadLevel(w, {.stage = -1});
     w.StepSeconds(1, dt);
     Stages* s = StagesOf(w);
-    s->_Attempt = 1;
+    s->attempt = 1;
     GameObject* player = w.Find("Player");
     player->transform().SetPosition({3, 0.9f, 3});
     PlayerOf(w)->GetHitVesper({0, 0, 0});
