@@ -45,10 +45,18 @@ std::optional<Json> SceneManager::ReadDocument(const std::string& folder, const 
   if (auto it = memory.find(name); it != memory.end()) {
     text = it->second;
   } else {
-    const std::string path = engine_.config().contentDir + "/" + folder + "/" + file;
+    // The content folder first; prefabs also in the folders the build writes (imported models).
+    std::string path = engine_.config().contentDir + "/" + folder + "/" + file;
     std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && folder == "prefabs")
+      for (const std::string& extra : prefabSearchPath_)
+        if (std::filesystem::exists(extra + "/prefabs/" + file, ec)) {
+          path = extra + "/prefabs/" + file;
+          break;
+        }
     if (!std::filesystem::exists(path, ec)) {
-      error = file + ": no such " + (folder == "scenes" ? "scene" : "prefab") + " (" + path + ")";
+      error = file + ": no such " + (folder == "scenes" ? "scene" : "prefab") + " (" +
+              engine_.config().contentDir + "/" + folder + "/" + file + ")";
       return std::nullopt;
     }
     // A named pipe or a device would keep the game waiting for ever.
@@ -57,12 +65,6 @@ std::optional<Json> SceneManager::ReadDocument(const std::string& folder, const 
       return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in && folder == "prefabs")
-      for (const std::string& extra : prefabSearchPath_) {
-        in.clear();
-        in.open(extra + "/prefabs/" + file, std::ios::binary);
-        if (in) break;
-      }
     if (!in) {
       error = file + ": cannot read " + path;
       return std::nullopt;
