@@ -47,7 +47,7 @@ int RunHeadless(const RunOptions& o) {
     std::string error;
     ro.input = LoadInputScript(o.inputScript, error);
     if (!ro.input) {
-      std::cerr << "nightwake: " << error << '\n';
+      std::cerr << "nightwake: " << EscapeControls(error) << '\n';
       return 2;
     }
   }
@@ -55,7 +55,7 @@ int RunHeadless(const RunOptions& o) {
 
   std::string error;
   if (!engine->scenes().LoadSceneNow(o.scene, &error)) {
-    std::cerr << "nightwake: scene refused: " << error << '\n';
+    std::cerr << "nightwake: scene refused: " << EscapeControls(error) << '\n';
     return 2;
   }
 

@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 int Fail(const std::string& message) {
-  std::cerr << "nightwake: " << message << '\n';
+  std::cerr << "nightwake: " << EscapeControls(message) << '\n';  // names from files, shown not obeyed
   return 2;
 }
 

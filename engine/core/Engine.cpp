@@ -49,7 +49,9 @@ void Engine::Step(double realDelta) {
   // Fixed steps follow scaled time, so they all but stop while a menu pauses the game.
   fixedAccumulator_ += time_.deltaTime;
   const double frameDelta = time_.deltaTime;
-  while (fixedAccumulator_ >= time_.fixedDeltaTime) {
+  // As with waits, a step that is due to within rounding is due: at 50 fps every frame makes
+  // exactly one 0.02 s step, never none and then two.
+  while (fixedAccumulator_ >= time_.fixedDeltaTime * (1 - 1e-9)) {
     fixedAccumulator_ -= time_.fixedDeltaTime;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;

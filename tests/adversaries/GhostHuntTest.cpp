@@ -92,8 +92,8 @@ TEST_F(GhostHunt, ALostChaseSearchesWhereThePlayerWasLastSeen) {
   EXPECT_LT(Flat(ghostPosition(), {0, 0, -2}), 5.0f);
   EXPECT_TRUE(ghost->runSrc->isPlaying());
 
-  PlacePlayer({14, 0.9f, 14});  // far out of her sight
-  world.Step();
+  PlacePlayer({14, 0.9f, 14});  // far out of her sight: she sees it at her next look
+  StepToHerLook();
   EXPECT_EQ(ghost->routineState, Ghost::State::Walking);
   EXPECT_LT(Flat(ghost->lastChasePosition, {0, 0, -2}), 0.1f);
   const double toRoar = StepUntil([&] { return Roaring(*ghost->myAnim); }, 10);
@@ -110,7 +110,7 @@ TEST_F(GhostHunt, AttackTimeline) {
   LoadHouse(false);
   PlacePlayer({0, 0.9f, -7.3f});
   StartAt({0, 0, -8});
-  world.Step();
+  StepToHerLook();
   ASSERT_TRUE(Logged("Vesper:Attack"));
   EXPECT_EQ(ghost->routineState, Ghost::State::Attacking);
   EXPECT_EQ(player->HP, 3) << "caught";
@@ -191,7 +191,7 @@ TEST_F(GhostHunt, ANoiseCutsTheAttackShortAndItsResetNeverRuns) {
   LoadHouse(false);
   PlacePlayer({0, 0.9f, -7.3f});
   StartAt({0, 0, -8});
-  world.Step();
+  StepToHerLook();
   ASSERT_EQ(ghost->routineState, Ghost::State::Attacking);
   world.StepSeconds(1.0);
   PlacePlayer({14, 0.9f, 14});  // out of her sight, or she would catch him again at once
@@ -215,7 +215,13 @@ TEST_F(GhostHunt, NoisesSheCannotReachOrBeforeTheHunt) {
   ASSERT_EQ(ghost->routineState, Ghost::State::Walking);
   ghost->SetFollowPosition({50, 0.5f, 50});  // off the floor and the mesh
   EXPECT_TRUE(voiceSounds());
-  EXPECT_TRUE(Logged("Cant Calculate Path"));
+  EXPECT_EQ(world.log().Count("Cant Calculate Path"), 1);
+  world.StepSeconds(2);
+  for (int i = 0; i < 60; ++i) ghost->DestinationReachable({50, 0.5f, 50});
+  EXPECT_EQ(world.log().Count("Cant Calculate Path"), 1) << "said when she loses her way, not every frame";
+  EXPECT_TRUE(ghost->DestinationReachable({3, 0.5f, 3}));
+  ghost->DestinationReachable({50, 0.5f, 50});
+  EXPECT_EQ(world.log().Count("Cant Calculate Path"), 2) << "and again after she had found it";
   EXPECT_EQ(ghost->lastChasePosition, lastChase);
   EXPECT_TRUE(ghost->CoRoutine5.running()) << "the patrol leg goes on";
 }

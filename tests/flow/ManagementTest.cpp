@@ -83,6 +83,11 @@ TEST(Management, StartStageTable) {
        "Cant load Savegame, wrong scene. Savegame is Scene:Level_2", false, 0},
       {"resume without a save starts a new game", 1, true, 2, true, false, "", 0, 1, "Go To Stage 1", false, 1},
       {"no stages: the resume stays pending", 0, true, 0, true, true, "Level_Test", 3, 0, "", true, 0},
+      // A stage no level has is not a save to resume: a new game.
+      {"a saved stage 999", 1, true, 2, true, true, "Level_Test", 999, 1,
+       "Cant load Savegame, slot 1 holds stage 999, which no level has", false, 1},
+      {"a saved stage -1", 1, true, 2, true, true, "Level_Test", -1, 1,
+       "Cant load Savegame, slot 1 holds stage -1, which no level has", false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

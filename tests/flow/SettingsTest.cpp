@@ -2,6 +2,9 @@
 // instance across scene loads, the headset runtime, the play timer and the back key.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/Telemetry.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -125,9 +128,21 @@ TEST(Settings, AnUnreadableRecordLeavesTheDefaults) {
     std::fputc(0x5a, f);
     std::fclose(f);
   }
+  const auto damaged = [&] {
+    std::ifstream in(store.PathOf("Settings"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
   LoadMenu(w);
   EXPECT_EQ(Settings::instance()->difficulty, Difficulty::Medium);
   EXPECT_EQ(RenderWorld::Of(w.engine())->quality().level(), 1);
+  // Quitting writes fresh settings, but the damaged file is kept beside them, with a line.
+  w.Step();
+  w.engine().SendApplicationQuit();
+  EXPECT_TRUE(w.log().Contains("SaveStore: kept the unreadable Settings.nws as Settings.nws.damaged"));
+  std::ifstream kept(store.PathOf("Settings").string() + ".damaged", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+  SaveRecord fresh;
+  EXPECT_TRUE(store.Load("Settings", fresh));
 }
 
 TEST(Settings, TheResolutionDropsAtLevelZeroAndComesBack) {
