@@ -146,8 +146,8 @@ TEST_F(GhostHunt, TheCatchNeverPutsThePlayersViewInsideHer) {
     SCOPED_TRACE(startDistance);
     PlacePlayer({0, 0.9f, -8 + startDistance});
     StartAt({0, 0, -8});
-    world.Step();
-    ASSERT_EQ(ghost->routineState, Ghost::State::Attacking);
+    // She sees the player at her next look (twenty a second) and attacks at once.
+    ASSERT_GE(StepUntil([&] { return ghost->routineState == Ghost::State::Attacking; }, 0.1), 0);
     for (double t = 0; t < 2.1; t += TestWorld::kDt) {
       const Vec3 eye = camera->transform().position();
       for (Renderer* part : ghost->gameObject().GetComponentsInChildren<Renderer>()) {

@@ -116,6 +116,8 @@ TEST(Runner, AScriptedFocusLossHoldsTheGame) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::ifstream in(dump);
   EXPECT_NEAR(nlohmann::json::parse(in)["time"].get<double>(), 1.0, 0.02);  // 2 s, 1 s of it away
+}
+
 // The same scene, seed and input give the same log, byte for byte: no wall-clock time in it.
 TEST(Runner, TwoRunsOfTheSameSceneAndSeedLogTheSame) {
   TempDir dir;
