@@ -19,11 +19,12 @@ namespace {
 
 // Mouse look turns 0.15 degrees a pixel; positive pitch looks down. The player gets control a
 // little before 5 s, once the wake-up is over, and walks about 2.9 m a second.
-constexpr const char* kRoad = R"(# to the nightstand: the radio shelf above it stops the walk
+constexpr const char* kRoad = R"(# to the nightstand, stopping a step short of it (a frame more or less of walking, at any rate,
+# still leaves the drawer in the middle of the view)
 5.0 hold W
-5.3 release W
-# look down at the drawer (45 degrees) and open it
-6.0 mouse 0 -300
+5.36 release W
+# look down at the drawer (46.5 degrees) and open it
+6.0 mouse 0 -310
 6.5 tap E
 # look into the open drawer at the key and take it
 7.5 mouse 0 -30
