@@ -89,6 +89,13 @@ void AudioSource::UnPause() {
   }
 }
 
+std::vector<VoiceId> AudioSource::voices() const {
+  std::vector<VoiceId> out;
+  if (main_) out.push_back(main_);
+  for (const OneShot& s : oneShots_) out.push_back(s.voice);
+  return out;
+}
+
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
   AudioBackend* backend = Backend();
   if (!backend || !clip) return;

@@ -37,6 +37,8 @@ class AudioSystem : public Subsystem {
   const std::vector<std::string>& searchPath() const { return searchPath_; }
 
   void RenderStep() override;
+  // While the game is frozen every sound holds; what the game itself had paused stays paused.
+  void ApplicationPause(bool paused) override;
 
   // Called by the components while they are enabled.
   void Add(AudioSource* s);
@@ -51,6 +53,7 @@ class AudioSystem : public Subsystem {
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
   HandleList<AudioSource> sources_;
   std::vector<Ref<AudioListener>> listeners_;
+  std::vector<VoiceId> heldByPause_;
 };
 
 }  // namespace nw

@@ -1,10 +1,13 @@
 #include "engine/core/SceneManager.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileKind.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 
@@ -43,28 +46,35 @@ std::optional<Json> SceneManager::ReadDocument(const std::string& folder, const 
   if (auto it = memory.find(name); it != memory.end()) {
     text = it->second;
   } else {
-    const std::string path = engine_.config().contentDir + "/" + folder + "/" + file;
+    // The content folder first; prefabs also in the folders the build writes (imported models).
+    std::string path = engine_.config().contentDir + "/" + folder + "/" + file;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && folder == "prefabs")
+      for (const std::string& extra : prefabSearchPath_)
+        if (std::filesystem::exists(extra + "/prefabs/" + file, ec)) {
+          path = extra + "/prefabs/" + file;
+          break;
+        }
+    if (!std::filesystem::exists(path, ec)) {
+      error = file + ": no such " + (folder == "scenes" ? "scene" : "prefab") + " (" +
+              engine_.config().contentDir + "/" + folder + "/" + file + ")";
+      return std::nullopt;
+    }
+    // A named pipe or a device would keep the game waiting for ever.
+    if (auto problem = NotARegularFile(path)) {
+      error = file + ": " + path + " " + *problem;
+      return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in && folder == "prefabs")
-      for (const std::string& extra : prefabSearchPath_) {
-        in.clear();
-        in.open(extra + "/prefabs/" + file, std::ios::binary);
-        if (in) break;
-      }
     if (!in) {
-      error = file + ": no such " + (folder == "scenes" ? "scene" : "prefab") + " (" + path + ")";
+      error = file + ": cannot read " + path;
       return std::nullopt;
     }
     std::ostringstream ss;
     ss << in.rdbuf();
     text = ss.str();
   }
-  try {
-    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    error = file + ": " + e.what();
-    return std::nullopt;
-  }
+  return ReadJsonStrict(text, file, error);
 }
 
 std::optional<Json> SceneManager::ReadScene(const std::string& name, std::string& error) {

@@ -2,17 +2,39 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 
 namespace nw {
+
+namespace {
+bool Set(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
+}
+}  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Create(const std::string& title, int width, int height, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<GameWindow> {
     if (error) *error = why + ": " + SDL_GetError();
     return nullptr;
   };
+  // Without a display SDL would fall back to a window nobody sees, and the game would run on
+  // unseen; unless a video driver was asked for by name, say so instead.
+  const bool driverAsked = Set("SDL_VIDEODRIVER");
+  auto noDisplay = [&]() -> std::unique_ptr<GameWindow> {
+    if (error) *error = kNoDisplay;
+    return nullptr;
+  };
+  if (!driverAsked && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return noDisplay();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!driverAsked && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return noDisplay();
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -25,7 +47,8 @@ std::unique_ptr<GameWindow> GameWindow::Create(const std::string& title, int wid
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return fail("no OpenGL 3.3 core context");
   if (SDL_GL_SetSwapInterval(1) != 0) Log::Warning("Window: no vsync on this display");
-  w->UpdateMouseCapture();
+  w->title_ = title;
+  w->UpdateMouseCapture(true);
   return w;
 }
 
@@ -56,7 +79,15 @@ void GameWindow::SetFullScreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void GameWindow::UpdateMouseCapture() { SDL_SetRelativeMouseMode(focused_ ? SDL_TRUE : SDL_FALSE); }
+void GameWindow::UpdateMouseCapture(bool pointerCaptured) {
+  const bool capture = focused_ && pointerCaptured;
+  if (capture == captured_) return;
+  captured_ = capture;
+  SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+  // Until the game has a pause menu of its own, the title bar says how to go on.
+  const std::string title = pointerCaptured ? title_ : title_ + " (paused: click to play, Escape to quit)";
+  SDL_SetWindowTitle(window_, title.c_str());
+}
 
 bool GameWindow::PumpEvents(SdlInput& input) {
   bool open = true;
@@ -67,10 +98,8 @@ bool GameWindow::PumpEvents(SdlInput& input) {
     if (e.type == SDL_QUIT) open = false;
     if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         focused_ = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-        UpdateMouseCapture();
-      }
     }
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
       if (e.key.keysym.scancode == SDL_SCANCODE_F11) SetFullScreen(!fullScreen());
@@ -78,7 +107,8 @@ bool GameWindow::PumpEvents(SdlInput& input) {
     }
     input.HandleEvent(e);
   }
-  return open;
+  UpdateMouseCapture(input.pointerCaptured());
+  return open && !input.quitAsked();
 }
 
 void GameWindow::SyncScreen(Screen& screen) {

@@ -11,6 +11,7 @@ nw::SaveRecord SaveTypeSettings::ToRecord() const {
   r.Set("_World", world);
   r.Set("_MouseSensitivity", mouseSensitivity);
   r.Set("_InvertMouseY", invertMouseY);
+  r.Set("showTouchControls", showTouchControls);
   return r;
 }
 
@@ -33,9 +34,10 @@ SaveTypeSettings SaveTypeSettings::FromRecord(const nw::SaveRecord& record) {
   if (sensitivity >= kMinMouseSensitivity && sensitivity <= kMaxMouseSensitivity) {  // false for NaN too
     s.mouseSensitivity = sensitivity;
   } else {
-    nw::Log::Warning("Settings: _MouseSensitivity " + std::to_string(sensitivity) + " is out of range, using " +
-                     std::to_string(defaults.mouseSensitivity));
+    nw::Log::Warning("Settings: _MouseSensitivity " + nw::ShortNumber(sensitivity) + " is out of range, using " +
+                     nw::ShortNumber(defaults.mouseSensitivity));
   }
   s.invertMouseY = record.GetBool("_InvertMouseY", defaults.invertMouseY);
+  s.showTouchControls = record.GetBool("showTouchControls", defaults.showTouchControls);
   return s;
 }

@@ -11,6 +11,7 @@ struct SaveTypeSettings {
   // Added after the first records were written: a record without them loads these defaults.
   float mouseSensitivity = 1;
   bool invertMouseY = false;
+  bool showTouchControls = false;  // on a desktop, the touch widgets show without a touch
 
   // The range a sensitivity may take; anything else (a damaged file) falls back to the default.
   static constexpr float kMinMouseSensitivity = 0.05f;

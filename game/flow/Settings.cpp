@@ -50,6 +50,7 @@ void Settings::Describe(nw::TypeBuilder<Settings>& t) {
       .Field("_Ammunition", &Settings::ammunition)
       .Field("mouseSensitivity", &Settings::mouseSensitivity)
       .Field("invertMouseY", &Settings::invertMouseY)
+      .Field("showTouchControls", &Settings::showTouchControls)
       .Field("InitialResolutionActive", &Settings::InitialResolutionActive)
       .Field("_startTime", &Settings::startTime)
       .Field("_PlayTime", &Settings::playTime)
@@ -110,6 +111,7 @@ void Settings::LoadSettings() {
       worldsize = s.world;
       mouseSensitivity = s.mouseSensitivity;
       invertMouseY = s.invertMouseY;
+      showTouchControls = s.showTouchControls;
     }
   }
   UpdateGraphics();
@@ -124,6 +126,7 @@ void Settings::SaveSettings() {
   s.world = worldsize;
   s.mouseSensitivity = mouseSensitivity;
   s.invertMouseY = invertMouseY;
+  s.showTouchControls = showTouchControls;
   store->Save(kSettingsKey, s.ToRecord());
 }
 
@@ -168,12 +171,15 @@ nw::Routine Settings::StartXRRoutine() {
 }
 
 void Settings::StopXR() {
-  nw::Log::Info("Stopping XR...");
-  if (auto* xr = nw::XRManager::Of(engine())) {
+  // Every touch-play level stops the runtime; only one that was started has anything to say.
+  auto* xr = nw::XRManager::Of(engine());
+  const bool started = xr && (xr->isInitializing() || xr->isInitializationComplete());
+  if (started) nw::Log::Info("Stopping XR...");
+  if (xr) {
     xr->StopSubsystems();
     xr->DeinitializeLoader();
   }
-  nw::Log::Info("XR stopped completely.");
+  if (started) nw::Log::Info("XR stopped completely.");
   if (nw::Camera* cam = nw::Camera::main(engine())) cam->ResetAspect();
 }
 

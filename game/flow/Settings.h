@@ -69,6 +69,8 @@ class Settings : public nw::Component {
   // Mouse look on the desktop: a factor on the look speeds, and pushing the mouse up looks down.
   float mouseSensitivity = 1;
   bool invertMouseY = false;
+  // On a desktop the touch widgets show once a touch screen is touched, or always with this.
+  bool showTouchControls = false;
   static nw::Ref<Settings> settingsInstance;
   ScreenResolution initialResolution;
   bool InitialResolutionActive = false;

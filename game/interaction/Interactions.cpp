@@ -138,7 +138,8 @@ void Interactions::Update() {
   nw::Input* input = nw::Input::Of(engine());
   switch (inputMode_) {
     case InputMode::Developer:
-      if (input && input->GetKeyDown(btnFire1)) Action();
+      // On the desktop a left click uses as well as the use key.
+      if (input && (input->GetKeyDown(btnFire1) || input->GetMouseButtonDown(0))) Action();
       break;
     case InputMode::HeadsetGaze:
       VRAutoClick = true;

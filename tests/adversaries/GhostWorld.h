@@ -78,6 +78,13 @@ class GhostLevel : public testing::Test {
   Vec3 ghostPosition() const { return ghost->transform().position(); }
   bool Logged(const std::string& line) { return world.log().Contains(line); }
 
+  // Steps up to and through the frame in which she next looks for the player.
+  void StepToHerLook() {
+    const double due = ghost->nextLookTime();
+    do world.Step();
+    while (world.engine().time().time < due);
+  }
+
   // Steps until `done` holds; the game seconds it took, or -1 after `limit` seconds.
   double StepUntil(const std::function<bool()>& done, double limit) {
     const double start = world.engine().time().time;
