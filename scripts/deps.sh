@@ -26,6 +26,6 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 else
   echo "Nightwake needs these Debian packages. Install them with:" >&2
-  echo "  sudo apt-get install ${missing[*]}" >&2
+  echo "  sudo apt-get install --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi

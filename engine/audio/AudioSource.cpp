@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 namespace nw {
 
@@ -88,6 +89,13 @@ void AudioSource::UnPause() {
     if (main_) backend->SetPaused(main_, false);
     for (const OneShot& s : oneShots_) backend->SetPaused(s.voice, false);
   }
+}
+
+std::vector<VoiceId> AudioSource::voices() const {
+  std::vector<VoiceId> out;
+  if (main_) out.push_back(main_);
+  for (const OneShot& s : oneShots_) out.push_back(s.voice);
+  return out;
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {

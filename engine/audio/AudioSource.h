@@ -54,6 +54,8 @@ class AudioSource : public Component {
 
   // Called by the audio system once a frame: settings and position to the backend.
   void SyncVoices();
+  // The voices this source has started and not yet let go: the main clip's and the one-shots'.
+  std::vector<VoiceId> voices() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -95,4 +95,19 @@ void AudioSystem::SetMix(float master, float music, float effects) {
   effects_ = std::clamp(effects, 0.0f, 1.0f);
 }
 
+void AudioSystem::ApplicationPause(bool paused) {
+  if (!paused) {
+    for (VoiceId v : heldByPause_) backend_->SetPaused(v, false);
+    heldByPause_.clear();
+    return;
+  }
+  for (AudioSource* s : sources_.items()) {
+    for (VoiceId v : s->voices()) {
+      if (backend_->State(v) != VoiceState::Playing) continue;
+      backend_->SetPaused(v, true);
+      heldByPause_.push_back(v);
+    }
+  }
+}
+
 }  // namespace nw

@@ -50,7 +50,10 @@ class Input : public Subsystem {
   Input(Engine& engine, std::unique_ptr<InputBackend> backend);
   static Input* Of(Engine& engine);
 
+  // Reads the devices. A change of the window's focus pauses the game or ends the pause, the
+  // same way for the window and for an input script.
   void BeginFrame() override;
+  bool runsWhilePaused() const override { return true; }
 
   bool GetKey(KeyCode k) const { return Held(now_, k); }
   bool GetKeyDown(KeyCode k) const { return Held(now_, k) && !Held(before_, k); }

@@ -53,6 +53,8 @@ class Ghost : public nw::Component, public LevelGhost {
   void End() override;
   void Stop();
   bool IsGhostAlive() const { return alive; }
+  // Game time of her next look for the player (she looks at a fixed rate, not every frame).
+  double nextLookTime() const { return nextLook_; }
 
   // The difficulties, 0 "GHOST" to 4 "HORROR".
   void GhostMode();
@@ -134,7 +136,13 @@ class Ghost : public nw::Component, public LevelGhost {
   void PlayVoice(const Clip& clip);
   // One of the clips, each with the same chance.
   const Clip& Pick(std::initializer_list<const Clip*> clips);
+  // Steps her back to arm's length from the player if the chase brought her closer.
+  void StandAtCatchDistance();
   void TurnTowards(nw::Vec3 target);
   bool DoorListed(const objDoor* door) const;
   void Unlist(const objDoor* door);
+
+  bool pathLost_ = false;  // "Cant Calculate Path" is said once when she loses her way, not every frame
+  static constexpr double kLooksPerSecond = 20;
+  double nextLook_ = 0;  // game time of her next look for the player
 };

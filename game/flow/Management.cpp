@@ -56,7 +56,8 @@ void Management::Awake() {
   objects = scene().FindWithTag("Objects");
   stages = GetComponent<Stages>();
   if (nw::GameObject* s = scene().FindWithTag("Settings")) settings = s->GetComponent<Settings>();
-  nw::Log::Info(e.config().contentDir);
+  // The game's own data (scenes, sounds, pictures), labelled so a log reader knows what it is.
+  nw::Log::Info("Content : " + e.config().contentDir);
 }
 
 void Management::Start() {
@@ -139,8 +140,9 @@ void Management::Save() {
   game.date = SaveTypeGame::DateText(now);
   game.time = SaveTypeGame::TimeText(now);
 
-  if (!store->Save(SlotKey(n, "Player"), saved.ToRecord()) ||
-      !store->Save(SlotKey(n, "SaveGame"), game.ToRecord())) {
+  // Both records or neither: a slot never holds the new health with the old stage.
+  if (!store->SaveTogether("Savegame_" + std::to_string(n),
+                           {{"Player", saved.ToRecord()}, {"SaveGame", game.ToRecord()}})) {
     nw::Log::Error("Save failed: slot " + std::to_string(n) + " could not be written");
     return;
   }
@@ -158,6 +160,11 @@ bool Management::Load() {
     return false;
   }
   const SaveTypeGame game = SaveTypeGame::FromRecord(gameRecord);
+  if (!Stages::KnownStage(game.stage)) {
+    nw::Log::Warning("Cant load Savegame, slot " + std::to_string(n) + " holds stage " + std::to_string(game.stage) +
+                     ", which no level has");
+    return false;
+  }
   if (game.scene != engine().scenes().activeSceneName()) {
     nw::Log::Info("Cant load Savegame, wrong scene. Savegame is Scene:" + game.scene);
     return true;  // a save of another scene is a save: it is not replaced by a new game

@@ -13,6 +13,7 @@ nw::SaveRecord SaveTypeSettings::ToRecord() const {
   r.Set("_MouseSensitivity", mouseSensitivity);
   r.Set("_InvertMouseY", invertMouseY);
   prefs.Write(r);
+  r.Set("showTouchControls", showTouchControls);
   return r;
 }
 
@@ -35,11 +36,12 @@ SaveTypeSettings SaveTypeSettings::FromRecord(const nw::SaveRecord& record) {
   if (sensitivity >= kMinMouseSensitivity && sensitivity <= kMaxMouseSensitivity) {  // false for NaN too
     s.mouseSensitivity = sensitivity;
   } else {
-    nw::Log::Warning("Settings: _MouseSensitivity " + std::to_string(sensitivity) + " is out of range, using " +
-                     std::to_string(defaults.mouseSensitivity));
+    nw::Log::Warning("Settings: _MouseSensitivity " + nw::ShortNumber(sensitivity) + " is out of range, using " +
+                     nw::ShortNumber(defaults.mouseSensitivity));
   }
   s.invertMouseY = record.GetBool("_InvertMouseY", defaults.invertMouseY);
   s.prefs = SettingsPreferences::Read(record);
+  s.showTouchControls = record.GetBool("showTouchControls", defaults.showTouchControls);
   return s;
 }
 
@@ -65,8 +67,8 @@ SettingsPreferences SettingsPreferences::Read(const nw::SaveRecord& r) {
   auto number = [&r](const char* name, float fallback, float lo, float hi) {
     const float v = r.GetFloat(name, fallback);
     if (v >= lo && v <= hi) return v;  // false for NaN too
-    nw::Log::Warning(std::string("Settings: ") + name + " " + std::to_string(v) + " is out of range, using " +
-                     std::to_string(fallback));
+    nw::Log::Warning(std::string("Settings: ") + name + " " + nw::ShortNumber(v) + " is out of range, using " +
+                     nw::ShortNumber(fallback));
     return fallback;
   };
   auto key = [&r](const char* name, int fallback) {

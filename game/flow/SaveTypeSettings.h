@@ -38,6 +38,7 @@ struct SaveTypeSettings {
   float mouseSensitivity = 1;
   bool invertMouseY = false;
   SettingsPreferences prefs;
+  bool showTouchControls = false;  // on a desktop, the touch widgets show without a touch
 
   // The range a sensitivity may take; anything else (a damaged file) falls back to the default.
   static constexpr float kMinMouseSensitivity = 0.05f;

@@ -67,6 +67,7 @@ void Settings::Describe(nw::TypeBuilder<Settings>& t) {
       .Field("keyRight", &Settings::keyRight)
       .Field("keyRun", &Settings::keyRun)
       .Field("keyUse", &Settings::keyUse)
+      .Field("showTouchControls", &Settings::showTouchControls)
       .Field("InitialResolutionActive", &Settings::InitialResolutionActive)
       .Field("_startTime", &Settings::startTime)
       .Field("_PlayTime", &Settings::playTime)
@@ -129,6 +130,7 @@ void Settings::LoadSettings() {
       mouseSensitivity = s.mouseSensitivity;
       invertMouseY = s.invertMouseY;
       s.prefs.CopyTo(*this);
+      showTouchControls = s.showTouchControls;
     }
   }
   UpdateGraphics();
@@ -144,6 +146,7 @@ void Settings::SaveSettings() {
   s.mouseSensitivity = mouseSensitivity;
   s.invertMouseY = invertMouseY;
   s.prefs.CopyFrom(*this);
+  s.showTouchControls = showTouchControls;
   store->Save(kSettingsKey, s.ToRecord());
 }
 
@@ -197,12 +200,15 @@ nw::Routine Settings::StartXRRoutine() {
 }
 
 void Settings::StopXR() {
-  nw::Log::Info("Stopping XR...");
-  if (auto* xr = nw::XRManager::Of(engine())) {
+  // Every touch-play level stops the runtime; only one that was started has anything to say.
+  auto* xr = nw::XRManager::Of(engine());
+  const bool started = xr && (xr->isInitializing() || xr->isInitializationComplete());
+  if (started) nw::Log::Info("Stopping XR...");
+  if (xr) {
     xr->StopSubsystems();
     xr->DeinitializeLoader();
   }
-  nw::Log::Info("XR stopped completely.");
+  if (started) nw::Log::Info("XR stopped completely.");
   if (nw::Camera* cam = nw::Camera::main(engine())) cam->ResetAspect();
 }
 

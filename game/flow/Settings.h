@@ -84,6 +84,8 @@ class Settings : public nw::Component {
   float brightness = 1;    // a factor on the scene's ambient light
   int keyForward = 119, keyBack = 115, keyLeft = 97, keyRight = 100, keyRun = 304, keyUse = 101;
   void ApplyPreferences();
+  // On a desktop the touch widgets show once a touch screen is touched, or always with this.
+  bool showTouchControls = false;
   static nw::Ref<Settings> settingsInstance;
   ScreenResolution initialResolution;
   bool InitialResolutionActive = false;

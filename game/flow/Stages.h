@@ -26,6 +26,10 @@ class Stages : public nw::Component {
   using StageRoutine = nw::Routine (Stages::*)();
   // Stage number -> its routine. Numbers without one only move the stage counter.
   static const std::map<int, StageRoutine>& StageTable();
+  // The stages of the game are numbered 1 to 105 (101 to 105 are the hops between levels); a
+  // save holding another number (999, -1) is not a save any level can resume.
+  static constexpr int kLastStage = 105;
+  static bool KnownStage(int stage) { return stage >= 1 && stage <= kLastStage; }
 
   static void Describe(nw::TypeBuilder<Stages>& t);
   void Awake() override;

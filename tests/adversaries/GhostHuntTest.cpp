@@ -2,8 +2,11 @@
 // the markers she keeps to.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "tests/adversaries/GhostWorld.h"
 
@@ -89,8 +92,8 @@ TEST_F(GhostHunt, ALostChaseSearchesWhereThePlayerWasLastSeen) {
   EXPECT_LT(Flat(ghostPosition(), {0, 0, -2}), 5.0f);
   EXPECT_TRUE(ghost->runSrc->isPlaying());
 
-  PlacePlayer({14, 0.9f, 14});  // far out of her sight
-  world.Step();
+  PlacePlayer({14, 0.9f, 14});  // far out of her sight: she sees it at her next look
+  StepToHerLook();
   EXPECT_EQ(ghost->routineState, Ghost::State::Walking);
   EXPECT_LT(Flat(ghost->lastChasePosition, {0, 0, -2}), 0.1f);
   const double toRoar = StepUntil([&] { return Roaring(*ghost->myAnim); }, 10);
@@ -107,7 +110,7 @@ TEST_F(GhostHunt, AttackTimeline) {
   LoadHouse(false);
   PlacePlayer({0, 0.9f, -7.3f});
   StartAt({0, 0, -8});
-  world.Step();
+  StepToHerLook();
   ASSERT_TRUE(Logged("Vesper:Attack"));
   EXPECT_EQ(ghost->routineState, Ghost::State::Attacking);
   EXPECT_EQ(player->HP, 3) << "caught";
@@ -131,6 +134,43 @@ TEST_F(GhostHunt, AttackTimeline) {
   EXPECT_EQ(world.log().Count("Vesper:Attack"), 1);
 }
 
+// However near the chase brought her, the catch is played at arm's length: she steps back to
+// 1 m, her lunge does not carry her in, and at no moment of the blow is the player's camera
+// within any part of her figure (or nearer to one than its near plane).
+TEST_F(GhostHunt, TheCatchNeverPutsThePlayersViewInsideHer) {
+  LoadHouse(false);
+  const Camera* camera = Camera::main(world.engine());
+  ASSERT_NE(camera, nullptr);
+  constexpr float kNearPlane = 0.05f;  // the player prefab's camera
+  for (float startDistance : {0.5f, 0.6f, 0.7f, 0.8f, 0.85f, 0.9f}) {
+    SCOPED_TRACE(startDistance);
+    PlacePlayer({0, 0.9f, -8 + startDistance});
+    StartAt({0, 0, -8});
+    // She sees the player at her next look (twenty a second) and attacks at once.
+    ASSERT_GE(StepUntil([&] { return ghost->routineState == Ghost::State::Attacking; }, 0.1), 0);
+    for (double t = 0; t < 2.1; t += TestWorld::kDt) {
+      const Vec3 eye = camera->transform().position();
+      for (Renderer* part : ghost->gameObject().GetComponentsInChildren<Renderer>()) {
+        // In the part's own frame, its box grown by the near plane.
+        const Mat4& placed = part->transform().localToWorldMatrix();
+        const Vec3 local = Vec3(glm::inverse(placed) * Vec4(eye, 1.0f));
+        const Vec3 scale(glm::length(Vec3(placed[0])), glm::length(Vec3(placed[1])), glm::length(Vec3(placed[2])));
+        const Vec3 grow = Vec3(kNearPlane) / scale;
+        Bounds b = part->localBounds();
+        b.min -= grow;
+        b.max += grow;
+        ASSERT_FALSE(b.Contains(local)) << part->gameObject().name() << " at " << t << " s of "
+                                        << ghost->myAnim->currentStateName();
+      }
+      const Vec3 apart = ghostPosition() - player->transform().position();
+      ASSERT_GT(std::hypot(apart.x, apart.z), 0.95f) << t << " s";
+      world.Step();
+    }
+    world.StepSeconds(4);  // free again
+    StagesOf(world)->attempt = 0;  // as many catches as the test likes, never the last
+  }
+}
+
 TEST_F(GhostHunt, ANoiseCutsThePauseShort) {
   LoadHouse(true);
   PlacePlayer({0, 0.9f, 0});
@@ -151,7 +191,7 @@ TEST_F(GhostHunt, ANoiseCutsTheAttackShortAndItsResetNeverRuns) {
   LoadHouse(false);
   PlacePlayer({0, 0.9f, -7.3f});
   StartAt({0, 0, -8});
-  world.Step();
+  StepToHerLook();
   ASSERT_EQ(ghost->routineState, Ghost::State::Attacking);
   world.StepSeconds(1.0);
   PlacePlayer({14, 0.9f, 14});  // out of her sight, or she would catch him again at once
@@ -175,7 +215,13 @@ TEST_F(GhostHunt, NoisesSheCannotReachOrBeforeTheHunt) {
   ASSERT_EQ(ghost->routineState, Ghost::State::Walking);
   ghost->SetFollowPosition({50, 0.5f, 50});  // off the floor and the mesh
   EXPECT_TRUE(voiceSounds());
-  EXPECT_TRUE(Logged("Cant Calculate Path"));
+  EXPECT_EQ(world.log().Count("Cant Calculate Path"), 1);
+  world.StepSeconds(2);
+  for (int i = 0; i < 60; ++i) ghost->DestinationReachable({50, 0.5f, 50});
+  EXPECT_EQ(world.log().Count("Cant Calculate Path"), 1) << "said when she loses her way, not every frame";
+  EXPECT_TRUE(ghost->DestinationReachable({3, 0.5f, 3}));
+  ghost->DestinationReachable({50, 0.5f, 50});
+  EXPECT_EQ(world.log().Count("Cant Calculate Path"), 2) << "and again after she had found it";
   EXPECT_EQ(ghost->lastChasePosition, lastChase);
   EXPECT_TRUE(ghost->CoRoutine5.running()) << "the patrol leg goes on";
 }
@@ -255,7 +301,8 @@ TEST_P(GhostFewMarkers, InitShowsHerWithoutWaiting) {
     EXPECT_TRUE(Logged("Vesper:ReachedPosition")) << "she still walks to what she has";
   }
 }
-INSTANTIATE_TEST_SUITE_P(Markers, GhostFewMarkers, testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Markers, GhostFewMarkers, testing::Values(0, 1, 2),
+                         [](const auto& info) { return std::to_string(info.param) + "_markers"; });
 
 TEST_F(GhostHunt, UsePositionsFollowThePlayersFloor) {
   LoadHouse(true, Marker({0, 3.0f, 0}) + ", " + Marker({0, 3.2f, 4}));
