@@ -34,7 +34,7 @@ TEST(PreferencesRecordTest, OldRecordsLoadDefaultsAndBadValuesFallBack) {
   EXPECT_EQ(p.masterVolume, 1);
   EXPECT_EQ(p.keyUse, static_cast<int>(KeyCode::E));
   EXPECT_EQ(p.brightness, 1.5f);
-  EXPECT_TRUE(log.Contains("Settings: _FieldOfView 500.000000 is out of range, using 60.000000"));
+  EXPECT_TRUE(log.Contains("Settings: _FieldOfView 500 is out of range, using 60"));
 
   SaveTypeSettings s;
   s.prefs.keyRun = static_cast<int>(KeyCode::LeftControl);
