@@ -1,8 +1,13 @@
 #pragma once
-// A gun held in the hand (it sits among the held item's children).
+// The player's gun, as the hand sees it: drawn or not, and a shot at what the player aims at.
+class ShotTarget;
+
 class Firearm {
  public:
   virtual ~Firearm() = default;
-  // Fires if it can (ammunition, cooldown); true when a shot left the barrel.
-  virtual bool Shoot() = 0;
+  // Shown in the player's hands: only a drawn gun shoots.
+  virtual bool IsDrawn() const = 0;
+  // Fires if it can (ammunition, cooldown); true when a shot left the barrel. `aimed` (may be
+  // null) is hit by the shot, so the noise does not wake it as well.
+  virtual bool Shoot(ShotTarget* aimed) = 0;
 };

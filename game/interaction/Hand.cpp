@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/interaction/Firearm.h"
 #include "game/interaction/Interactable.h"
+#include "game/interaction/ShotTarget.h"
 #include "game/interaction/objItemHands.h"
 
 NW_REGISTER_COMPONENT(Hand)
@@ -119,14 +120,19 @@ void Hand::UseItem(std::string /*_name*/, bool useUp) {
   }
 }
 
-bool Hand::CheckForGun() { return held() != nullptr; }
+// The gun lives in the player's hierarchy and is drawn or put away by its own calls.
+Firearm* Hand::firearm() {
+  if (!firearm_) firearm_ = transform().root()->gameObject().GetComponentInChildren<Firearm>(true);
+  return firearm_.get();
+}
 
-// Hits only with a gun in the hand that actually fires (ammunition, cooldown).
-bool Hand::Shoot(nw::Ref<nw::GameObject> /*_enemy*/) {
-  objItemHands* item = held();
-  if (!item) return false;
-  Firearm* gun = item->gameObject().GetComponentInChildren<Firearm>(true);
-  return gun && gun->Shoot();
+bool Hand::CheckForGun() { return firearm() && firearm()->IsDrawn(); }
+
+// Hits only with a drawn gun that actually fires (ammunition, cooldown).
+bool Hand::Shoot(nw::Ref<nw::GameObject> enemy) {
+  if (!CheckForGun()) return false;
+  ShotTarget* aimed = enemy ? enemy->GetComponentInParent<ShotTarget>(true) : nullptr;
+  return firearm()->Shoot(aimed);
 }
 
 void Hand::AimEnemy() {

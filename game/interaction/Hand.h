@@ -13,6 +13,7 @@
 namespace nw {
 class Animator;
 }
+class Firearm;
 class objItemHands;
 
 class Hand : public nw::Component, public ItemHolder {
@@ -59,5 +60,8 @@ class Hand : public nw::Component, public ItemHolder {
   uint32_t layers = 0;
 
  private:
+  Firearm* firearm();
   void CrossFade(const char* state, float normalized);
+
+  nw::Ref<Firearm> firearm_;
 };

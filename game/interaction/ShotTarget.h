@@ -4,4 +4,6 @@ class ShotTarget {
  public:
   virtual ~ShotTarget() = default;
   virtual void GetHit(int damage) = 0;
+  // A shot rang out near it (the gun's alarm); a waiting enemy wakes and comes for the player.
+  virtual void AttackPlayer() {}
 };
