@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/anim/Animation.h"
@@ -12,7 +13,11 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "game/adversaries/GlitchCheck.h"
+#include "game/adversaries/JS_Monitor.h"
 #include "game/adversaries/JS_Random.h"
 #include "game/adversaries/PushRigidbodys.h"
 #include "game/adversaries/TriggerGhost.h"
@@ -255,6 +260,93 @@ TEST_F(Scares, ThePlayerAndALooseObjectFallingThroughAreSetBackAtStartHeight) {
   const Vec3 c = world.Find("Crate")->transform().position();
   EXPECT_GT(c.y, -2.0f) << "set back up";
   EXPECT_NEAR(c.x, 3, 0.1f);
+}
+
+}  // namespace
+}  // namespace nw::test
+
+namespace nw::test {
+namespace {
+
+// A screen with its own dark picture, and the player's capsule as the volume would report it.
+struct MonitorWorld {
+  TestWorld w;
+  JS_Monitor* monitor = nullptr;
+  MaterialRef screen;
+  TextureRef own = std::make_shared<Texture>("ScreenOff", 4, 4);
+  Collider* playerCapsule = nullptr;
+  explicit MonitorWorld(float possibility = 1, bool material = true, uint64_t seed = 1) : w(seed) {
+    GameObject* m = w.Create("Monitor");
+    m->AddComponent<MeshRenderer>();
+    monitor = m->AddComponent<JS_Monitor>();
+    monitor->possibility = possibility;
+    if (material) {
+      screen = std::make_shared<Material>();
+      screen->SetMainTexture(own);
+      monitor->screenMaterial = screen;
+    }
+    GameObject* p = w.Create("Player");
+    p->SetTag("Playr");
+    playerCapsule = p->AddComponent<BoxCollider>();
+    w.Step();
+  }
+  bool Flashing() const { return screen->mainTexture() != own; }
+  // Steps until the screen shows a scare picture; the seconds it took, or -1.
+  double UntilFlash(double limit) {
+    for (double t = 0; t < limit; t += TestWorld::kDt) {
+      if (Flashing()) return t;
+      w.Step();
+    }
+    return -1;
+  }
+};
+
+TEST(JS_Monitor, FlashesOneOfTheFolderPicturesForUnderASecondWithinNineSeconds) {
+  std::set<std::string> shown;
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    MonitorWorld m(1, true, seed);
+    ASSERT_EQ(m.monitor->pictures().size(), 2u) << "the two faces of the folder";
+    m.monitor->OnTriggerEnter(*m.playerCapsule);
+    EXPECT_TRUE(m.w.log().Contains("JumpScare!"));
+    const double wait = m.UntilFlash(10);
+    ASSERT_GE(wait, 0) << "seed " << seed;
+    EXPECT_LE(wait, 9.05);
+    shown.insert(m.screen->mainTexture()->name());
+    double lit = 0;
+    while (m.Flashing() && lit < 1) {
+      m.w.Step();
+      lit += TestWorld::kDt;
+    }
+    EXPECT_LE(lit, 0.6 + 2 * TestWorld::kDt) << "back to its own picture";
+    EXPECT_EQ(m.screen->mainTexture(), m.own);
+  }
+  EXPECT_EQ(shown.size(), 2u) << "every picture takes part";
+}
+
+TEST(JS_Monitor, OneChancePerApproachAndASecondScareStartsOver) {
+  MonitorWorld m(1);
+  m.monitor->OnTriggerEnter(*m.playerCapsule);
+  m.monitor->OnTriggerEnter(*m.playerCapsule);  // still inside
+  EXPECT_EQ(m.w.log().Count("JumpScare!"), 1);
+  m.monitor->OnTriggerExit(*m.playerCapsule);
+  EXPECT_FALSE(m.monitor->inRange());
+  ASSERT_GE(m.UntilFlash(10), 0);
+  m.monitor->OnTriggerEnter(*m.playerCapsule);  // back again, mid-flash
+  EXPECT_EQ(m.w.log().Count("JumpScare!"), 2);
+  EXPECT_EQ(m.screen->mainTexture(), m.own) << "a new scare first shows the screen's own picture";
+
+  MonitorWorld never(0);
+  never.monitor->OnTriggerEnter(*never.playerCapsule);
+  EXPECT_LT(never.UntilFlash(10), 0) << "chance 0";
+}
+
+TEST(JS_Monitor, WithoutAScreenMaterialItRemovesItself) {
+  TestWorld w;
+  GameObject* m = w.Create("Monitor");  // no renderer to take a material from either
+  m->AddComponent<JS_Monitor>();
+  w.Step(2);
+  EXPECT_TRUE(w.log().Contains("JS Material Missing!"));
+  EXPECT_EQ(m->GetComponent<JS_Monitor>(), nullptr);
 }
 
 }  // namespace
