@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
+#include "game/adversaries/Approach.h"
 
 NW_REGISTER_COMPONENT(JS_Monitor)
 
@@ -31,17 +31,10 @@ void JS_Monitor::Start() {
 }
 
 void JS_Monitor::OnTriggerEnter(nw::Collider& other) {
-  if (!other.gameObject().CompareTag("Playr") || inRange_) return;
-  inRange_ = true;
-  if (engine().random().Value() <= possibility) {
-    nw::Log::Info("JumpScare!");
-    Scare();
-  }
+  if (approach::Enters(other, inRange_, engine().random(), possibility)) Scare();
 }
 
-void JS_Monitor::OnTriggerExit(nw::Collider& other) {
-  if (other.gameObject().CompareTag("Playr")) inRange_ = false;
-}
+void JS_Monitor::OnTriggerExit(nw::Collider& other) { approach::Leaves(other, inRange_); }
 
 void JS_Monitor::Scare() {
   if (!screenMaterial) return;

@@ -9,8 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
+#include "game/adversaries/Approach.h"
 #include "game/adversaries/TriggerGhost.h"
 #include "game/player/Player.h"
 
@@ -38,19 +38,11 @@ void JS_Random::Start() {
   if (audioSource_) audioSource_->SetVolume(volume);
 }
 
-// Each new approach gives a new chance; staying inside gives none.
 void JS_Random::OnTriggerEnter(nw::Collider& other) {
-  if (!other.gameObject().CompareTag("Playr") || inRange_) return;
-  inRange_ = true;
-  if (engine().random().Value() <= possibility) {
-    nw::Log::Info("JumpScare!");
-    Scare();
-  }
+  if (approach::Enters(other, inRange_, engine().random(), possibility)) Scare();
 }
 
-void JS_Random::OnTriggerExit(nw::Collider& other) {
-  if (other.gameObject().CompareTag("Playr")) inRange_ = false;
-}
+void JS_Random::OnTriggerExit(nw::Collider& other) { approach::Leaves(other, inRange_); }
 
 // The figure stays shown afterwards: its clip decides what the player sees next.
 void JS_Random::Scare() {
