@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/SessionRecording.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/input/ScriptedInput.h"
@@ -35,6 +36,16 @@ int RunHeadless(const RunOptions& o) {
     }
     ro.input = std::move(script);
   }
+  SessionRecorder recorder;
+  if (!o.recordPath.empty()) {
+    std::string error;
+    if (!recorder.Start(o.recordPath, o.scene, o.seed, o.contentDir.empty() ? DefaultContentDir() : o.contentDir,
+                        o.dataDir.empty() ? DefaultDataDir() : o.dataDir, error)) {
+      std::cerr << "nightwake: " << error << '\n';
+      return 2;
+    }
+    ro.input = recorder.Wrap(std::move(ro.input));
+  }
   auto engine = CreateEngine(std::move(ro));
 
   std::string error;
@@ -45,22 +56,26 @@ int RunHeadless(const RunOptions& o) {
 
   const int64_t frames = o.frames ? *o.frames
                                   : static_cast<int64_t>(std::ceil(o.seconds.value_or(10.0) / o.dt - 1e-9));
-  for (int64_t i = 0; i < frames && !engine->quitRequested(); ++i) engine->Step(o.dt);
-  engine->SendApplicationQuit();
-
-  if (!o.dumpPath.empty()) {
-    Json dump = SceneLoader::DumpScene(engine->scene());
-    dump["scene"] = engine->scenes().activeSceneName();
-    dump["time"] = engine->time().time;
-    dump["frames"] = engine->time().frameCount;
-    std::ofstream out(o.dumpPath);
-    if (!out) {
-      std::cerr << "nightwake: cannot write " << o.dumpPath << '\n';
-      return 2;
-    }
-    out << dump.dump(2) << '\n';
+  for (int64_t i = 0; i < frames && !engine->quitRequested(); ++i) {
+    engine->Step(o.dt);
+    recorder.Frame(o.dt);
   }
-  return 0;
+  recorder.Stop();
+  engine->SendApplicationQuit();
+  return o.dumpPath.empty() || WriteStateDump(*engine, o.dumpPath) ? 0 : 2;
+}
+
+bool WriteStateDump(Engine& engine, const std::string& path) {
+  Json dump = SceneLoader::DumpScene(engine.scene());
+  dump["scene"] = engine.scenes().activeSceneName();
+  dump["time"] = engine.time().time;
+  dump["frames"] = engine.time().frameCount;
+  std::ofstream out(path);
+  if (!(out << dump.dump(2) << '\n')) {
+    std::cerr << "nightwake: cannot write " << path << '\n';
+    return false;
+  }
+  return true;
 }
 
 }  // namespace nw

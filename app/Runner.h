@@ -16,10 +16,18 @@ struct RunOptions {
   std::string dataDir;
   std::string contentDir;
   std::string dumpPath;
+  std::string recordPath;    // --record: write a recording of the run here
+  std::string replayPath;    // --replay: play this recording instead of a script
+  bool replayCheck = false;  // --replay-check: fail at the first frame whose log differs
+  std::string toScriptPath;  // --to-script: turn the recording into an input script, no run
 };
 
 // Returns the process exit code: 0, or 2 with a message on standard error when the scene or the
 // input script is refused.
 int RunHeadless(const RunOptions& options);
+
+class Engine;
+// The final state of every object, as --dump writes it; false with a message when it cannot.
+bool WriteStateDump(Engine& engine, const std::string& path);
 
 }  // namespace nw

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/Runner.h"
+#include "app/SessionRecording.h"
 #include "app/WindowedRunner.h"
 #include "engine/runtime/Runtime.h"
 
@@ -28,6 +29,14 @@ int main(int argc, char** argv) {
   app.add_option("--content-dir", o.contentDir, "Folder with scenes, prefabs, sounds and pictures")
       ->check(CLI::ExistingDirectory);
   app.add_option("--dump", o.dumpPath, "Write the final state of every object as JSON (headless)");
+  app.add_option("--record", o.recordPath, "Write a recording of the run (every frame's length and input)");
+  auto* replayOpt = app.add_option("--replay", o.replayPath, "Play a recording back, frame for frame (headless)")
+                        ->check(CLI::ExistingFile);
+  app.add_flag("--replay-check", o.replayCheck, "Exit 1 at the first frame whose log differs from the recording")
+      ->needs(replayOpt);
+  app.add_option("--to-script", o.toScriptPath, "Write the recording as an input script instead of playing it")
+      ->needs(replayOpt);
+  replayOpt->excludes(app.get_option("--record"))->excludes(app.get_option("--input"));
   bool offscreen = false;
   std::string screenshot;
   double at = 5.0;
@@ -50,6 +59,13 @@ int main(int argc, char** argv) {
   if (*framesOpt) o.frames = frames;
   if (*dtOpt) o.dt = dt;
 
+  if (!o.replayPath.empty()) {
+    if (!headless && !o.toScriptPath.size()) {
+      std::cerr << "nightwake: --replay plays headless (add --headless) or writes --to-script\n";
+      return 2;
+    }
+    return nw::RunReplay(o);
+  }
   if (headless) {
     if (o.scene.empty()) {
       std::cerr << "nightwake: --headless needs --scene NAME\n";
