@@ -249,12 +249,9 @@ void Enemy::RemoveBody(bool everyCollider) {
     scene().Destroy(agent_.get());
     agent_.reset();
   }
-  if (everyCollider) {
-    for (nw::Collider* c : gameObject().GetComponentsInChildren<nw::Collider>(true)) {
-      c->SetEnabled(false);
-      scene().Destroy(c);
-    }
-  } else if (auto* c = GetComponent<nw::Collider>()) {
+  const auto colliders = everyCollider ? gameObject().GetComponentsInChildren<nw::Collider>(true)
+                                       : gameObject().GetComponents<nw::Collider>();
+  for (nw::Collider* c : colliders) {
     c->SetEnabled(false);
     scene().Destroy(c);
   }

@@ -99,6 +99,7 @@ class Enemy : public nw::Component, public ShotTarget {
   // An index 0..2 other than `last`.
   int OtherIndex(int last);
   void RemoveBody(bool everyCollider);
+  void StopHead();
   nw::Vec3 playerPosition() const;
 
   State state_ = State::Waiting;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/adversaries/Enemy.h"
+#include "game/adversaries/ZombieAnimated_Head.h"
 #include "game/player/Player.h"
 
 namespace {
@@ -181,6 +182,7 @@ nw::Routine Enemy::Death() {
   StopBehaviours();
   StopSource(walkSource_);
   StopSource(idleSource_);
+  StopHead();
   PlayFx(deathSnd);
   CrossFade(kDeaths[engine().random().Index(3)], 0.1f);
   RemoveBody(true);
@@ -208,8 +210,14 @@ void Enemy::LoadDead() {
   alive_ = false;
   state_ = State::Dead;
   StopAllRoutines();
+  StopHead();
   StopSource(walkSource_);
   StopSource(idleSource_);
   RemoveBody(false);
   if (myAnim_) myAnim_->Play("dead");
+}
+
+// A corpse's head stays where it fell.
+void Enemy::StopHead() {
+  if (auto* head = gameObject().GetComponentInChildren<ZombieAnimated_Head>(true)) head->SetEnabled(false);
 }
