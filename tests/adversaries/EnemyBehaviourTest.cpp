@@ -200,6 +200,7 @@ TEST_F(EnemyLevel, LoadDeadLiesDownAtOnce) {
 
 TEST(EnemyPartners, WithoutAPlayerTheEnemyLogsAndRemovesItself) {
   TestWorld world;
+  RegisterZombieClips(world);
   std::string error;
   ASSERT_TRUE(world.LoadScene(R"({ "objects": [ { "prefab": "Zombie", "name": "Zombie" } ] })", &error, "Level_Empty"))
       << error;

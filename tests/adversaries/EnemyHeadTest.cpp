@@ -49,6 +49,7 @@ TEST_F(EnemyHead, TurnsTowardANearPlayerAtItsRateAndHangsAgainWhenHeLeaves) {
 
 TEST(EnemyHeadPartners, WithoutAPlayerTheHeadLogsAndRemovesItself) {
   TestWorld world;
+  RegisterZombieClips(world);
   std::string error;
   ASSERT_TRUE(world.LoadScene(R"({ "objects": [ { "prefab": "Zombie", "name": "Zombie" } ] })", &error, "Level_Empty"))
       << error;

@@ -16,6 +16,14 @@
 
 namespace nw::test {
 
+// The zombie's sounds, as silent clips.
+inline void RegisterZombieClips(TestWorld& world) {
+  auto* audio = world.engine().Get<AudioSystem>();
+  for (const char* c : {"zombie_groan_1", "zombie_groan_2", "zombie_attack", "zombie_death"})
+    audio->RegisterClip(c, 1.0);
+  audio->RegisterClip("ghost_walk_loop", 3.0);
+}
+
 struct EnemyLevelOptions {
   Vec3 enemyAt{0, 0, 0};
   std::string enemyFields;  // extra members of the Enemy component
@@ -27,10 +35,7 @@ class EnemyLevel : public testing::Test {
  protected:
   void Load(const EnemyLevelOptions& o = {}) {
     RegisterLevelClips(world);
-    auto* audio = world.engine().Get<AudioSystem>();
-    for (const char* c : {"zombie_groan_1", "zombie_groan_2", "zombie_attack", "zombie_death"})
-      audio->RegisterClip(c, 1.0);
-    audio->RegisterClip("ghost_walk_loop", 3.0);
+    RegisterZombieClips(world);
     std::string extra = R"({ "prefab": "Zombie", "name": "Zombie", "position": )" + Vec(o.enemyAt) +
                         R"(, "components": [ { "component": "Enemy")" +
                         (o.enemyFields.empty() ? "" : ", " + o.enemyFields) + " } ] }";
