@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DoorCase{"locked: zombies break through", "", R"("locked": true)", true},
                     DoorCase{"not for enemies", R"("_EnemyCanOpen": false)", "", false},
                     // One it did not open is not its to shut, nor does it keep it from others.
-                    DoorCase{"already open", R"("doorStatus": 1)", "", false}));
+                    DoorCase{"already open", R"("doorStatus": 1)", "", false}),
+    [](const auto& info) { return std::string(info.param.opens ? "Opens" : "Stays") + std::to_string(info.index); });
 
 TEST_F(EnemyDoors, ShutsItsDoorOncePastTwoMetresAndOnlyThenOpensAnother) {
   LoadDoor("", "");
