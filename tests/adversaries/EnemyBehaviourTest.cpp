@@ -114,6 +114,42 @@ TEST_F(EnemyLevel, APlayerWhoStepsBeyondAttackRangePlusOneIsFollowedAgain) {
   EXPECT_EQ(enemy->state(), Enemy::State::Following);
 }
 
+TEST_F(EnemyLevel, AttackingWithoutHavingFollowedItFacesThePlayerNotTheWorldOrigin) {
+  EnemyLevelOptions o;
+  o.enemyAt = {3, 0, 3};
+  Load(o);
+  PlacePlayer({4.4f, 0.9f, 3});  // at its right hand, within reach: it attacks at once
+  ASSERT_GE(StepUntilState(Enemy::State::Attacking, 0.5), 0);
+  world.StepSeconds(1.5);
+  const Vec3 f = enemy->transform().forward();
+  EXPECT_GT(f.x, 0.9f) << "turned to the player, forward " << Vec(f);
+}
+
+TEST_F(EnemyLevel, AnUnreachablePlayerIsAwaitedAtTheEndOfTheLastWayThere) {
+  EnemyLevelOptions o;
+  // An island beyond a 3 m gap: on the mesh, but no way leads there.
+  o.objects = R"({ "name": "Island", "position": [0, -0.1, 20], "scale": [4, 0.2, 4],
+                   "components": [ { "component": "NavWalkable" }, { "component": "BoxCollider" } ] })";
+  Load(o);
+  PlacePlayer({0, 0.9f, 6});
+  ASSERT_GE(StepUntilState(Enemy::State::Following, 1), 0);
+  world.StepSeconds(0.5);
+  PlacePlayer({0, 0.9f, 20});
+  world.StepSeconds(10);
+  auto* anim = world.Find("Zombie")->GetComponent<Animator>();
+  EXPECT_EQ(enemy->state(), Enemy::State::Following);
+  EXPECT_LE(glm::distance(enemyPosition(), Vec3(0, 0, 6)), 1.5f) << "stands where the player last was reachable";
+  EXPECT_EQ(anim->currentStateName(), "idle");
+  const Vec3 standing = enemyPosition();
+  world.StepSeconds(2);
+  EXPECT_LT(glm::distance(enemyPosition(), standing), 0.05f) << "and waits";
+
+  PlacePlayer({4, 0.9f, 12});  // reachable again
+  world.StepSeconds(1.5);
+  EXPECT_EQ(anim->currentStateName(), "walk");
+  EXPECT_GT(glm::distance(enemyPosition(), standing), 0.3f);
+}
+
 TEST_F(EnemyLevel, LosesThePlayerCalmsDownAfterFifteenSecondsAndWalksBackToItsPost) {
   Load();
   const Vec3 post = enemy->post();
