@@ -12,6 +12,7 @@
 #include "game/atmosphere/Fire.h"
 #include "game/atmosphere/FireBehavior.h"
 #include "game/atmosphere/FlickerBehavior.h"
+#include "game/atmosphere/GhostDimmer.h"
 #include "game/atmosphere/MoveBetween.h"
 #include "game/atmosphere/PoliceBehavior.h"
 #include "game/atmosphere/Thunder.h"
@@ -395,6 +396,28 @@ TEST(Lerping, MoversGlideToTheirTargetAndBackOrJumpBack) {
   LampWorld lostToo(R"({ "component": "MoveBetween" })");
   lostToo.w.Step();
   EXPECT_TRUE(lostToo.w.log().Contains("ERROR: targetLocation was null, MoveBetween"));
+}
+
+}  // namespace
+}  // namespace nw
+
+namespace nw {
+namespace {
+
+TEST(GhostDimmer, SagsAsTheGhostComesNearAndRecoversAsSheLeaves) {
+  LampWorld lamp(R"({ "component": "GhostDimmer" })",
+                 R"(, { "prefab": "Ghost", "name": "Vesper", "position": [40, 0, 3] })");
+  auto* dimmer = lamp.lamp->GetComponent<GhostDimmer>();
+  ASSERT_NE(dimmer, nullptr);
+  GameObject* ghost = lamp.w.Find("Vesper");
+  ASSERT_NE(ghost, nullptr);
+  const std::pair<float, float> table[] = {{40, 1}, {8, 1}, {7, 1}, {4.5f, 0.575f}, {2, 0.15f}, {0.5f, 0.15f}, {9, 1}};
+  for (auto [distance, factor] : table) {
+    ghost->transform().SetPosition(Vec3(1 + distance, 2, 3));
+    lamp.w.Step();
+    EXPECT_NEAR(dimmer->factor(), factor, 1e-3f) << distance << " m";
+    EXPECT_NEAR(lamp.light->intensity, 1.0f * factor, 1e-3f) << "the lamp's own intensity times the factor";
+  }
 }
 
 }  // namespace
