@@ -1,5 +1,7 @@
 #include "game/atmosphere/GhostDimmer.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
@@ -27,7 +29,9 @@ void GhostDimmer::Update() {
   }
   factor_ = 1;
   if (ghost_ && ghost_->gameObject().activeInHierarchy()) {
-    const float d = glm::distance(ghost_->transform().position(), transform().position());
+    const nw::Vec3 offset = ghost_->transform().position() - transform().position();
+    // Her feet are on the floor and the lamp near the ceiling: on another floor she is far.
+    const float d = std::fabs(offset.y) > kOtherFloor ? dimDistance : glm::length(offset);
     const float nearness = 1 - nw::math::InverseLerp(darkDistance, dimDistance, d);
     factor_ = nw::math::Lerp(1.0f, minimumFactor, nearness);
   }

@@ -1,7 +1,7 @@
 #pragma once
 // A lamp that sags as the ghost comes near: full brightness while she is farther than
 // `dimDistance`, down to `minimumFactor` of its own intensity once she is within `darkDistance`.
-// It works on the light's intensity, so it stacks with a behaviour that animates the colour.
+// She counts only on the lamp's own floor. It works on the light's intensity, so it stacks with a behaviour that animates the colour.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -14,6 +14,7 @@ class GhostDimmer : public nw::Component {
   NW_COMPONENT(GhostDimmer)
  public:
   static void Describe(nw::TypeBuilder<GhostDimmer>& t);
+  static constexpr float kOtherFloor = 3.2f;  // metres of height between her and the lamp
   void Awake() override;
   void Update() override;
 

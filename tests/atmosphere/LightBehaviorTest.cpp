@@ -411,11 +411,15 @@ TEST(GhostDimmer, SagsAsTheGhostComesNearAndRecoversAsSheLeaves) {
   ASSERT_NE(dimmer, nullptr);
   GameObject* ghost = lamp.w.Find("Vesper");
   ASSERT_NE(ghost, nullptr);
-  const std::pair<float, float> table[] = {{40, 1}, {8, 1}, {7, 1}, {4.5f, 0.575f}, {2, 0.15f}, {0.5f, 0.15f}, {9, 1}};
-  for (auto [distance, factor] : table) {
-    ghost->transform().SetPosition(Vec3(1 + distance, 2, 3));
+  // Straight distances on the lamp's floor, then right below it: 2 m down is her own floor, 3.5 m the one beneath.
+  struct Row {
+    float distance, below, factor;
+  } table[] = {{40, 0, 1}, {8, 0, 1}, {7, 0, 1}, {4.5f, 0, 0.575f}, {2, 0, 0.15f}, {0.5f, 0, 0.15f}, {9, 0, 1},
+                       {4, 2, 0.5703f}, {0.5f, 3.5f, 1}};
+  for (auto [distance, below, factor] : table) {
+    ghost->transform().SetPosition(Vec3(1 + distance, 2 - below, 3));
     lamp.w.Step();
-    EXPECT_NEAR(dimmer->factor(), factor, 1e-3f) << distance << " m";
+    EXPECT_NEAR(dimmer->factor(), factor, 1e-3f) << distance << " m along, " << below << " m down";
     EXPECT_NEAR(lamp.light->intensity, 1.0f * factor, 1e-3f) << "the lamp's own intensity times the factor";
   }
 }
