@@ -3,12 +3,13 @@
 // takes over from the volume the last one reached.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/events/MusicFade.h"
 
 namespace nw {
 class AudioSource;
 }
 
-class SFX_Music : public nw::Component {
+class SFX_Music : public nw::Component, public MusicFade {
   NW_COMPONENT(SFX_Music)
  public:
   static void Describe(nw::TypeBuilder<SFX_Music>& t);
@@ -16,7 +17,7 @@ class SFX_Music : public nw::Component {
 
   // Fades to `myValue` over `myTime` seconds of game time; like every fade of the house it stops
   // one step short of the target.
-  void FadeAudio(float myValue, float myTime);
+  void FadeAudio(float myValue, float myTime) override;
 
   nw::AudioSource* volSource() const { return volSource_.get(); }
 

@@ -8,6 +8,7 @@
 #include "game/atmosphere/AutoGong.h"
 #include "game/atmosphere/RandomSFX.h"
 #include "game/atmosphere/SFX_Music.h"
+#include "game/events/Event_SFX.h"
 #include "tests/atmosphere/AtmosphereWorld.h"
 
 namespace nw {
@@ -135,6 +136,25 @@ TEST(AudioLatencyStart, HoldsALoopBackForItsWait) {
   bare.w.Step(2);
   EXPECT_TRUE(bare.w.log().Contains("Audio Source missing on Sounds"));
   EXPECT_EQ(bare.object->GetComponent<AudioLatencyStart>(), nullptr);
+}
+
+}  // namespace
+}  // namespace nw
+
+namespace nw {
+namespace {
+
+TEST(SFX_Music, IsTheFadeASoundEventReaches) {
+  SoundWorld s(R"({ "component": "SFX_Music" })");
+  GameObject* trigger = s.w.Create("Trigger");
+  auto* event = trigger->AddComponent<Event_SFX>();
+  event->sfx = s.object;
+  event->volume = 0;
+  event->time = 1;
+  s.w.Step();
+  event->Action();
+  s.w.StepSeconds(0.5);
+  EXPECT_NEAR(s.source->volume(), 0.5f, 1e-5f);
 }
 
 }  // namespace
