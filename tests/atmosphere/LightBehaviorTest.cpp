@@ -407,6 +407,7 @@ namespace {
 TEST(GhostDimmer, SagsAsTheGhostComesNearAndRecoversAsSheLeaves) {
   LampWorld lamp(R"({ "component": "GhostDimmer" })",
                  R"(, { "prefab": "Ghost", "name": "Vesper", "position": [40, 0, 3] })");
+  ASSERT_NE(lamp.lamp, nullptr);
   auto* dimmer = lamp.lamp->GetComponent<GhostDimmer>();
   ASSERT_NE(dimmer, nullptr);
   GameObject* ghost = lamp.w.Find("Vesper");
