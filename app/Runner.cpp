@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -10,6 +11,23 @@
 #include "engine/runtime/Runtime.h"
 
 namespace nw {
+
+std::unique_ptr<InputBackend> LoadInputScript(const std::string& path, std::string& error) {
+  auto script = std::make_unique<ScriptedInput>();
+  if (!script->LoadFile(path, error)) return nullptr;
+  return script;
+}
+
+bool WriteDump(Engine& engine, const std::string& path, std::string& error) {
+  Json dump = SceneLoader::DumpScene(engine.scene());
+  dump["scene"] = engine.scenes().activeSceneName();
+  dump["time"] = engine.time().time;
+  dump["frames"] = engine.time().frameCount;
+  std::ofstream out(path);
+  if (out) out << dump.dump(2) << '\n';
+  if (!out) error = "cannot write " + path;
+  return static_cast<bool>(out);
+}
 
 int RunHeadless(const RunOptions& o) {
   // The log goes to standard output exactly as the game writes it, one line an entry.
@@ -27,13 +45,12 @@ int RunHeadless(const RunOptions& o) {
   ro.dataDir = o.dataDir;
   ro.seed = o.seed;
   if (!o.inputScript.empty()) {
-    auto script = std::make_unique<ScriptedInput>();
     std::string error;
-    if (!script->LoadFile(o.inputScript, error)) {
+    ro.input = LoadInputScript(o.inputScript, error);
+    if (!ro.input) {
       std::cerr << "nightwake: " << EscapeControls(error) << '\n';
       return 2;
     }
-    ro.input = std::move(script);
   }
   auto engine = CreateEngine(std::move(ro));
 
@@ -48,17 +65,9 @@ int RunHeadless(const RunOptions& o) {
   for (int64_t i = 0; i < frames && !engine->quitRequested(); ++i) engine->Step(o.dt);
   engine->SendApplicationQuit();
 
-  if (!o.dumpPath.empty()) {
-    Json dump = SceneLoader::DumpScene(engine->scene());
-    dump["scene"] = engine->scenes().activeSceneName();
-    dump["time"] = engine->time().time;
-    dump["frames"] = engine->time().frameCount;
-    std::ofstream out(o.dumpPath);
-    if (!out) {
-      std::cerr << "nightwake: cannot write " << o.dumpPath << '\n';
-      return 2;
-    }
-    out << dump.dump(2) << '\n';
+  if (!o.dumpPath.empty() && !WriteDump(*engine, o.dumpPath, error)) {
+    std::cerr << "nightwake: " << error << '\n';
+    return 2;
   }
   return 0;
 }

@@ -1,10 +1,14 @@
 #pragma once
 // The headless runner: loads a scene, steps it with a fixed frame time and prints the engine log.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace nw {
+
+class Engine;
+class InputBackend;
 
 struct RunOptions {
   std::string scene;
@@ -21,5 +25,10 @@ struct RunOptions {
 // Returns the process exit code: 0, or 2 with a message on standard error when the scene or the
 // input script is refused.
 int RunHeadless(const RunOptions& options);
+
+// The pieces every fixed-frame run shares: the input script (null with the reason in `error`),
+// and the dump of the final state (false with the reason).
+std::unique_ptr<InputBackend> LoadInputScript(const std::string& path, std::string& error);
+bool WriteDump(Engine& engine, const std::string& path, std::string& error);
 
 }  // namespace nw

@@ -10,7 +10,6 @@
 #include "engine/core/Transform.h"
 #include "engine/gl/RendererState.h"
 #include "engine/gl/Shaders.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
@@ -73,10 +72,9 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, Viewport vp, bool headset) {
     DrawView(camera, vp, camera.worldToCameraMatrix(), camera.projectionMatrix(), camera.transform().position());
     return;
   }
-  // Side by side: each eye gets half the view, turned by the headset pose and set apart sideways.
-  const Input* input = Input::Of(engine);
-  const Quat head = input ? input->headRotation() : Quat(1, 0, 0, 0);
-  const Quat rotation = camera.transform().rotation() * head;
+  // Side by side: each eye gets half the view, set apart sideways. The camera already turns with
+  // the headset pose (head tracking drives it).
+  const Quat rotation = camera.transform().rotation();
   const float aspect = static_cast<float>(vp.width / 2) / static_cast<float>(std::max(vp.height, 1));
   const Mat4 projection = glm::perspectiveLH_NO(camera.fieldOfView * math::kDeg2Rad, aspect,
                                                 camera.nearClipPlane, camera.farClipPlane);
@@ -177,7 +175,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   const AmbientSettings& ambient = world.settings().ambient;
   lit.Use();
   lit.Set("uViewProj", viewProj);
-  lit.Set("uAmbient", Vec3(ambient.color) * ambient.intensity);
+  lit.Set("uAmbient", Vec3(ambient.color) * ambient.intensity * ambient.brightness);
   lit.Set("uFogMode", fog.enabled ? static_cast<int>(fog.mode) + 1 : 0);
   lit.Set("uFogColor", fog.color);
   lit.Set("uFogParams", Vec3(fog.density, fog.start, fog.end));

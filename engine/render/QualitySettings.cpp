@@ -22,7 +22,14 @@ std::array<std::string, QualitySettings::kLevelCount> QualitySettings::names() {
   return out;
 }
 
+void QualitySettings::HoldLevel(int level) {
+  held_ = false;
+  SetLevel(level);
+  held_ = true;
+}
+
 void QualitySettings::SetLevel(int level, bool applyExpensiveChanges) {
+  if (held_) return;
   level_ = std::clamp(level, 0, kLevelCount - 1);
   shadowDistance_ = current().shadowDistance;
   pending_ = !applyExpensiveChanges;

@@ -30,6 +30,10 @@ class QualitySettings {
   // Out-of-range values are clamped to the nearest level. Expensive changes (anti-aliasing,
   // shadow maps) happen at once with `applyExpensiveChanges`, otherwise at the next frame.
   void SetLevel(int level, bool applyExpensiveChanges = true);
+  // The level asked for on the command line: it holds for the whole run, whatever level the
+  // game's saved settings would set (they are left as saved).
+  void HoldLevel(int level);
+  bool levelHeld() const { return held_; }
   const QualityLevel& current() const { return levels()[static_cast<size_t>(level_)]; }
   const char* name() const { return current().name; }
 
@@ -45,6 +49,7 @@ class QualitySettings {
   int level_ = 3;
   float shadowDistance_ = levels()[3].shadowDistance;
   bool pending_ = false;
+  bool held_ = false;
 };
 
 }  // namespace nw

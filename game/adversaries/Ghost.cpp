@@ -24,6 +24,9 @@ namespace {
 constexpr nw::Vec3 kNoDestination{0.0f};
 // A player behind or beside her is noticed only this close (first ray's hit distance).
 constexpr float kSenseBehind = 2.0f;
+// How far her feet stand from the player's during a catch: her reach, never so near that his view
+// ends up inside her.
+constexpr float kCatchDistance = 1.0f;
 // Markers within this height of the player's feet are on the player's floor.
 constexpr float kFloorBand = 2.1f;
 
@@ -167,7 +170,9 @@ void Ghost::StartWalk() { CoRoutine1 = StartRoutine(Routine1()); }
 void Ghost::OnAnimatorMove() {
   const double dt = engine().time().deltaTime;
   if (!alive || !agent || !myAnim || dt <= 0) return;
-  agent->SetVelocity(myAnim->deltaPosition() / static_cast<float>(dt));
+  // The catch is played where she stands: its lunge must not carry her into the player.
+  const bool catching = routineState == State::Attacking;
+  agent->SetVelocity(catching ? nw::Vec3(0.0f) : myAnim->deltaPosition() / static_cast<float>(dt));
 }
 
 // ---- Difficulty ----------------------------------------------------------------------------
@@ -395,6 +400,20 @@ void Ghost::PlayVoice(const Clip& clip) {
 const Ghost::Clip& Ghost::Pick(std::initializer_list<const Clip*> clips) {
   const int i = engine().random().Index(static_cast<int>(clips.size()));
   return **(clips.begin() + i);
+}
+
+void Ghost::StandAtCatchDistance() {
+  nw::Vec3 away = transform().position() - playrPosition;
+  away.y = 0;
+  const float distance = glm::length(away);
+  if (distance >= kCatchDistance) return;
+  if (distance < 1e-4f) {
+    away = player ? -player->transform().forward() : nw::math::kForward;
+    away.y = 0;
+  }
+  const nw::Vec3 spot = transform().position() + glm::normalize(away) * (kCatchDistance - distance);
+  // Where the floor ends (a wall behind her) she stays where she is.
+  if (agent && agent->isActiveAndEnabled()) agent->Warp(spot);
 }
 
 void Ghost::TurnTowards(nw::Vec3 target) {

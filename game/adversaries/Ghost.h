@@ -136,6 +136,8 @@ class Ghost : public nw::Component, public LevelGhost {
   void PlayVoice(const Clip& clip);
   // One of the clips, each with the same chance.
   const Clip& Pick(std::initializer_list<const Clip*> clips);
+  // Steps her back to arm's length from the player if the chase brought her closer.
+  void StandAtCatchDistance();
   void TurnTowards(nw::Vec3 target);
   bool DoorListed(const objDoor* door) const;
   void Unlist(const objDoor* door);

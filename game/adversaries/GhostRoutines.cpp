@@ -158,6 +158,8 @@ nw::Routine Ghost::Routine3() {
   StopBehaviour(CoRoutine2);
   StopBehaviour(CoRoutine5);
   StopBehaviour(ResetRoutine);
+  if (agent) agent->ResetPath();
+  StandAtCatchDistance();
   TurnTowards(playrPosition);
   if (player) player->GetHitVesper(transform().position());
   StopLoop(walkSrc);

@@ -56,7 +56,8 @@ void Management::Awake() {
   objects = scene().FindWithTag("Objects");
   stages = GetComponent<Stages>();
   if (nw::GameObject* s = scene().FindWithTag("Settings")) settings = s->GetComponent<Settings>();
-  nw::Log::Info(e.config().contentDir);
+  // The game's own data (scenes, sounds, pictures), labelled so a log reader knows what it is.
+  nw::Log::Info("Content : " + e.config().contentDir);
 }
 
 void Management::Start() {
@@ -77,7 +78,10 @@ void Management::InitializeGame() {
   LevelPlayer* p = player.get();
   if (!s->useVR) {
     s->StopXR();
-    if (!s->useController && p) p->InitControlsTouchscreen();
+    if (s->useKeyboard && p)
+      p->InitControlsDeveloper();
+    else if (!s->useController && p)
+      p->InitControlsTouchscreen();
   } else {
     s->StartXR();
     if (p) {

@@ -152,9 +152,14 @@ void Player::Update() {
   const float speed = glm::length(cc->velocity());
   if (!isMoving) return;
   const float animSpeed = speed * headBobSpeed;
-  if (playrAnimator) playrAnimator->SetSpeed(animSpeed);
-  if (camAnimator) camAnimator->SetSpeed(animSpeed);
-  if (HandAnimator) HandAnimator->SetSpeed(animSpeed);
+  // The pace of the walk sets the pace of the walking bob only: a wake-up still playing when the
+  // controls come back plays to its end, rather than freezing the view low and askew until the
+  // first step.
+  for (nw::Animator* a : {playrAnimator.get(), camAnimator.get(), HandAnimator.get()}) {
+    if (!a) continue;
+    const bool walking = a->IsName("Motion") || a->nextStateName() == "Motion";
+    a->SetSpeed(walking ? animSpeed : 1.0f);
+  }
 }
 
 // ---- Controls ----------------------------------------------------------------------------------
@@ -536,7 +541,8 @@ nw::Routine Player::WakeUpRoutine(bool init) {
 }
 
 void Player::WakeEnd() {
-  if (ETCgo) ETCgo->SetActive(true);
+  // The touch controls come back only for touch play; developer play walks by its keys.
+  if (ETCgo && inputMode() == InputMode::Touch) ETCgo->SetActive(true);
 }
 
 // ---- Input modes -------------------------------------------------------------------------------

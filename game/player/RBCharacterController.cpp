@@ -92,7 +92,7 @@ void RBCharacterController::Update() {
   // Walking follows where the player looks, flattened onto the floor.
   nw::Vec3 forward = transform().forward(), right = transform().right();
   if (nw::Camera* cam = nw::Camera::main(engine())) {
-    const nw::Quat look = view::ViewRotation(engine(), cam->transform());
+    const nw::Quat look = view::ViewRotation(cam->transform());
     forward = look * nw::math::kForward;
     right = look * nw::math::kRight;
   }

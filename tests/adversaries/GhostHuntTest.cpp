@@ -2,8 +2,11 @@
 // the markers she keeps to.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "tests/adversaries/GhostWorld.h"
 
@@ -129,6 +132,43 @@ TEST_F(GhostHunt, AttackTimeline) {
   EXPECT_NEAR(2.15 + warped + freed, 5.1, 0.05);
   EXPECT_FALSE(Logged("Vesper:Chase")) << "nothing begins during the attack";
   EXPECT_EQ(world.log().Count("Vesper:Attack"), 1);
+}
+
+// However near the chase brought her, the catch is played at arm's length: she steps back to
+// 1 m, her lunge does not carry her in, and at no moment of the blow is the player's camera
+// within any part of her figure (or nearer to one than its near plane).
+TEST_F(GhostHunt, TheCatchNeverPutsThePlayersViewInsideHer) {
+  LoadHouse(false);
+  const Camera* camera = Camera::main(world.engine());
+  ASSERT_NE(camera, nullptr);
+  constexpr float kNearPlane = 0.05f;  // the player prefab's camera
+  for (float startDistance : {0.5f, 0.6f, 0.7f, 0.8f, 0.85f, 0.9f}) {
+    SCOPED_TRACE(startDistance);
+    PlacePlayer({0, 0.9f, -8 + startDistance});
+    StartAt({0, 0, -8});
+    // She sees the player at her next look (twenty a second) and attacks at once.
+    ASSERT_GE(StepUntil([&] { return ghost->routineState == Ghost::State::Attacking; }, 0.1), 0);
+    for (double t = 0; t < 2.1; t += TestWorld::kDt) {
+      const Vec3 eye = camera->transform().position();
+      for (Renderer* part : ghost->gameObject().GetComponentsInChildren<Renderer>()) {
+        // In the part's own frame, its box grown by the near plane.
+        const Mat4& placed = part->transform().localToWorldMatrix();
+        const Vec3 local = Vec3(glm::inverse(placed) * Vec4(eye, 1.0f));
+        const Vec3 scale(glm::length(Vec3(placed[0])), glm::length(Vec3(placed[1])), glm::length(Vec3(placed[2])));
+        const Vec3 grow = Vec3(kNearPlane) / scale;
+        Bounds b = part->localBounds();
+        b.min -= grow;
+        b.max += grow;
+        ASSERT_FALSE(b.Contains(local)) << part->gameObject().name() << " at " << t << " s of "
+                                        << ghost->myAnim->currentStateName();
+      }
+      const Vec3 apart = ghostPosition() - player->transform().position();
+      ASSERT_GT(std::hypot(apart.x, apart.z), 0.95f) << t << " s";
+      world.Step();
+    }
+    world.StepSeconds(4);  // free again
+    StagesOf(world)->attempt = 0;  // as many catches as the test likes, never the last
+  }
 }
 
 TEST_F(GhostHunt, ANoiseCutsThePauseShort) {
@@ -261,7 +301,8 @@ TEST_P(GhostFewMarkers, InitShowsHerWithoutWaiting) {
     EXPECT_TRUE(Logged("Vesper:ReachedPosition")) << "she still walks to what she has";
   }
 }
-INSTANTIATE_TEST_SUITE_P(Markers, GhostFewMarkers, testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Markers, GhostFewMarkers, testing::Values(0, 1, 2),
+                         [](const auto& info) { return std::to_string(info.param) + "_markers"; });
 
 TEST_F(GhostHunt, UsePositionsFollowThePlayersFloor) {
   LoadHouse(true, Marker({0, 3.0f, 0}) + ", " + Marker({0, 3.2f, 4}));

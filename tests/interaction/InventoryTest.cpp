@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/interaction/Inventory.h"
@@ -123,6 +124,23 @@ TEST(InventoryTray, LookingUpOrFocusingHidesTheTrayAgain) {
   t.w.StepSeconds(1);
   EXPECT_LT(t.TrayAlpha(), 0.02f);
   EXPECT_GT(t.TrayAlpha(), 0.0f) << "tray fades stop short of the target";
+}
+
+// In headset play looking down is the head's doing: the body's camera stays level.
+TEST(InventoryTray, InTheHeadsetLookingDownWithTheHeadShowsTheTray) {
+  TrayWorld t;
+  t.w.StartHeadset();
+  t.Collect("Key1");
+  t.w.input().state().headRotation = math::Euler(0, 10, 0);
+  t.w.Step(3);
+  EXPECT_FALSE(t.menu->fadeIn);
+  t.w.input().state().headRotation = math::Euler(35, 10, 0);
+  t.w.Step(3);
+  EXPECT_TRUE(t.menu->fadeIn);
+  EXPECT_TRUE(t.inventory->fadeIn);
+  t.w.input().state().headRotation = math::Euler(0, 10, 0);
+  t.w.Step(2);
+  EXPECT_FALSE(t.menu->fadeIn);
 }
 
 TEST(InventoryTray, FollowsTheCameraAtAFixedDistanceBelow) {

@@ -136,6 +136,7 @@ TEST(Movement, SpeedFadeStopsShortAndANewRequestEndsIt) {
 TEST(Movement, GazeWalkingOverAPitchSequence) {
   TestWorld w;
   Body b = LoadBody(w, {.driver = "VRMovement"});
+  w.StartHeadset();
   struct Step {
     float pitch;
     double seconds;
@@ -173,6 +174,7 @@ TEST(Movement, GazeWalkingOverAPitchSequence) {
 TEST(Movement, GazeTouchButtonAndFocusGate) {
   TestWorld w;
   Body b = LoadBody(w, {.driver = "VRMovement", .driverFields = R"("UseTouchButton": true)"});
+  w.StartHeadset();
   w.input().state().headRotation = math::Euler(40, 0, 0);
   w.StepSeconds(1);
   EXPECT_FALSE(b.gaze->moveForward);  // looking down alone does not walk

@@ -19,11 +19,12 @@ namespace {
 
 // Mouse look turns 0.15 degrees a pixel; positive pitch looks down. The player gets control a
 // little before 5 s, once the wake-up is over, and walks about 2.9 m a second.
-constexpr const char* kRoad = R"(# to the nightstand: the radio shelf above it stops the walk
+constexpr const char* kRoad = R"(# to the nightstand, stopping a step short of it (a frame more or less of walking, at any rate,
+# still leaves the drawer in the middle of the view)
 5.0 hold W
-5.3 release W
-# look down at the drawer (45 degrees) and open it
-6.0 mouse 0 -300
+5.36 release W
+# look down at the drawer (46.5 degrees) and open it
+6.0 mouse 0 -310
 6.5 tap E
 # look into the open drawer at the key and take it
 7.5 mouse 0 -30
@@ -35,7 +36,7 @@ constexpr const char* kRoad = R"(# to the nightstand: the radio shelf above it s
 # face the door, look at the leaf and use it
 10.3 mouse -385 -150
 10.8 tap E
-# the door swings away into the hallway; look ahead and walk through
+# the door swings into the bedroom, past the player; look ahead and walk through
 12.3 mouse 0 150
 12.5 hold W
 13.5 release W
@@ -93,11 +94,12 @@ TEST(RoadOfOneUse, TheKeyFromTheDrawerOpensTheLockedDoor) {
   const auto* door = FindPath(end["objects"], "Doors/Door_Bedroom_Hallway");
   ASSERT_NE(door, nullptr);
   EXPECT_EQ(Component(*door, "Interactable")["locked"], false);
-  // Opened from the bedroom side, behind the way the door faces: it swung into the hallway.
+  // Opened from the bedroom side, behind the way the door faces: a one-way door, it swung into
+  // the bedroom, clear of the hallway, and the player got past it.
   EXPECT_EQ(Component(*door, "objDoor")["doorStatus"], 2);
   EXPECT_EQ(Component(*door, "objDoor")["moving"], false);
   const float yaw = (*door)["rotation"][1].get<float>();
-  EXPECT_LT(std::fabs(std::remainder(yaw, 360.0f)), 0.5f) << yaw;
+  EXPECT_LT(std::fabs(std::remainder(yaw - 180.0f, 360.0f)), 0.5f) << yaw;
   EXPECT_FALSE(FindObject(end["objects"], "Key_Bedroom") != nullptr) << "the lock spent the key";
   EXPECT_TRUE(Component(*FindPath(end["objects"], "Player/Tray/Inventory"), "Inventory")["_items"].empty());
 

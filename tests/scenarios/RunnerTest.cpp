@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -61,6 +63,13 @@ TEST(Runner, RefusesWhatItCannotRun) {
        "walk.txt:2: unknown command 'hodl'"},
       {{"--headless"}, "--scene"},
       {{"--headless", "--scene", "../etc/passwd"}, "not a valid scene name"},
+      // Options a way of running has no use for are refused, not ignored.
+      {{"--headless", "--scene", "Empty", "--quality", "2"}, "--quality has no use in a headless run"},
+      {{"--headless", "--scene", "Empty", "--width", "640"}, "--width has no use in a headless run"},
+      {{"--offscreen", "--scene", "Empty", "--screenshot", "x.png", "--seconds", "2"},
+       "--seconds has no use in an offscreen run"},
+      {{"--scene", "Empty", "--dump", "x.json"}, "--dump has no use in a windowed run"},
+      {{"--scene", "Empty", "--input", content.path() + "/walk.txt"}, "--input has no use in a windowed run"},
   };
   for (auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -70,6 +79,43 @@ TEST(Runner, RefusesWhatItCannotRun) {
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find(c.messagePart), std::string::npos) << r.err;
   }
+}
+
+// Asked for a window where there is no display, the game says so in one line and how to run
+// without one, instead of running on unseen.
+TEST(Runner, WithoutADisplayAWindowedRunSaysSoAndStops) {
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  } saved[] = {{"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}, {"SDL_VIDEODRIVER", "", false}};
+  for (Saved& v : saved) {
+    if (const char* now = std::getenv(v.name)) v = {v.name, now, true};
+    unsetenv(v.name);
+  }
+  TempDir dir;
+  const RunResult r = RunGame({"--scene", "Level_1", "--data-dir", dir.path()});
+  for (const Saved& v : saved)
+    if (v.set) setenv(v.name, v.value.c_str(), 1);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--offscreen"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+}
+
+// A scripted focus loss holds the game as the window's does: game time stands still until the
+// focus returns (tests/flow/PauseTest follows the rest of what the pause does).
+TEST(Runner, AScriptedFocusLossHoldsTheGame) {
+  TempDir dir;
+  const std::string script = dir.Write("away.txt", "0.5 focus false\n1.5 focus true\n");
+  const std::string dump = dir.path() + "/state.json";
+  const RunResult r = RunGame({"--headless", "--scene", "MainMenu", "--seconds", "2", "--dt", "0.015625",
+                               "--input", script, "--data-dir", dir.path() + "/data", "--dump", dump});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::ifstream in(dump);
+  EXPECT_NEAR(nlohmann::json::parse(in)["time"].get<double>(), 1.0, 0.02);  // 2 s, 1 s of it away
 }
 
 // The same scene, seed and input give the same log, byte for byte: no wall-clock time in it.
