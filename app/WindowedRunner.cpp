@@ -8,6 +8,7 @@
 #include "app/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/window/GameWindow.h"
@@ -76,6 +77,7 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
     // In headset play on the desktop the mouse and the space bar stand in for the headset.
     const XRManager* xr = XRManager::Of(*engine);
     devices.SetHeadsetMode(xr && xr->subsystemsRunning());
+    if (const Input* in = Input::Of(*engine)) window->SetCaptureWanted(in->pointerCaptured());
     // The input tells the engine when the window loses the player: the game holds until then.
     if (!window->PumpEvents(devices)) break;
     window->SyncScreen(world.screen());

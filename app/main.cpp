@@ -1,7 +1,6 @@
 // nightwake: the game. In a window by default; with --headless it runs a scene without a window and
 // with --offscreen it draws one without a display and writes a screenshot (see README.md).
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -80,14 +79,7 @@ int main(int argc, char** argv) {
     }
     return nw::RunOffscreen(o, so, screenshot, at);
   }
-  if (o.scene.empty()) {
-    // The house the player wakes in, once it exists.
-    const std::string content = o.contentDir.empty() ? nw::DefaultContentDir() : o.contentDir;
-    if (!std::filesystem::exists(content + "/scenes/Level_1.json")) {
-      std::cerr << "nightwake: there is no Level_1 scene yet; start one with --scene NAME\n";
-      return 2;
-    }
-    o.scene = "Level_1";
-  }
+  // The game opens on its main menu.
+  if (o.scene.empty()) o.scene = "MainMenu";
   return nw::RunWindowed(o, so);
 }

@@ -89,6 +89,12 @@ void AudioSystem::RenderStep() {
   backend_->Advance(engine_.time().unscaledDeltaTime);
 }
 
+void AudioSystem::SetMix(float master, float music, float effects) {
+  master_ = std::clamp(master, 0.0f, 1.0f);
+  music_ = std::clamp(music, 0.0f, 1.0f);
+  effects_ = std::clamp(effects, 0.0f, 1.0f);
+}
+
 void AudioSystem::ApplicationPause(bool paused) {
   if (!paused) {
     for (VoiceId v : heldByPause_) backend_->SetPaused(v, false);

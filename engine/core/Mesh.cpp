@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -306,6 +307,10 @@ MeshRef MeshLibrary::Find(const std::string& name, std::string* error) {
   m.name = name;
   Add(std::move(m));
   return meshes_[name];
+}
+
+Json FieldCodec<MeshRef>::Dump(const MeshRef& v, const DumpContext&) {
+  return v ? Json(v->name) : Json(nullptr);
 }
 
 void FieldCodec<MeshRef>::Load(const Json& j, MeshRef& v, LoadContext& ctx) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Subsystem.h"
 
 namespace nw {
@@ -91,9 +91,7 @@ class MeshLibrary : public Subsystem {
 template <>
 struct FieldCodec<MeshRef> {
   static void Load(const Json& j, MeshRef& v, LoadContext& ctx);
-  static Json Dump(const MeshRef& v, const DumpContext&) {
-    return v ? Json(v->name) : Json(nullptr);
-  }
+  static Json Dump(const MeshRef& v, const DumpContext&);
 };
 
 }  // namespace nw

@@ -2,55 +2,26 @@
 // How components describe themselves: their scene fields (under the names level designers use)
 // and their bound operations (what call lists, buttons and animation events may invoke). That one
 // description loads scene values, invokes call lists, clones objects and dumps state.
+//
+// Component headers do not include this file (Component.h declares what they name); the .cpp that
+// describes a component does. Headers that give a type a scene form include FieldCodec.h.
 #include <functional>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 
 namespace nw {
-
-using Json = nlohmann::json;
-
-// Thrown by a field codec while loading; the loader adds file, object path and field.
-class FieldError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-class LoadContext {
- public:
-  explicit LoadContext(Engine& e) : engine(e) {}
-  virtual ~LoadContext() = default;
-  // Object references resolve once every object of the file exists. `assign` may throw
-  // FieldError (wrong component on the target, say).
-  virtual void DeferRef(const Json& value, std::function<void(GameObject*)> assign) = 0;
-  Engine& engine;
-};
-
-class DumpContext {
- public:
-  virtual ~DumpContext() = default;
-  virtual Json RefValue(const GameObject* target) const = 0;
-};
-
-// The argument of a bound operation.
-using CallArg = std::variant<std::monostate, bool, int, float, std::string, Ref<GameObject>>;
-std::string DescribeArg(const CallArg& arg);
-
-template <class T, class Enable = void>
-struct FieldCodec;  // specialise for every field type
 
 struct FieldInfo {
   std::string name;

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldCodec.h"
 
 namespace nw {
 

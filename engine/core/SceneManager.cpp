@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -82,10 +83,12 @@ std::optional<Json> SceneManager::ReadScene(const std::string& name, std::string
 
 PrefabSource SceneManager::prefabSource() {
   return [this](const std::string& name, std::string& error) -> const Json* {
-    if (auto it = prefabCache_.find(name); it != prefabCache_.end()) return &it->second;
+    if (auto it = prefabCache_.find(name); it != prefabCache_.end()) return it->second.get();
     auto doc = ReadDocument("prefabs", name, prefabTexts_, error);
     if (!doc) return nullptr;
-    return &(prefabCache_[name] = std::move(*doc));
+    auto& cached = prefabCache_[name];
+    cached = std::make_shared<const Json>(std::move(*doc));
+    return cached.get();
   };
 }
 
@@ -148,14 +151,15 @@ void SceneManager::ProcessPending() {
   AsyncLoad& op = *async_;
   if (!op.doc_) {
     std::string err;
-    op.doc_ = ReadScene(op.name_, err);
-    if (!op.doc_) {
+    auto doc = ReadScene(op.name_, err);
+    if (!doc) {
       Log::Error("Scene load refused: " + err);
       op.failed_ = op.done_ = true;
       op.progress_ = 1;
       async_.reset();
       return;
     }
+    op.doc_ = std::make_shared<const Json>(std::move(*doc));
     op.progress_ = 0.9f;
     return;  // activation comes no earlier than the next frame, as on a real device
   }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/SceneLoader.h"
 
 namespace nw {
@@ -28,7 +28,7 @@ class AsyncLoad {
  private:
   friend class SceneManager;
   std::string name_;
-  std::optional<Json> doc_;
+  std::shared_ptr<const Json> doc_;  // read, waiting for activation
   float progress_ = 0;
   bool done_ = false;
   bool failed_ = false;
@@ -73,7 +73,7 @@ class SceneManager {
   std::map<std::string, std::string> sceneTexts_;
   std::map<std::string, std::string> prefabTexts_;
   std::vector<std::string> prefabSearchPath_;
-  std::map<std::string, Json> prefabCache_;
+  std::map<std::string, std::shared_ptr<const Json>> prefabCache_;
 };
 
 }  // namespace nw

@@ -175,7 +175,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   const AmbientSettings& ambient = world.settings().ambient;
   lit.Use();
   lit.Set("uViewProj", viewProj);
-  lit.Set("uAmbient", Vec3(ambient.color) * ambient.intensity);
+  lit.Set("uAmbient", Vec3(ambient.color) * ambient.intensity * ambient.brightness);
   lit.Set("uFogMode", fog.enabled ? static_cast<int>(fog.mode) + 1 : 0);
   lit.Set("uFogColor", fog.color);
   lit.Set("uFogParams", Vec3(fog.density, fog.start, fog.end));

@@ -76,6 +76,10 @@ class Input : public Subsystem {
   // Connected joysticks, without empty names left by pads that went away.
   std::vector<std::string> GetJoystickNames() const;
   bool focused() const { return now_.focused; }
+  // Whether the game wants the mouse pointer held for looking: a window hides and captures it
+  // while it has focus. Menus let it go while they show and take it back when they close.
+  bool pointerCaptured() const { return pointerCaptured_; }
+  void SetPointerCaptured(bool captured) { pointerCaptured_ = captured; }
 
   // For tests: overrides what the backend said. A change made between frames shows in the next
   // frame (a key set then "went down" in it) and stands until changed back.
@@ -100,6 +104,7 @@ class Input : public Subsystem {
   DeviceState now_, before_;
   DeviceState begun_;  // what the last frame began with, before any test override
   std::vector<Touch> touches_;
+  bool pointerCaptured_ = true;
 };
 
 }  // namespace nw

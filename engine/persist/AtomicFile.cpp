@@ -54,7 +54,10 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-std::string TemporaryPrefix(const std::filesystem::path& path) { return "." + path.filename().string() + ".tmp-"; }
+// Appended, not "." + string: GCC 12 warns falsely (-Wrestrict) about that at -O3.
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+  return std::string(".").append(path.filename().string()).append(".tmp-");
+}
 
 bool EnsureFolder(const std::filesystem::path& folder, std::string* error) {
   std::error_code ec;

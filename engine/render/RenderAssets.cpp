@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -194,6 +195,14 @@ RenderAssets& AssetsOf(LoadContext& ctx) {
   return *a;
 }
 }  // namespace
+
+Json FieldCodec<TextureRef>::Dump(const TextureRef& v, const DumpContext&) {
+  return v ? Json(v->name()) : Json(nullptr);
+}
+
+Json FieldCodec<SpriteRef>::Dump(const SpriteRef& v, const DumpContext&) {
+  return v ? Json(v->name) : Json(nullptr);
+}
 
 void FieldCodec<TextureRef>::Load(const Json& j, TextureRef& v, LoadContext& ctx) {
   v.reset();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Subsystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -55,12 +55,12 @@ class RenderAssets : public Subsystem {
 template <>
 struct FieldCodec<TextureRef> {
   static void Load(const Json& j, TextureRef& v, LoadContext& ctx);
-  static Json Dump(const TextureRef& v, const DumpContext&) { return v ? Json(v->name()) : Json(nullptr); }
+  static Json Dump(const TextureRef& v, const DumpContext&);
 };
 template <>
 struct FieldCodec<SpriteRef> {
   static void Load(const Json& j, SpriteRef& v, LoadContext& ctx);
-  static Json Dump(const SpriteRef& v, const DumpContext&) { return v ? Json(v->name) : Json(nullptr); }
+  static Json Dump(const SpriteRef& v, const DumpContext&);
 };
 template <>
 struct FieldCodec<MaterialRef> {

@@ -47,8 +47,7 @@ std::unique_ptr<GameWindow> GameWindow::Create(const std::string& title, int wid
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return fail("no OpenGL 3.3 core context");
   if (SDL_GL_SetSwapInterval(1) != 0) Log::Warning("Window: no vsync on this display");
-  w->title_ = title;
-  w->UpdateMouseCapture(true);
+  w->UpdateMouseCapture();
   return w;
 }
 
@@ -79,15 +78,7 @@ void GameWindow::SetFullScreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void GameWindow::UpdateMouseCapture(bool pointerCaptured) {
-  const bool capture = focused_ && pointerCaptured;
-  if (capture == captured_) return;
-  captured_ = capture;
-  SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
-  // Until the game has a pause menu of its own, the title bar says how to go on.
-  const std::string title = pointerCaptured ? title_ : title_ + " (paused: click to play, Escape to quit)";
-  SDL_SetWindowTitle(window_, title.c_str());
-}
+void GameWindow::UpdateMouseCapture() { SDL_SetRelativeMouseMode(focused_ && captureWanted_ ? SDL_TRUE : SDL_FALSE); }
 
 bool GameWindow::PumpEvents(SdlInput& input) {
   bool open = true;
@@ -98,8 +89,10 @@ bool GameWindow::PumpEvents(SdlInput& input) {
     if (e.type == SDL_QUIT) open = false;
     if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         focused_ = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        UpdateMouseCapture();
+      }
     }
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
       if (e.key.keysym.scancode == SDL_SCANCODE_F11) SetFullScreen(!fullScreen());
@@ -107,8 +100,7 @@ bool GameWindow::PumpEvents(SdlInput& input) {
     }
     input.HandleEvent(e);
   }
-  UpdateMouseCapture(input.pointerCaptured());
-  return open && !input.quitAsked();
+  return open;
 }
 
 void GameWindow::SyncScreen(Screen& screen) {

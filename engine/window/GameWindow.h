@@ -36,18 +36,24 @@ class GameWindow {
   int drawableHeight() const;
   bool fullScreen() const;
   void SetFullScreen(bool on);
+  // The game's wish to hold the pointer for looking (Input::pointerCaptured); the pointer is
+  // only held while the window also has focus.
+  void SetCaptureWanted(bool wanted) {
+    if (wanted == captureWanted_) return;
+    captureWanted_ = wanted;
+    UpdateMouseCapture();
+  }
   // Keys the window itself answers (F3 shows the heads-up overlay).
   std::function<void(SDL_Scancode)> onKey;
 
  private:
   GameWindow() = default;
-  void UpdateMouseCapture(bool pointerCaptured);
+  void UpdateMouseCapture();
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   uint64_t screenVersion_ = ~0ull;
   bool focused_ = true;
-  bool captured_ = false;
-  std::string title_;
+  bool captureWanted_ = true;
 };
 
 }  // namespace nw

@@ -113,27 +113,7 @@ void SdlInput::SetKey(KeyCode k, bool down) {
   if (down) pressedSincePoll_[static_cast<size_t>(k)] = true;
 }
 
-bool SdlInput::WindowTakes(const SDL_Event& e) {
-  if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
-    if (e.key.repeat) return true;
-    if (pointerCaptured_) {
-      pointerCaptured_ = false;
-      keys_.fill(false);  // the game holds; nothing stays pressed behind the player's back
-    } else {
-      quitAsked_ = true;
-    }
-    return true;
-  }
-  if (e.type == SDL_KEYUP && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) return true;
-  if (e.type == SDL_MOUSEBUTTONDOWN && !pointerCaptured_ && focused_) {
-    pointerCaptured_ = true;
-    return true;
-  }
-  return false;
-}
-
 void SdlInput::HandleEvent(const SDL_Event& e) {
-  if (WindowTakes(e)) return;
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -44,10 +44,8 @@ class SdlInput : public InputBackend {
   void HandleEvent(const SDL_Event& e);
   void Poll(DeviceState& state, double realTime) override;
 
-  // Whether the game has the player: the window has the focus and the pointer is captured.
-  bool focused() const { return focused_ && pointerCaptured_; }
-  bool pointerCaptured() const { return pointerCaptured_; }
-  bool quitAsked() const { return quitAsked_; }
+  // Whether the game has the player: the window has the focus.
+  bool focused() const { return focused_; }
 
   // SDL's key to ours; None for keys the game has no code for.
   static KeyCode FromScancode(SDL_Scancode s);
@@ -65,8 +63,6 @@ class SdlInput : public InputBackend {
   void Open(int deviceIndex);
   void Close(SDL_JoystickID id);
   void SetKey(KeyCode k, bool down);
-  // True when the event is the window's own (Escape, the click that takes the pointer back).
-  bool WindowTakes(const SDL_Event& e);
 
   std::array<bool, static_cast<size_t>(KeyCode::Last) + 1> keys_{};
   std::array<bool, static_cast<size_t>(KeyCode::Last) + 1> pressedSincePoll_{};
@@ -75,8 +71,6 @@ class SdlInput : public InputBackend {
   std::map<SDL_FingerID, int> fingerIds_;
   std::map<int, Vec2> fingers_;
   bool focused_ = true;
-  bool pointerCaptured_ = true;
-  bool quitAsked_ = false;
   int windowHeight_ = 720;
   int windowWidth_ = 1280;
   bool headsetMode_ = false;

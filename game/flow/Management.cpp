@@ -78,7 +78,10 @@ void Management::InitializeGame() {
   LevelPlayer* p = player.get();
   if (!s->useVR) {
     s->StopXR();
-    if (!s->useController && p) p->InitControlsTouchscreen();
+    if (s->useKeyboard && p)
+      p->InitControlsDeveloper();
+    else if (!s->useController && p)
+      p->InitControlsTouchscreen();
   } else {
     s->StartXR();
     if (p) {

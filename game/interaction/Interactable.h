@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/CallList.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 #include "game/interaction/InteractionBehaviour.h"
 #include "game/interaction/ItemHolder.h"
 #include "game/player/ActionIcon.h"

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -137,7 +138,8 @@ void Interactions::Update() {
   nw::Input* input = nw::Input::Of(engine());
   switch (inputMode_) {
     case InputMode::Developer:
-      // On the desktop a left click uses as well as the use key.
+      // Keyboard play uses the player's own key; on the desktop a left click uses as well.
+      if (const Settings* keys = Settings::instance()) btnFire1 = keys->keyUse;
       if (input && (input->GetKeyDown(btnFire1) || input->GetMouseButtonDown(0))) Action();
       break;
     case InputMode::HeadsetGaze:

@@ -7,7 +7,7 @@
 // eyes to a fixed viewpoint, and clicks by itself in gaze play.
 #include <string>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/player/InteractionParts.h"
 

@@ -2,7 +2,7 @@
 // Keeps the reticle (a small sprite in front of the camera) on the surface the player looks at,
 // scaled with its distance so that it keeps its apparent size and sits at the right depth in the
 // headset's stereo view.
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/player/InteractionParts.h"
 

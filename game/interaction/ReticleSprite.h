@@ -2,7 +2,7 @@
 // The reticle's look: it eases by colour and scale between idle, positive (usable) and negative
 // (refused, or an enemy), and swaps its picture. The idle picture comes back only once the
 // reticle has shrunk back, so the active picture never shows at idle size.
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/render/Texture.h"
 #include "game/player/InteractionParts.h"
 

@@ -1,3 +1,5 @@
+
+#include "engine/core/Reflection.h"
 #include "game/interaction/objSpriteBtn.h"
 
 NW_REGISTER_COMPONENT(objSpriteBtn)

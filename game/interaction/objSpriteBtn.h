@@ -1,6 +1,7 @@
 #pragma once
 // A button in the world (a doorbell, a keypad key): using it runs its call list.
 #include "engine/core/CallList.h"
+#include "engine/core/Component.h"
 #include "game/interaction/InteractionBehaviour.h"
 
 class objSpriteBtn : public nw::Component, public InteractionBehaviour {

@@ -1,5 +1,7 @@
 #include "game/player/ControllerMovement.h"
 
+#include "game/flow/Settings.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
@@ -45,6 +47,11 @@ void ControllerMovement::Update() {
     } else {
       // The arrows walk as well in developer mode; a taught headset gamepad keeps its own keys.
       const bool arrows = arrowKeys && !(player && player->useVR);
+      // Keyboard play walks with the player's own keys, so a change in the menu counts at once.
+      if (const Settings* keys = arrows ? Settings::instance() : nullptr) {
+        btnUp = keys->keyForward, btnDown = keys->keyBack, btnLeft = keys->keyLeft, btnRight = keys->keyRight;
+        btnFire2 = keys->keyRun;
+      }
       auto held = [&](int key, nw::KeyCode arrow) {
         return (key != 0 && input->GetKey(key)) || (arrows && input->GetKey(arrow));
       };

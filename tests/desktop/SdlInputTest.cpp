@@ -169,37 +169,18 @@ TEST_F(SdlInputTest, FingersOnATouchScreenAreTouchesAndTheirMadeUpMouseEventsAre
   EXPECT_EQ(Frame().fingers.at(1), Vec2(0, 0));
 }
 
-// Escape is the window's: the first lets the pointer go and holds the game, a click takes the
-// pointer back (and is not a use), and Escape with the pointer free asks to quit.
-TEST_F(SdlInputTest, EscapeLetsThePointerGoAndASecondEscapeAsksToQuit) {
-  Key(SDL_SCANCODE_W, true);
-  ASSERT_TRUE(Frame().focused);
+// Escape is the game's: it reaches the game as a key (the pause menu answers it), and so does a
+// click, whether the pointer is held or free.
+TEST_F(SdlInputTest, EscapeAndClicksReachTheGame) {
   Key(SDL_SCANCODE_ESCAPE, true);
-  Key(SDL_SCANCODE_ESCAPE, false);
-  Motion(0, 0, 30, 0);
   DeviceState s = Frame();
-  EXPECT_FALSE(input->pointerCaptured());
-  EXPECT_FALSE(s.focused);  // the game holds, as when the window loses the focus
-  EXPECT_FALSE(Held(s, KeyCode::Escape));
-  EXPECT_FALSE(Held(s, KeyCode::W));
-  EXPECT_EQ(s.mouseDelta, Vec2(0.0f));
-  EXPECT_FALSE(input->quitAsked());
-
-  Button(SDL_BUTTON_LEFT, true);
-  Button(SDL_BUTTON_LEFT, false);
-  s = Frame();
-  EXPECT_TRUE(input->pointerCaptured());
+  EXPECT_TRUE(Held(s, KeyCode::Escape));
   EXPECT_TRUE(s.focused);
-  EXPECT_FALSE(Held(s, KeyCode::Mouse0));
-  EXPECT_FALSE(Held(Frame(), KeyCode::Mouse0));  // the release of the taking click is no tap
-
-  Key(SDL_SCANCODE_ESCAPE, true);
   Key(SDL_SCANCODE_ESCAPE, false);
-  Frame();
-  EXPECT_FALSE(input->quitAsked());
-  Key(SDL_SCANCODE_ESCAPE, true);
-  Frame();
-  EXPECT_TRUE(input->quitAsked());
+  Button(SDL_BUTTON_LEFT, true);
+  s = Frame();
+  EXPECT_FALSE(Held(s, KeyCode::Escape));
+  EXPECT_TRUE(Held(s, KeyCode::Mouse0));
 }
 
 TEST_F(SdlInputTest, WhileTheHeadsetRunsTheMouseTurnsTheHeadInsteadOfTheView) {

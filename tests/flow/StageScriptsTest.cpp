@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Reflection.h"
 #include "engine/persist/SaveStore.h"
 #include "game/flow/InLevelMenu.h"
 #include "game/flow/SaveTypeGame.h"

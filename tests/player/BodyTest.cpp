@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/FilmGrain.h"
 #include "engine/render/Light.h"

@@ -1,6 +1,6 @@
 // The game's acceptance test: one player plays the whole game headless, by the input script
 // tests/scenarios/data/playthrough.txt (a comment per step), from a new game in slot 1 through
-// the house (Level_1) and the cellar and garage (Level_2) to the escape and the end screen.
+// the house (Level_1) and the cellar and garage (Level_2) to the escape and the end-of-game menu.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,19 +73,22 @@ TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
   EXPECT_TRUE(std::filesystem::exists(run.data + "/Savegame_1/SaveGame.nws"));
   EXPECT_TRUE(std::filesystem::exists(run.data + "/Savegame_1/Player.nws"));
 
-  // The game ended on the end screen, which shows the time of the run (about 72 s here).
-  EXPECT_EQ(run.state.value("scene", ""), "Level_End_FullGame");
-  const auto* time = FindPath(run.state["objects"], "Screen/PlayTime");
+  // The game ended on the end-of-game menu (the player still sits on the bicycle outside), which
+  // shows the time of the run (about 72 s here).
+  EXPECT_EQ(run.state.value("scene", ""), "Level_2");
+  const auto* menu = FindObject(run.state["objects"], "GameEndMenu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->value("active", false));
+  const auto* time = FindObject((*menu)["children"], "Time");
   ASSERT_NE(time, nullptr);
   const auto* text = FindComponent(*time, "Text");
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ((*text)["text"].get<std::string>().rfind("Time in the house: 1:1", 0), 0u) << (*text)["text"];
+  EXPECT_EQ((*text)["text"].get<std::string>().rfind("time 01:1", 0), 0u) << (*text)["text"];
 }
 
-TEST(Playthrough, TheEndScreensButtonGoesBackToTheMenu) {
+TEST(Playthrough, TheEndMenusButtonGoesBackToTheMainMenu) {
   PlayedGame run("104");
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
-  EXPECT_GT(run.result.IndexOf("Go To Stage 103"), run.result.IndexOf("Go To Stage 3"));
   EXPECT_EQ(run.state.value("scene", ""), "MainMenu");
 }
 
