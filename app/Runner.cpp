@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "app/SessionRecording.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,23 @@
 #include "engine/runtime/Runtime.h"
 
 namespace nw {
+
+std::unique_ptr<InputBackend> LoadInputScript(const std::string& path, std::string& error) {
+  auto script = std::make_unique<ScriptedInput>();
+  if (!script->LoadFile(path, error)) return nullptr;
+  return script;
+}
+
+bool WriteDump(Engine& engine, const std::string& path, std::string& error) {
+  Json dump = SceneLoader::DumpScene(engine.scene());
+  dump["scene"] = engine.scenes().activeSceneName();
+  dump["time"] = engine.time().time;
+  dump["frames"] = engine.time().frameCount;
+  std::ofstream out(path);
+  if (out) out << dump.dump(2) << '\n';
+  if (!out) error = "cannot write " + path;
+  return static_cast<bool>(out);
+}
 
 int RunHeadless(const RunOptions& o) {
   // The log goes to standard output exactly as the game writes it, one line an entry.
@@ -28,13 +46,12 @@ int RunHeadless(const RunOptions& o) {
   ro.dataDir = o.dataDir;
   ro.seed = o.seed;
   if (!o.inputScript.empty()) {
-    auto script = std::make_unique<ScriptedInput>();
     std::string error;
-    if (!script->LoadFile(o.inputScript, error)) {
-      std::cerr << "nightwake: " << error << '\n';
+    ro.input = LoadInputScript(o.inputScript, error);
+    if (!ro.input) {
+      std::cerr << "nightwake: " << EscapeControls(error) << '\n';
       return 2;
     }
-    ro.input = std::move(script);
   }
   SessionRecorder recorder;
   if (!o.recordPath.empty()) {
@@ -50,7 +67,7 @@ int RunHeadless(const RunOptions& o) {
 
   std::string error;
   if (!engine->scenes().LoadSceneNow(o.scene, &error)) {
-    std::cerr << "nightwake: scene refused: " << error << '\n';
+    std::cerr << "nightwake: scene refused: " << EscapeControls(error) << '\n';
     return 2;
   }
 
@@ -62,20 +79,12 @@ int RunHeadless(const RunOptions& o) {
   }
   recorder.Stop();
   engine->SendApplicationQuit();
-  return o.dumpPath.empty() || WriteStateDump(*engine, o.dumpPath) ? 0 : 2;
-}
 
-bool WriteStateDump(Engine& engine, const std::string& path) {
-  Json dump = SceneLoader::DumpScene(engine.scene());
-  dump["scene"] = engine.scenes().activeSceneName();
-  dump["time"] = engine.time().time;
-  dump["frames"] = engine.time().frameCount;
-  std::ofstream out(path);
-  if (!(out << dump.dump(2) << '\n')) {
-    std::cerr << "nightwake: cannot write " << path << '\n';
-    return false;
+  if (!o.dumpPath.empty() && !WriteDump(*engine, o.dumpPath, error)) {
+    std::cerr << "nightwake: " << error << '\n';
+    return 2;
   }
-  return true;
+  return 0;
 }
 
 }  // namespace nw

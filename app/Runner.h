@@ -1,10 +1,14 @@
 #pragma once
 // The headless runner: loads a scene, steps it with a fixed frame time and prints the engine log.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace nw {
+
+class Engine;
+class InputBackend;
 
 struct RunOptions {
   std::string scene;
@@ -26,8 +30,9 @@ struct RunOptions {
 // input script is refused.
 int RunHeadless(const RunOptions& options);
 
-class Engine;
-// The final state of every object, as --dump writes it; false with a message when it cannot.
-bool WriteStateDump(Engine& engine, const std::string& path);
+// The pieces every fixed-frame run shares: the input script (null with the reason in `error`),
+// and the dump of the final state (false with the reason).
+std::unique_ptr<InputBackend> LoadInputScript(const std::string& path, std::string& error);
+bool WriteDump(Engine& engine, const std::string& path, std::string& error);
 
 }  // namespace nw

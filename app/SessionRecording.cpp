@@ -137,7 +137,7 @@ int RunReplay(const RunOptions& o) {
     }
   }
   engine->SendApplicationQuit();
-  if (!o.dumpPath.empty() && !WriteStateDump(*engine, o.dumpPath)) return 2;
+  if (!o.dumpPath.empty() && !WriteDump(*engine, o.dumpPath, error)) return Fail(error);
   return 0;
 }
 

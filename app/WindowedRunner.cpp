@@ -8,6 +8,7 @@
 #include "app/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/window/GameWindow.h"
@@ -22,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 int Fail(const std::string& message) {
-  std::cerr << "nightwake: " << message << '\n';
+  std::cerr << "nightwake: " << EscapeControls(message) << '\n';  // names from files, shown not obeyed
   return 2;
 }
 
@@ -49,6 +50,8 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
   LogToStdout logSink;
   std::string error;
   auto window = GameWindow::Create("Nightwake", so.width, so.height, &error);
+  if (!window && error == GameWindow::kNoDisplay)
+    return Fail(error + "; run without one with --headless, or draw pictures with --offscreen --screenshot FILE");
   if (!window) return Fail("cannot open the window: " + error + " (try --offscreen or --headless)");
   auto input = std::make_unique<SdlInput>();
   SdlInput& devices = *input;
@@ -60,7 +63,7 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
   auto renderer = gl::GlRenderer::Create(*engine, &error);
   if (!renderer) return Fail("the renderer does not start: " + error);
   RenderWorld& world = *RenderWorld::Of(*engine);
-  if (so.quality >= 0) world.quality().SetLevel(so.quality);
+  if (so.quality >= 0) world.quality().HoldLevel(so.quality);
   window->SyncScreen(world.screen());
   HudText hud;
   window->onKey = [&](SDL_Scancode key) {
@@ -69,17 +72,14 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
 
   if (!engine->scenes().LoadSceneNow(o.scene, &error)) return Fail("scene refused: " + error);
 
-  bool focused = true;
   auto last = Clock::now();
   while (!engine->quitRequested()) {
     // In headset play on the desktop the mouse and the space bar stand in for the headset.
     const XRManager* xr = XRManager::Of(*engine);
     devices.SetHeadsetMode(xr && xr->subsystemsRunning());
+    if (const Input* in = Input::Of(*engine)) window->SetCaptureWanted(in->pointerCaptured());
+    // The input tells the engine when the window loses the player: the game holds until then.
     if (!window->PumpEvents(devices)) break;
-    if (devices.focused() != focused) {
-      focused = devices.focused();
-      engine->SendApplicationPause(!focused);
-    }
     window->SyncScreen(world.screen());
     const auto start = Clock::now();
     // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a leap.
@@ -102,12 +102,14 @@ int RunOffscreen(const RunOptions& o, const ScreenOptions& so, const std::string
   std::string error;
   auto context = OffscreenContext::Create(&error);
   if (!context) return Fail("no offscreen OpenGL context: " + error);
-  auto engine = CreateEngine(EngineOptions(o));
+  RuntimeOptions ro = EngineOptions(o);
+  if (!o.inputScript.empty() && !(ro.input = LoadInputScript(o.inputScript, error))) return Fail(error);
+  auto engine = CreateEngine(std::move(ro));
   auto renderer = gl::GlRenderer::Create(*engine, &error);
   if (!renderer) return Fail("the renderer does not start: " + error);
   RenderWorld& world = *RenderWorld::Of(*engine);
   world.screen().SetResolution(so.width, so.height, false);
-  if (so.quality >= 0) world.quality().SetLevel(so.quality);
+  if (so.quality >= 0) world.quality().HoldLevel(so.quality);
   gl::OffscreenTarget target(so.width, so.height);
 
   if (!engine->scenes().LoadSceneNow(o.scene, &error)) return Fail("scene refused: " + error);
@@ -121,6 +123,7 @@ int RunOffscreen(const RunOptions& o, const ScreenOptions& so, const std::string
   engine->SendApplicationQuit();
   if (!gl::WritePng(screenshot, target.ReadPixels(), target.width(), target.height()))
     return Fail("cannot write " + screenshot);
+  if (!o.dumpPath.empty() && !WriteDump(*engine, o.dumpPath, error)) return Fail(error);
   return 0;
 }
 

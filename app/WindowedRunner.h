@@ -15,8 +15,9 @@ struct ScreenOptions {
 // Plays until the window closes or the game quits. Returns the process exit code.
 int RunWindowed(const RunOptions& options, const ScreenOptions& screen);
 
-// Steps fixed frames of options.dt up to `atSeconds`, drawing every one, and writes the last
-// as a PNG. Returns 0, or 2 with a message when the scene, the GL context or the file fails.
+// Steps fixed frames of options.dt up to `atSeconds`, drawing every one and playing the input
+// script if there is one, and writes the last as a PNG (and the dump, when asked). Returns 0, or
+// 2 with a message when the scene, the script, the GL context or a file fails.
 int RunOffscreen(const RunOptions& options, const ScreenOptions& screen, const std::string& screenshot,
                  double atSeconds);
 

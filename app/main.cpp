@@ -1,9 +1,10 @@
 // nightwake: the game. In a window by default; with --headless it runs a scene without a window and
 // with --offscreen it draws one without a display and writes a screenshot (see README.md).
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <iostream>
+#include <vector>
 
+#include "app/OptionChecks.h"
 #include "app/Runner.h"
 #include "app/SessionRecording.h"
 #include "app/WindowedRunner.h"
@@ -18,18 +19,19 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", headless, "Run without a window, printing the engine log");
   app.add_option("--scene", o.scene, "Scene to start (a name from content/scenes)");
   auto* secondsOpt = app.add_option("--seconds", seconds, "Seconds of game to run (headless)")
-                         ->check(CLI::PositiveNumber);
-  auto* framesOpt = app.add_option("--frames", frames, "Frames to run (headless)")->check(CLI::PositiveNumber);
+                         ->check(nw::options::FiniteIn(1e-9, nw::options::kMaxSeconds));
+  auto* framesOpt = app.add_option("--frames", frames, "Frames to run (headless)")
+                        ->check(nw::options::FiniteIn(1, nw::options::kMaxFrames));
   secondsOpt->excludes(framesOpt);
-  auto* dtOpt = app.add_option("--dt", dt, "Fixed frame time in seconds (headless)")
-                    ->check(CLI::Range(1e-5, 1.0));
+  auto* dtOpt = app.add_option("--dt", dt, "Fixed frame time in seconds (headless, offscreen)")
+                    ->check(nw::options::FiniteIn(1e-5, 1.0));
   app.add_option("--seed", o.seed, "Seed of the random source");
-  app.add_option("--input", o.inputScript, "Input script to play (headless)")->check(CLI::ExistingFile);
-  app.add_option("--data-dir", o.dataDir, "Folder for save games and settings");
+  app.add_option("--input", o.inputScript, "Input script to play (headless, offscreen)")->check(CLI::ExistingFile);
+  app.add_option("--data-dir", o.dataDir, "Folder for save games and settings")->check(nw::options::NotEmpty());
   app.add_option("--content-dir", o.contentDir, "Folder with scenes, prefabs, sounds and pictures")
       ->check(CLI::ExistingDirectory);
-  app.add_option("--dump", o.dumpPath, "Write the final state of every object as JSON (headless)");
-  app.add_option("--record", o.recordPath, "Write a recording of the run (every frame's length and input)");
+  app.add_option("--dump", o.dumpPath, "Write the final state of every object as JSON (headless, offscreen)");
+    app.add_option("--record", o.recordPath, "Write a recording of the run (every frame's length and input)");
   auto* replayOpt = app.add_option("--replay", o.replayPath, "Play a recording back, frame for frame (headless)")
                         ->check(CLI::ExistingFile);
   app.add_flag("--replay-check", o.replayCheck, "Exit 1 at the first frame whose log differs from the recording")
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
   auto* offscreenOpt = app.add_flag("--offscreen", offscreen, "Draw without a display and write a screenshot");
   app.add_option("--screenshot", screenshot, "PNG file the offscreen run writes")->needs(offscreenOpt);
   app.add_option("--at", at, "Game seconds after which the screenshot is taken (offscreen)")
-      ->check(CLI::NonNegativeNumber)
+      ->check(nw::options::FiniteIn(0, nw::options::kMaxSeconds))
       ->needs(offscreenOpt);
   app.add_option("--width", so.width, "Window or screenshot width in pixels")->check(CLI::Range(16, 8192));
   app.add_option("--height", so.height, "Window or screenshot height in pixels")->check(CLI::Range(16, 8192));
@@ -54,6 +56,19 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? 0 : 2;
+  }
+  // Each way of running takes its own options; one given to a run that has no use for it is
+  // refused rather than silently ignored.
+  const char* mode = headless ? "a headless" : offscreen ? "an offscreen" : "a windowed";
+  const std::vector<const char*> notTaken =
+      headless    ? std::vector<const char*>{"--screenshot", "--at", "--width", "--height", "--quality"}
+      : offscreen ? std::vector<const char*>{"--seconds", "--frames", "--record"}
+                  : std::vector<const char*>{"--seconds", "--frames", "--dt", "--input", "--dump", "--record"};
+  for (const char* name : notTaken) {
+    if (app.count(name) > 0) {
+      std::cerr << "nightwake: " << name << " has no use in " << mode << " run\n";
+      return 2;
+    }
   }
   if (*secondsOpt) o.seconds = seconds;
   if (*framesOpt) o.frames = frames;
@@ -80,14 +95,7 @@ int main(int argc, char** argv) {
     }
     return nw::RunOffscreen(o, so, screenshot, at);
   }
-  if (o.scene.empty()) {
-    // The house the player wakes in, once it exists.
-    const std::string content = o.contentDir.empty() ? nw::DefaultContentDir() : o.contentDir;
-    if (!std::filesystem::exists(content + "/scenes/Level_1.json")) {
-      std::cerr << "nightwake: there is no Level_1 scene yet; start one with --scene NAME\n";
-      return 2;
-    }
-    o.scene = "Level_1";
-  }
+  // The game opens on its main menu.
+  if (o.scene.empty()) o.scene = "MainMenu";
   return nw::RunWindowed(o, so);
 }

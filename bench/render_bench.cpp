@@ -1,6 +1,9 @@
-// The first house drawn offscreen at 1280x720 for 600 frames from a fixed camera path: the
-// median frame and its split into the engine's update, our render submission and the GL
-// driver finishing the frame. Uses content/scenes/Level_1.json when it exists, otherwise a
+// The first house drawn offscreen at 1280x720 at high graphics (level 3) for 600 frames from a
+// fixed camera path: the median frame and its split into the engine's update, the shadow pass,
+// the cameras' views and the post passes as issued, and the GL driver finishing the frame.
+// own_cpu_ms is the renderer's own work alone (gathering, culling, choosing lights and shadow
+// casters, sorting draws), none of it inside a GL call; thread_cpu_ms is everything this thread
+// spent, the driver's share in it. Uses content/scenes/Level_1.json when it exists, otherwise a
 // house-sized scene made here (a few hundred boxes, a dozen lights).
 #include <benchmark/benchmark.h>
 
@@ -9,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -29,8 +33,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// CPU time of this thread alone: the driver's worker threads (llvmpipe draws on its own) and
-// waits for them are left out, which is the engine's own per-frame work.
+// CPU time of this thread alone: the driver's worker threads and waits for them are left out.
 double ThreadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -73,6 +76,21 @@ void BuildHouse(Engine& engine) {
   cam->AddComponent<Camera>()->clearFlags = ClearFlags::SolidColor;
 }
 
+// The pictures the scene's renderers use, as the GPU holds them (RGBA8, a third more with mipmaps).
+double TextureMegabytes(RenderWorld& world) {
+  std::set<const Texture*> seen;
+  double bytes = 0;
+  for (Renderer* r : world.renderers().items())
+    for (const MaterialRef& m : r->sharedMaterials()) {
+      if (!m) continue;
+      for (const auto& [name, t] : m->textures()) {
+        if (!t || !seen.insert(t.get()).second) continue;
+        bytes += static_cast<double>(t->width()) * t->height() * 4 * (t->filterMode == FilterMode::Trilinear ? 4.0 / 3 : 1);
+      }
+    }
+  return bytes / (1024.0 * 1024.0);
+}
+
 void BM_HouseFrame(benchmark::State& state) {
   std::string error;
   auto context = OffscreenContext::Create(&error);
@@ -98,14 +116,15 @@ void BM_HouseFrame(benchmark::State& state) {
   }
   RenderWorld& world = *RenderWorld::Of(*engine);
   world.screen().SetResolution(1280, 720, false);
+  world.quality().SetLevel(3);
   gl::OffscreenTarget target(1280, 720);
   Camera* camera = Camera::main(*engine);
   const Vec3 start = camera ? camera->transform().position() : Vec3(0.0f);
 
   constexpr int kFrames = 600;
-  std::vector<double> frame, update, submit, finish, cpu;
+  std::vector<double> frame, update, submit, finish, cpu, own, shadow, scene, post, draws;
   for (auto _ : state) {
-    frame.clear(), update.clear(), submit.clear(), finish.clear(), cpu.clear();
+    for (auto* v : {&frame, &update, &submit, &finish, &cpu, &own, &shadow, &scene, &post, &draws}) v->clear();
     for (int i = 0; i < kFrames; ++i) {
       // The fixed path: a slow walk around the start point, turning to look about.
       if (camera) {
@@ -124,6 +143,11 @@ void BM_HouseFrame(benchmark::State& state) {
       const double finishMs = std::chrono::duration<double, std::milli>(Clock::now() - f).count();
       update.push_back(std::chrono::duration<double, std::milli>(b - a).count());
       submit.push_back(stats.submitMs);
+      draws.push_back(stats.drawCalls);
+      own.push_back(stats.prepareMs);
+      shadow.push_back(stats.shadowMs);
+      scene.push_back(stats.sceneMs);
+      post.push_back(stats.postMs);
       finish.push_back(finishMs);
       frame.push_back(update.back() + stats.submitMs + finishMs);
     }
@@ -136,11 +160,38 @@ void BM_HouseFrame(benchmark::State& state) {
   state.counters["update_ms"] = median(update);
   state.counters["submit_ms"] = median(submit);
   state.counters["gl_finish_ms"] = median(finish);
-  state.counters["own_cpu_ms"] = median(cpu);
+  state.counters["draw_calls"] = median(draws);
+  state.counters["texture_mb"] = TextureMegabytes(world);
+  state.counters["thread_cpu_ms"] = median(cpu);
+  state.counters["own_cpu_ms"] = median(own);
+  state.counters["shadow_ms"] = median(shadow);
+  state.counters["scene_ms"] = median(scene);
+  state.counters["post_ms"] = median(post);
   state.counters["level_1"] = level ? 1 : 0;
   state.SetLabel(level ? "Level_1" : "house made in code");
 }
 BENCHMARK(BM_HouseFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+
+// Loading Level_1 into a fresh engine: the scene file, its prefabs, the meshes (the imported
+// furniture among them), pictures and materials, and the navigation mesh.
+void BM_Level1Load(benchmark::State& state) {
+  LogCapture quiet;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = CreateEngine(RuntimeOptions{});
+    state.ResumeTiming();
+    std::string error;
+    if (!engine->scenes().LoadSceneNow("Level_1", &error)) {
+      state.SkipWithError(("Level_1 refused: " + error).c_str());
+      return;
+    }
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Level1Load)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace nw

@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libbullet-dev librecast-dev libsodium-dev nlohmann-json3-dev libcli11-dev libglm-dev libstb-dev
-  libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev fonts-dejavu-core
+  libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev fonts-dejavu-core fonts-ebgaramond
+  libassimp-dev libzip-dev libmeshoptimizer-dev sweethome3d-furniture espeak-ng
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
@@ -25,6 +26,6 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 else
   echo "Nightwake needs these Debian packages. Install them with:" >&2
-  echo "  sudo apt-get install ${missing[*]}" >&2
+  echo "  sudo apt-get install --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi

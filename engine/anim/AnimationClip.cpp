@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
@@ -109,6 +110,11 @@ TrackPose SampleTrack(const TransformTrack& track, float normalizedTime) {
           [](Vec3 a, Vec3 b, float f) { return math::Lerp(a, b, f); }))
     pose.localRotation = math::Euler(*euler);
   return pose;
+}
+
+Json FieldCodec<std::shared_ptr<const AnimationClip>>::Dump(
+    const std::shared_ptr<const AnimationClip>& v, const DumpContext&) {
+  return v ? Json(v->name) : Json();
 }
 
 void FieldCodec<std::shared_ptr<const AnimationClip>>::Load(const Json& j,

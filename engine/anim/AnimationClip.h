@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldCodec.h"
 
 namespace nw {
 
@@ -55,9 +55,7 @@ TrackPose SampleTrack(const TransformTrack& track, float normalizedTime);
 template <>
 struct FieldCodec<std::shared_ptr<const AnimationClip>> {
   static void Load(const Json& j, std::shared_ptr<const AnimationClip>& v, LoadContext& ctx);
-  static Json Dump(const std::shared_ptr<const AnimationClip>& v, const DumpContext&) {
-    return v ? Json(v->name) : Json();
-  }
+  static Json Dump(const std::shared_ptr<const AnimationClip>& v, const DumpContext&);
 };
 
 }  // namespace nw

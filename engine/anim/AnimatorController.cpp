@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 
@@ -52,6 +54,11 @@ std::shared_ptr<AnimatorController> ParseAnimatorController(const Json& j, const
     controller->defaultState = d;
   }
   return controller;
+}
+
+Json FieldCodec<std::shared_ptr<const AnimatorController>>::Dump(
+    const std::shared_ptr<const AnimatorController>& v, const DumpContext&) {
+  return v ? Json(v->name) : Json();
 }
 
 void FieldCodec<std::shared_ptr<const AnimatorController>>::Load(

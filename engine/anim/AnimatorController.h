@@ -44,9 +44,7 @@ std::shared_ptr<AnimatorController> ParseAnimatorController(const Json& j, const
 template <>
 struct FieldCodec<std::shared_ptr<const AnimatorController>> {
   static void Load(const Json& j, std::shared_ptr<const AnimatorController>& v, LoadContext& ctx);
-  static Json Dump(const std::shared_ptr<const AnimatorController>& v, const DumpContext&) {
-    return v ? Json(v->name) : Json();
-  }
+  static Json Dump(const std::shared_ptr<const AnimatorController>& v, const DumpContext&);
 };
 
 }  // namespace nw

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -115,6 +116,11 @@ std::shared_ptr<AudioClip> LoadOggClip(const std::string& path, const std::strin
   clip->length = static_cast<double>(frames) / rate;
   std::free(output);
   return clip;
+}
+
+Json FieldCodec<std::shared_ptr<const AudioClip>>::Dump(const std::shared_ptr<const AudioClip>& v,
+                                                        const DumpContext&) {
+  return v ? Json(v->name) : Json();
 }
 
 void FieldCodec<std::shared_ptr<const AudioClip>>::Load(const Json& j,

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldCodec.h"
 
 namespace nw {
 
@@ -33,9 +33,7 @@ std::shared_ptr<AudioClip> ParseWav(const std::vector<uint8_t>& bytes, const std
 template <>
 struct FieldCodec<std::shared_ptr<const AudioClip>> {
   static void Load(const Json& j, std::shared_ptr<const AudioClip>& v, LoadContext& ctx);
-  static Json Dump(const std::shared_ptr<const AudioClip>& v, const DumpContext&) {
-    return v ? Json(v->name) : Json();
-  }
+  static Json Dump(const std::shared_ptr<const AudioClip>& v, const DumpContext&);
 };
 
 }  // namespace nw

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 namespace nw {
 
@@ -17,6 +18,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
       .Field("loop", &AudioSource::loop_)
       .Field("playOnAwake", &AudioSource::playOnAwake_)
       .Field("mute", &AudioSource::mute_)
+      .Field("music", &AudioSource::music_)
       .Field("spatialBlend", &AudioSource::spatialBlend_)
       .Field("minDistance", &AudioSource::minDistance_)
       .Field("maxDistance", &AudioSource::maxDistance_)
@@ -34,7 +36,8 @@ AudioBackend* AudioSource::Backend() const {
 
 VoiceSettings AudioSource::Settings(float volumeScale, bool loop) const {
   VoiceSettings s;
-  s.volume = mute_ ? 0 : volume_ * volumeScale;
+  const auto* audio = engine().Get<AudioSystem>();
+  s.volume = mute_ ? 0 : volume_ * volumeScale * (audio ? audio->GroupVolume(music_) : 1.0f);
   s.pitch = pitch_;
   s.loop = loop;
   s.spatialBlend = spatialBlend_;
@@ -86,6 +89,13 @@ void AudioSource::UnPause() {
     if (main_) backend->SetPaused(main_, false);
     for (const OneShot& s : oneShots_) backend->SetPaused(s.voice, false);
   }
+}
+
+std::vector<VoiceId> AudioSource::voices() const {
+  std::vector<VoiceId> out;
+  if (main_) out.push_back(main_);
+  for (const OneShot& s : oneShots_) out.push_back(s.voice);
+  return out;
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {

@@ -30,6 +30,9 @@ class AudioSource : public Component {
   void SetMute(bool mute) { mute_ = mute; }
   bool playOnAwake() const { return playOnAwake_; }
   void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
+  // Music follows the player's music volume, everything else the effects volume.
+  bool music() const { return music_; }
+  void SetMusic(bool music) { music_ = music; }
   float spatialBlend() const { return spatialBlend_; }
   void SetSpatialBlend(float blend) { spatialBlend_ = blend; }
   float minDistance() const { return minDistance_; }
@@ -51,6 +54,8 @@ class AudioSource : public Component {
 
   // Called by the audio system once a frame: settings and position to the backend.
   void SyncVoices();
+  // The voices this source has started and not yet let go: the main clip's and the one-shots'.
+  std::vector<VoiceId> voices() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -65,6 +70,7 @@ class AudioSource : public Component {
 
   std::shared_ptr<const AudioClip> clip_;
   float volume_ = 1;
+  bool music_ = false;
   float pitch_ = 1;
   bool loop_ = false;
   bool playOnAwake_ = true;

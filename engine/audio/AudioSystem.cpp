@@ -89,4 +89,25 @@ void AudioSystem::RenderStep() {
   backend_->Advance(engine_.time().unscaledDeltaTime);
 }
 
+void AudioSystem::SetMix(float master, float music, float effects) {
+  master_ = std::clamp(master, 0.0f, 1.0f);
+  music_ = std::clamp(music, 0.0f, 1.0f);
+  effects_ = std::clamp(effects, 0.0f, 1.0f);
+}
+
+void AudioSystem::ApplicationPause(bool paused) {
+  if (!paused) {
+    for (VoiceId v : heldByPause_) backend_->SetPaused(v, false);
+    heldByPause_.clear();
+    return;
+  }
+  for (AudioSource* s : sources_.items()) {
+    for (VoiceId v : s->voices()) {
+      if (backend_->State(v) != VoiceState::Playing) continue;
+      backend_->SetPaused(v, true);
+      heldByPause_.push_back(v);
+    }
+  }
+}
+
 }  // namespace nw

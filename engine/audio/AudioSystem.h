@@ -37,6 +37,12 @@ class AudioSystem : public Subsystem {
   const std::vector<std::string>& searchPath() const { return searchPath_; }
 
   void RenderStep() override;
+  // While the game is frozen every sound holds; what the game itself had paused stays paused.
+  void ApplicationPause(bool paused) override;
+
+  // The player's volumes: every source at `master`, and music or effects at their own share.
+  void SetMix(float master, float music, float effects);
+  float GroupVolume(bool music) const { return master_ * (music ? music_ : effects_); }
 
   // Called by the components while they are enabled.
   void Add(AudioSource* s);
@@ -51,6 +57,8 @@ class AudioSystem : public Subsystem {
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
   HandleList<AudioSource> sources_;
   std::vector<Ref<AudioListener>> listeners_;
+  float master_ = 1, music_ = 1, effects_ = 1;
+  std::vector<VoiceId> heldByPause_;
 };
 
 }  // namespace nw

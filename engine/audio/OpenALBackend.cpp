@@ -1,9 +1,11 @@
 #include "engine/audio/OpenALBackend.h"
 
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
@@ -255,7 +257,27 @@ void OpenALBackend::WatchConnection() {
   }
 }
 
+namespace {
+// ALSA's error reporter, for a handler that drops every message.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// Looking for a device, OpenAL Soft and the ALSA library it loads print their own errors on
+// standard error (a dozen lines on a machine without sound). The game reports a missing device
+// in one line of its own, so both are kept quiet: OpenAL Soft by its log level (unless the user
+// set one), ALSA by an error handler that drops the messages, set in the copy of the library
+// OpenAL Soft will load.
+void QuietSoundLibraries() {
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL)) {
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsa);
+  }
+}
+}  // namespace
+
 std::unique_ptr<AudioBackend> CreateDeviceAudioBackend(const char* deviceName) {
+  QuietSoundLibraries();
   std::string reason;
   if (ALCdevice* device = alcOpenDevice(deviceName)) {
     if (auto backend = OpenALBackend::Create(device, nullptr, reason)) return backend;

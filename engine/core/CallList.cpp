@@ -1,9 +1,23 @@
 #include "engine/core/CallList.h"
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 namespace nw {
+
+namespace {
+template <class F>
+auto Checked(const std::string& at, F read) {
+  try {
+    return read();
+  } catch (const FieldError& e) {
+    throw FieldError(at + "\"arg\": " + e.what());
+  }
+}
+}  // namespace
 
 void CallList::Invoke() const {
   // Copy: an operation may edit the list it was called from.
@@ -56,17 +70,25 @@ void FieldCodec<CallList>::Load(const Json& j, CallList& v, LoadContext& ctx) {
     if (!e.contains("op") || !e["op"].is_string()) throw FieldError(at + "\"op\" must name an operation");
     out.component = e["component"].get<std::string>();
     out.op = e["op"].get<std::string>();
-    if (out.component != "GameObject") {
+    const OpInfo* op = nullptr;
+    if (out.component == "GameObject") {
+      if (out.op != "SetActive")
+        throw FieldError(at + "GameObject has no operation '" + out.op + "' (it has SetActive)");
+    } else {
       const TypeInfo* t = TypeRegistry::Instance().Find(out.component);
       if (!t) throw FieldError(at + "unknown component type '" + out.component + "'");
-      if (!t->FindOp(out.op)) throw FieldError(at + out.component + " has no operation '" + out.op + "'");
+      op = t->FindOp(out.op);
+      if (!op) throw FieldError(at + out.component + " has no operation '" + out.op + "'");
+      if (!op->accepts) throw FieldError(at + out.component + "." + out.op + " cannot be called from a call list");
     }
-    if (e.contains("target") && !e["target"].is_null()) {
-      if (!e["target"].is_string() && !e["target"].is_object())
-        throw FieldError(at + "\"target\" must be an object path");
-      if (e["target"].is_string()) out.targetPath = e["target"].get<std::string>();
+    if (!e.contains("target") || !(e["target"].is_string() || e["target"].is_object()))
+      throw FieldError(at + "\"target\" must be an object path");
+    if (e["target"].is_string()) out.targetPath = e["target"].get<std::string>();
+    {
       CallEntry* slot = &out;
-      ctx.DeferRef(e["target"], [slot](GameObject* g) {
+      ctx.DeferRef(e["target"], [slot, at](GameObject* g) {
+        if (slot->component != "GameObject" && !g->GetComponent(slot->component))
+          throw FieldError(at + "'" + g->path() + "' has no " + slot->component);
         slot->target = g;
         slot->targetPath = g->path();
       });
@@ -76,9 +98,11 @@ void FieldCodec<CallList>::Load(const Json& j, CallList& v, LoadContext& ctx) {
       if (a.is_boolean()) {
         out.arg = a.get<bool>();
       } else if (a.is_number_integer()) {
-        out.arg = a.get<int>();
+        out.arg = static_cast<int>(Checked(at, [&] {
+          return detail::WholeNumber(a, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        }));
       } else if (a.is_number()) {
-        out.arg = a.get<float>();
+        out.arg = Checked(at, [&] { return detail::FloatNumber(a); });
       } else if (a.is_string()) {
         out.arg = a.get<std::string>();
       } else if (a.is_object() && a.contains("object")) {
@@ -89,6 +113,13 @@ void FieldCodec<CallList>::Load(const Json& j, CallList& v, LoadContext& ctx) {
         throw FieldError(at + "\"arg\" must be true/false, a number, a string or {\"object\": path}");
       }
     }
+    // An entry without an argument may name an operation taking a number: a slider passes its value.
+    const bool fits = op ? op->accepts(out.arg) ||
+                               (std::holds_alternative<std::monostate>(out.arg) && op->accepts(CallArg(0.0f)))
+                         : std::holds_alternative<bool>(out.arg);
+    if (!fits)
+      throw FieldError(at + out.component + "." + out.op + " takes " + (op ? op->takes : "true or false") + ", not " +
+                       DescribeArg(out.arg));
   }
 }
 

@@ -4,11 +4,14 @@
 //   [ { "target": "House/Door_3", "component": "objDoor", "op": "Action" },
 //     { "target": "Lamp", "component": "GameObject", "op": "SetActive", "arg": false },
 //     { "target": "UI/Subtitle", "component": "Subtitle", "op": "NewSubtitle", "arg": "Hello" } ]
-// "arg" may be true/false, a whole number, a number, a string, or {"object": "path"}.
+// "arg" may be true/false, a whole number, a number, a string, or {"object": "path"}. Every entry
+// is checked when the list is loaded: the target exists and has the component, the operation
+// exists and takes the argument given (an entry without one may name an operation taking a
+// number: a slider passes its value).
 #include <string>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldCodec.h"
 
 namespace nw {
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -163,9 +164,68 @@ const TypeInfo& TypeOf() {
                                                                      \
  private:
 
-#include "engine/core/GameObject.h"
-
+// The typed lookups of GameObject and their shortcuts here need both classes whole.
 namespace nw {
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
+                                   bool firstOnly) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      out.push_back(t);
+      if (firstOnly) return;
+    }
+  }
+  for (const Transform* child : transform_.children()) {
+    child->gameObject().CollectInChildren(out, includeInactive, firstOnly);
+    if (firstOnly && !out.empty()) return;
+  }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  CollectInChildren(out, includeInactive, true);
+  return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  CollectInChildren(out, includeInactive, false);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+  for (const GameObject* g = this; g; g = g->parent()) {
+    if (!includeInactive && !g->activeInHierarchy_) continue;
+    if (auto* t = g->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::AddComponent() {
+  return static_cast<T*>(AddComponentOfType(TypeOf<T>(), std::make_unique<T>()));
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();

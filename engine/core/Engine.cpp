@@ -29,18 +29,29 @@ void Engine::Step(double realDelta) {
   realDelta = std::max(realDelta, 0.0);
   time_.unscaledDeltaTime = realDelta;
   time_.unscaledTime += realDelta;
+  ++time_.frameCount;
+  // Input is read first, even while the game is frozen: it is what pauses the game and ends
+  // the pause.
+  for (auto& s : ordered_)
+    if (s->runsWhilePaused()) s->BeginFrame();
+  if (paused_) {
+    time_.deltaTime = 0;
+    return;
+  }
   time_.deltaTime = std::min(realDelta, time_.maximumDeltaTime) * time_.timeScale;
   time_.time += time_.deltaTime;
   time_.timeSinceLevelLoad += time_.deltaTime;
-  ++time_.frameCount;
 
-  for (auto& s : ordered_) s->BeginFrame();
+  for (auto& s : ordered_)
+    if (!s->runsWhilePaused()) s->BeginFrame();
   scene_->RunPendingStarts();
 
   // Fixed steps follow scaled time, so they all but stop while a menu pauses the game.
   fixedAccumulator_ += time_.deltaTime;
   const double frameDelta = time_.deltaTime;
-  while (fixedAccumulator_ >= time_.fixedDeltaTime) {
+  // As with waits, a step that is due to within rounding is due: at 50 fps every frame makes
+  // exactly one 0.02 s step, never none and then two.
+  while (fixedAccumulator_ >= time_.fixedDeltaTime * (1 - 1e-9)) {
     fixedAccumulator_ -= time_.fixedDeltaTime;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
@@ -67,6 +78,9 @@ void Engine::Step(double realDelta) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  for (auto& s : ordered_) s->ApplicationPause(paused);
   scene_->ForEachBehaviour(hooks::kApplicationPause,
                            [paused](Component* c) { c->OnApplicationPause(paused); });
 }

@@ -61,7 +61,11 @@ class Engine {
   // The application's life.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // The game loses or regains the player (the window's focus). While paused the game is frozen:
+  // frames only read the input, so game time, physics, routines, animation, navigation and sound
+  // stand still until the pause ends. Repeating the current state does nothing.
   void SendApplicationPause(bool paused);
+  bool applicationPaused() const { return paused_; }
   void SendApplicationQuit();
   // Called by the scene manager when a new scene stands.
   void NotifySceneLoaded(const std::string& name);
@@ -73,6 +77,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
   bool quitSent_ = false;
+  bool paused_ = false;
   std::unordered_map<std::type_index, Subsystem*> subsystems_;
   std::vector<std::unique_ptr<Subsystem>> ordered_;
   std::unique_ptr<RoutineScheduler> routines_;

@@ -1,5 +1,6 @@
 #pragma once
-// A scene object: name, tag, layer, active flag, transform and components.
+// A scene object: name, tag, layer, active flag, transform and components. The typed component
+// lookups are defined in Component.h, which every component's header includes.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -110,70 +111,5 @@ class GameObject : public Object {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
-
-}  // namespace nw
-
-#include "engine/core/Component.h"
-
-namespace nw {
-
-template <class T>
-T* GameObject::GetComponent() const {
-  for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
-}
-
-template <class T>
-std::vector<T*> GameObject::GetComponents() const {
-  std::vector<T*> out;
-  for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-  return out;
-}
-
-template <class T>
-void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
-                                   bool firstOnly) const {
-  if (!includeInactive && !activeInHierarchy_) return;
-  for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) {
-      out.push_back(t);
-      if (firstOnly) return;
-    }
-  }
-  for (const Transform* child : transform_.children()) {
-    child->gameObject().CollectInChildren(out, includeInactive, firstOnly);
-    if (firstOnly && !out.empty()) return;
-  }
-}
-
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
-  std::vector<T*> out;
-  CollectInChildren(out, includeInactive, true);
-  return out.empty() ? nullptr : out.front();
-}
-
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
-  std::vector<T*> out;
-  CollectInChildren(out, includeInactive, false);
-  return out;
-}
-
-template <class T>
-T* GameObject::GetComponentInParent(bool includeInactive) const {
-  for (const GameObject* g = this; g; g = g->parent()) {
-    if (!includeInactive && !g->activeInHierarchy_) continue;
-    if (auto* t = g->GetComponent<T>()) return t;
-  }
-  return nullptr;
-}
-
-template <class T>
-T* GameObject::AddComponent() {
-  return static_cast<T*>(AddComponentOfType(TypeOf<T>(), std::make_unique<T>()));
-}
 
 }  // namespace nw

@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: one sink of plain lines, written exactly as the game words them. The runner
-// prints every line to standard output; tests capture them with LogCapture.
+// prints every line to standard output; tests capture them with LogCapture. Control characters
+// in a line (a name read from a file with a newline or a terminal escape in it) are written as
+// \xNN, so one entry is always one line and nothing from a file reaches the terminal raw.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,11 @@ class Log {
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
 };
+
+// `text` with every control character (below 0x20, and 0x7f) written as \xNN.
+std::string EscapeControls(std::string_view text);
+// A number as a message shows it: at most 6 significant digits (1e+308, never 309 digits).
+std::string ShortNumber(double value);
 
 // Records every log line while it lives.
 class LogCapture {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -267,6 +268,25 @@ void MeshLibrary::Add(Mesh mesh) {
   meshes_[name] = std::make_shared<const Mesh>(std::move(mesh));
 }
 
+bool MeshLibrary::LoadFile(const std::string& name, Mesh& m, std::string& error) const {
+  const bool plain = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+  auto read = [](const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    bytes = ss.str();
+    return true;
+  };
+  std::string bytes;
+  if (plain && read(contentDir_ + "/meshes/" + name + ".obj", bytes)) return ParseObj(bytes, name + ".obj", m, error);
+  for (const std::string& folder : searchPath_)
+    if (plain && read(folder + "/meshes/" + name + ".nwmesh", bytes))
+      return ReadMeshFile(bytes, name + ".nwmesh", m, error);
+  error = "no mesh named '" + name + "'";
+  return false;
+}
+
 MeshRef MeshLibrary::Find(const std::string& name, std::string* error) {
   if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
   Mesh m;
@@ -278,18 +298,8 @@ MeshRef MeshLibrary::Find(const std::string& name, std::string* error) {
   else if (name == "Cylinder") m = primitives::Cylinder();
   else if (name == "Capsule") m = primitives::Capsule();
   else {
-    const bool plain = !name.empty() && name.find('/') == std::string::npos &&
-                       name.find("..") == std::string::npos;
-    const std::string path = contentDir_ + "/meshes/" + name + ".obj";
-    std::ifstream in(path);
-    if (!plain || !in) {
-      if (error) *error = "no mesh named '" + name + "'";
-      return nullptr;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
     std::string err;
-    if (!ParseObj(ss.str(), name + ".obj", m, err)) {
+    if (!LoadFile(name, m, err)) {
       if (error) *error = err;
       return nullptr;
     }
@@ -297,6 +307,10 @@ MeshRef MeshLibrary::Find(const std::string& name, std::string* error) {
   m.name = name;
   Add(std::move(m));
   return meshes_[name];
+}
+
+Json FieldCodec<MeshRef>::Dump(const MeshRef& v, const DumpContext&) {
+  return v ? Json(v->name) : Json(nullptr);
 }
 
 void FieldCodec<MeshRef>::Load(const Json& j, MeshRef& v, LoadContext& ctx) {

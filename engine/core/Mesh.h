@@ -2,14 +2,15 @@
 // Triangle geometry shared by drawing, collision and the navigation mesh build. Meshes are assets
 // referred to by name: the primitives "Box", "Plane", "Quad", "Sphere", "Cylinder" and "Capsule"
 // (unit sized, centred on the origin, like a level designer's building blocks), or a Wavefront
-// OBJ file content/meshes/<Name>.obj.
+// OBJ file content/meshes/<Name>.obj, or a mesh file <Name>.nwmesh (the engine's own format, which
+// the model import tool writes; see WriteMeshFile) in the meshes/ folder of a search path.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Subsystem.h"
 
 namespace nw {
@@ -27,12 +28,19 @@ struct Bounds {
   Bounds Transformed(const Mat4& m) const;
 };
 
+// A run of triangles drawn with one material: the renderer's materials[i] draws submeshes[i].
+struct SubMesh {
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
 struct Mesh {
   std::string name;
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
   std::vector<Vec2> uvs;
   std::vector<uint32_t> indices;  // three a triangle, counter-clockwise seen from outside
+  std::vector<SubMesh> submeshes;  // empty: one submesh of all the triangles
   Bounds bounds;
   void RecalculateBounds();
   size_t triangleCount() const { return indices.size() / 3; }
@@ -53,17 +61,29 @@ Mesh Capsule(int rings = 6, int segments = 24);  // diameter 1, height 2
 // naming the line when the text is not one.
 bool ParseObj(const std::string& text, const std::string& label, Mesh& out, std::string& error);
 
+// The mesh file, little-endian: the 8 bytes "NWMESH1\0"; uint32 vertex, index and submesh
+// counts; then per vertex 3 floats of position, 3 of normal, 2 of uv (all positions first, then
+// all normals, then all uvs); the uint32 indices; per submesh its first index and index count.
+// Read refuses a file that is cut short, too long, or has an index or submesh out of range,
+// with a message naming `label`.
+std::string WriteMeshFile(const Mesh& mesh);
+bool ReadMeshFile(const std::string& bytes, const std::string& label, Mesh& out, std::string& error);
+
 // Meshes by name, loaded once.
 class MeshLibrary : public Subsystem {
  public:
   explicit MeshLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
   static MeshLibrary* Of(Engine& engine);
+  // A folder searched after the content folder for meshes/<Name>.nwmesh (the imported models).
+  void AddSearchPath(std::string folder) { searchPath_.push_back(std::move(folder)); }
   // Null with a message when there is no such mesh.
   MeshRef Find(const std::string& name, std::string* error = nullptr);
   void Add(Mesh mesh);
 
  private:
+  bool LoadFile(const std::string& name, Mesh& m, std::string& error) const;
   std::string contentDir_;
+  std::vector<std::string> searchPath_;
   std::map<std::string, MeshRef> meshes_;
 };
 
@@ -71,9 +91,7 @@ class MeshLibrary : public Subsystem {
 template <>
 struct FieldCodec<MeshRef> {
   static void Load(const Json& j, MeshRef& v, LoadContext& ctx);
-  static Json Dump(const MeshRef& v, const DumpContext&) {
-    return v ? Json(v->name) : Json(nullptr);
-  }
+  static Json Dump(const MeshRef& v, const DumpContext&);
 };
 
 }  // namespace nw

@@ -1,9 +1,12 @@
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace nw {
@@ -121,7 +124,7 @@ std::string DescribeArg(const CallArg& arg) {
     std::string operator()(std::monostate) const { return "no argument"; }
     std::string operator()(bool b) const { return b ? "true" : "false"; }
     std::string operator()(int i) const { return std::to_string(i); }
-    std::string operator()(float f) const { return std::to_string(f); }
+    std::string operator()(float f) const { return ShortNumber(f); }
     std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
     std::string operator()(const Ref<GameObject>& r) const {
       return r ? "object " + r->path() : "no object";
@@ -131,6 +134,39 @@ std::string DescribeArg(const CallArg& arg) {
 }
 
 namespace detail {
+int64_t WholeNumber(const Json& j, int64_t lo, uint64_t hi) {
+  const auto outside = [&](const std::string& shown) {
+    return FieldError("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                      ", found " + shown);
+  };
+  if (j.is_number_unsigned()) {
+    const uint64_t u = j.get<uint64_t>();
+    if (u > hi) throw outside(std::to_string(u));
+    return static_cast<int64_t>(u);
+  }
+  if (j.is_number_integer()) {
+    const int64_t i = j.get<int64_t>();
+    if (i < lo || (i > 0 && static_cast<uint64_t>(i) > hi)) throw outside(std::to_string(i));
+    return i;
+  }
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (d != std::floor(d)) throw FieldError("expected a whole number");
+    if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi) && std::abs(d) < 9.2e18))
+      throw outside(ShortNumber(d));
+    return static_cast<int64_t>(d);
+  }
+  throw FieldError("expected a whole number");
+}
+
+float FloatNumber(const Json& j) {
+  if (!j.is_number()) throw FieldError("expected a number");
+  const double d = j.get<double>();
+  if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+    throw FieldError("the number " + ShortNumber(d) + " is too large");
+  return static_cast<float>(d);
+}
+
 void LoadFloats(const Json& j, float* out, int minCount, int maxCount, float fill) {
   const auto n = static_cast<int>(j.is_array() ? j.size() : 0);
   if (!j.is_array() || n < minCount || n > maxCount) {
@@ -142,7 +178,11 @@ void LoadFloats(const Json& j, float* out, int minCount, int maxCount, float fil
   for (int i = 0; i < maxCount; ++i) {
     if (i < n) {
       if (!j[static_cast<size_t>(i)].is_number()) throw FieldError("expected a number at " + std::to_string(i));
-      out[i] = j[static_cast<size_t>(i)].get<float>();
+      try {
+        out[i] = FloatNumber(j[static_cast<size_t>(i)]);
+      } catch (const FieldError& e) {
+        throw FieldError(std::string(e.what()) + " at " + std::to_string(i));
+      }
     } else {
       out[i] = fill;
     }

@@ -2,54 +2,26 @@
 // How components describe themselves: their scene fields (under the names level designers use)
 // and their bound operations (what call lists, buttons and animation events may invoke). That one
 // description loads scene values, invokes call lists, clones objects and dumps state.
+//
+// Component headers do not include this file (Component.h declares what they name); the .cpp that
+// describes a component does. Headers that give a type a scene form include FieldCodec.h.
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 
 namespace nw {
-
-using Json = nlohmann::json;
-
-// Thrown by a field codec while loading; the loader adds file, object path and field.
-class FieldError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-class LoadContext {
- public:
-  explicit LoadContext(Engine& e) : engine(e) {}
-  virtual ~LoadContext() = default;
-  // Object references resolve once every object of the file exists. `assign` may throw
-  // FieldError (wrong component on the target, say).
-  virtual void DeferRef(const Json& value, std::function<void(GameObject*)> assign) = 0;
-  Engine& engine;
-};
-
-class DumpContext {
- public:
-  virtual ~DumpContext() = default;
-  virtual Json RefValue(const GameObject* target) const = 0;
-};
-
-// The argument of a bound operation.
-using CallArg = std::variant<std::monostate, bool, int, float, std::string, Ref<GameObject>>;
-std::string DescribeArg(const CallArg& arg);
-
-template <class T, class Enable = void>
-struct FieldCodec;  // specialise for every field type
 
 struct FieldInfo {
   std::string name;
@@ -64,6 +36,10 @@ struct OpInfo {
   // For operations that answer or take several arguments: the arguments as a JSON list, each in
   // its field form; the answer in its field form (null for none). Empty for the others.
   std::function<std::optional<Json>(Component&, const Json&, LoadContext&, const DumpContext&)> call;
+  // What a call list may pass to `invoke`, and that in words ("a whole number"), checked when
+  // the list is loaded. Empty for operations a call list cannot reach (several arguments).
+  std::function<bool(const CallArg&)> accepts;
+  std::string takes;
 };
 
 struct TypeInfo {
@@ -111,6 +87,18 @@ std::optional<A> ConvertArg(const CallArg& arg) {
   }
   return std::nullopt;
 }
+
+inline bool TakesNothing(const CallArg& arg) { return std::holds_alternative<std::monostate>(arg); }
+
+template <class A>
+const char* ArgWords() {
+  using D = std::decay_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return "true or false";
+  else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return "a whole number";
+  else if constexpr (std::is_floating_point_v<D>) return "a number";
+  else if constexpr (std::is_same_v<D, std::string>) return "a text";
+  else return "an object";
+}
 }  // namespace detail
 
 template <class T>
@@ -141,22 +129,27 @@ class TypeBuilder {
   template <class C>
   TypeBuilder& Op(const char* name, void (C::*fn)()) {
     static_assert(std::is_base_of_v<C, T>);
-    info_.ops.push_back(OpInfo{name, [fn](Component& c, const CallArg&) {
+    info_.ops.push_back(OpInfo{name,
+                               [fn](Component& c, const CallArg&) {
                                  (static_cast<T&>(c).*fn)();
                                  return true;
-                               }});
+                               },
+                               {}, &detail::TakesNothing, "no argument"});
     return *this;
   }
 
   template <class C, class A>
   TypeBuilder& Op(const char* name, void (C::*fn)(A)) {
     static_assert(std::is_base_of_v<C, T>);
-    info_.ops.push_back(OpInfo{name, [fn](Component& c, const CallArg& arg) {
+    info_.ops.push_back(OpInfo{name,
+                               [fn](Component& c, const CallArg& arg) {
                                  auto v = detail::ConvertArg<A>(arg);
                                  if (!v) return false;
                                  (static_cast<T&>(c).*fn)(*v);
                                  return true;
-                               }});
+                               },
+                               {}, [](const CallArg& arg) { return detail::ConvertArg<A>(arg).has_value(); },
+                               detail::ArgWords<A>()});
     return *this;
   }
 
@@ -214,6 +207,8 @@ class TypeBuilder {
         run(static_cast<T&>(c));
         return true;
       };
+      op.accepts = &detail::TakesNothing;
+      op.takes = "no argument";
     }
     info_.ops.push_back(std::move(op));
     return *this;
@@ -263,16 +258,18 @@ struct FieldCodec<bool> {
   static Json Dump(const bool& v, const DumpContext&) { return v; }
 };
 
+namespace detail {
+// The whole number in `j` if it lies in lo..hi; a FieldError saying what is wrong otherwise.
+int64_t WholeNumber(const Json& j, int64_t lo, uint64_t hi);
+// A number a float can hold (a larger one would become infinity).
+float FloatNumber(const Json& j);
+}  // namespace detail
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Load(const Json& j, T& v, LoadContext&) {
-    if (j.is_number_integer()) {
-      v = j.get<T>();
-    } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int64_t>(j.get<double>()))) {
-      v = static_cast<T>(j.get<double>());
-    } else {
-      throw FieldError("expected a whole number");
-    }
+    v = static_cast<T>(detail::WholeNumber(j, static_cast<int64_t>(std::numeric_limits<T>::min()),
+                                           static_cast<uint64_t>(std::numeric_limits<T>::max())));
   }
   static Json Dump(const T& v, const DumpContext&) { return v; }
 };
@@ -281,7 +278,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Load(const Json& j, T& v, LoadContext&) {
     if (!j.is_number_integer()) throw FieldError("expected a whole number");
-    v = static_cast<T>(j.get<int>());
+    v = static_cast<T>(detail::WholeNumber(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   }
   static Json Dump(const T& v, const DumpContext&) { return static_cast<int>(v); }
 };
@@ -289,8 +286,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Load(const Json& j, T& v, LoadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number");
-    v = j.get<T>();
+    if constexpr (std::is_same_v<T, float>) {
+      v = detail::FloatNumber(j);
+    } else {
+      if (!j.is_number()) throw FieldError("expected a number");
+      v = j.get<T>();  // a document holds no number a double cannot
+    }
   }
   static Json Dump(const T& v, const DumpContext&) { return v; }
 };

@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -125,6 +126,16 @@ void RoutineScheduler::Stop(RoutineTask* task) {
   Finish(*task);
 }
 
+namespace {
+// Game time is summed frame by frame, and the sum drifts by rounding: fifty frames of 0.02 s add
+// up to 0.9999999999999999. A wait has passed when it is reached to within a millionth of this
+// frame (and the rounding that the size of the clock brings), far below anything a frame shows,
+// so a wait ending on a frame boundary ends on that frame and not one later.
+bool Reached(double elapsed, double wanted, double frame, double clock) {
+  return elapsed >= wanted - (1e-6 * frame + 1e-13 * std::abs(clock));
+}
+}  // namespace
+
 bool RoutineScheduler::Ready(const RoutineTask& t, WaitKind phase) const {
   const WaitKind k = t.wait.kind;
   switch (phase) {
@@ -140,9 +151,10 @@ bool RoutineScheduler::Ready(const RoutineTask& t, WaitKind phase) const {
     case WaitKind::Frame:
       return true;
     case WaitKind::Time:
-      return time_.time - t.waitStartTime >= t.wait.seconds;
+      return Reached(time_.time - t.waitStartTime, t.wait.seconds, time_.deltaTime, time_.time);
     case WaitKind::RealTime:
-      return time_.unscaledTime - t.waitStartTime >= t.wait.seconds;
+      return Reached(time_.unscaledTime - t.waitStartTime, t.wait.seconds, time_.unscaledDeltaTime,
+                     time_.unscaledTime);
     case WaitKind::Until:
       return !t.wait.until || t.wait.until();
     default:

@@ -1,12 +1,14 @@
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 
 namespace nw {
@@ -38,6 +40,7 @@ struct ObjectPlan {
   std::vector<ComponentPlan> components;
   std::vector<std::unique_ptr<ObjectPlan>> children;
   std::string file;
+  bool fromPrefab = false;  // its children so far are a prefab's, which an instance overrides
   ObjectPlan* parent = nullptr;
   mutable GameObject* created = nullptr;
 
@@ -49,14 +52,32 @@ class LoadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Names in the message come from files: a newline or an escape code in one is shown, not obeyed.
 [[noreturn]] void Fail(const std::string& file, const std::string& where, const std::string& what) {
-  throw LoadError(file + ": " + (where.empty() ? "" : where + ": ") + what);
+  throw LoadError(EscapeControls(file + ": " + (where.empty() ? "" : where + ": ") + what));
 }
 
 Vec3 ReadVec3(const Json& j, const std::string& file, const std::string& where, const char* key) {
   if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
     Fail(file, where, std::string(key) + ": expected a list of 3 numbers");
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  Vec3 v;
+  for (int i = 0; i < 3; ++i) {
+    const double d = j[static_cast<size_t>(i)].get<double>();
+    // Past the bound a float loses the millimetres physics needs, and one body at infinity
+    // spoils the broad phase for every other.
+    if (!(std::abs(d) <= kWorldBound))
+      Fail(file, where, std::string(key) + ": " + ShortNumber(d) + " is outside the world (-" +
+                            ShortNumber(kWorldBound) + " to " + ShortNumber(kWorldBound) + ")");
+    v[i] = static_cast<float>(d);
+  }
+  return v;
+}
+
+std::string NameList(const std::vector<std::unique_ptr<ObjectPlan>>& children) {
+  if (children.empty()) return "it has no children";
+  std::string out = "its children are ";
+  for (size_t i = 0; i < children.size(); ++i) out += (i ? ", '" : "'") + children[i]->name + "'";
+  return out;
 }
 
 class PlanBuilder {
@@ -70,25 +91,43 @@ class PlanBuilder {
     auto plan = std::make_unique<ObjectPlan>();
     plan->parent = parent;
     plan->file = file;
+    const int depth = parent ? Depth(*parent) + 1 : 1;
+    if (depth > kMaxObjectDepth)
+      Fail(file, NodeWhere(node, parent),
+           "objects nested deeper than " + std::to_string(kMaxObjectDepth));
+    if (++objectCount_ > kMaxSceneObjects)
+      Fail(file, NodeWhere(node, parent),
+           "more than " + std::to_string(kMaxSceneObjects) + " objects" +
+               (prefabChain_.empty() ? std::string() : " (expanding prefabs " + Chain() + ")"));
     if (node.contains("prefab")) {
       const Json& p = node["prefab"];
       if (!p.is_string()) Fail(file, NodeWhere(node, parent), "prefab: expected a prefab name");
       const std::string prefabName = p.get<std::string>();
-      if (!inProgress_.insert(prefabName).second)
+      if (std::find(prefabChain_.begin(), prefabChain_.end(), prefabName) != prefabChain_.end())
         Fail(file, NodeWhere(node, parent), "prefab '" + prefabName + "' contains itself");
       std::string err;
       const Json* doc = prefabs_ ? prefabs_(prefabName, err) : nullptr;
       if (!doc) Fail(file, NodeWhere(node, parent), err.empty() ? "unknown prefab '" + prefabName + "'" : err);
       const std::string prefabFile = prefabName + ".json";
+      prefabChain_.push_back(prefabName);
       // The prefab's own references start at the instance root.
       Overlay(*plan, *doc, prefabFile, plan.get());
-      inProgress_.erase(prefabName);
+      prefabChain_.pop_back();
+      plan->fromPrefab = true;
     }
     Overlay(*plan, node, file, selfScoped ? plan.get() : scope);
     return plan;
   }
 
  private:
+  static int Depth(const ObjectPlan& plan) { return plan.parent ? Depth(*plan.parent) + 1 : 1; }
+
+  std::string Chain() const {
+    std::string out;
+    for (const std::string& p : prefabChain_) out += (out.empty() ? "" : " > ") + p;
+    return out;
+  }
+
   static std::string NodeWhere(const Json& node, const ObjectPlan* parent) {
     std::string n = node.is_object() && node.contains("name") && node["name"].is_string()
                         ? node["name"].get<std::string>()
@@ -106,7 +145,7 @@ class PlanBuilder {
     for (auto it = node.begin(); it != node.end(); ++it) {
       const std::string& key = it.key();
       const Json& v = it.value();
-      if (key == "name" || key == "prefab") continue;
+      if (key == "name" || key == "prefab" || key == "new") continue;
       if (key == "tag") {
         if (!v.is_string()) Fail(file, where, "tag: expected a string");
         plan.tag = v.get<std::string>();
@@ -179,7 +218,16 @@ class PlanBuilder {
     }
   }
 
+  // In a prefab instance a child names one of the prefab's children to override it; a child the
+  // prefab does not have says "new": true, so that a misspelt override is not taken for one.
   void OverlayChild(ObjectPlan& plan, const Json& c, const std::string& file, const ObjectPlan* scope) {
+    if (c.is_object() && c.contains("new")) {
+      if (!c["new"].is_boolean()) Fail(file, NodeWhere(c, &plan), "new: expected true or false");
+      if (c["new"].get<bool>()) {
+        plan.children.push_back(Build(c, file, scope, &plan));
+        return;
+      }
+    }
     if (c.is_object() && c.contains("name") && c["name"].is_string() && !c.contains("prefab")) {
       const std::string n = c["name"].get<std::string>();
       for (auto& existing : plan.children) {
@@ -188,12 +236,17 @@ class PlanBuilder {
           return;
         }
       }
+      if (plan.fromPrefab)
+        Fail(file, NodeWhere(c, &plan),
+             "no child '" + n + "' to override in this prefab instance (" + NameList(plan.children) +
+                 "; a child to add says \"new\": true)");
     }
     plan.children.push_back(Build(c, file, scope, &plan));
   }
 
   const PrefabSource& prefabs_;
-  std::set<std::string> inProgress_;
+  std::vector<std::string> prefabChain_;  // the prefabs being expanded, outermost first
+  size_t objectCount_ = 0;
 };
 
 // Resolves references once every object exists.

@@ -10,7 +10,9 @@
 //     "children": [ ... ] }
 // A prefab instance names "prefab": "Door" and overrides what it lists: keys of the object,
 // components matched by type (in order, for several of one type) and children matched by name;
-// anything unmatched is added.
+// unmatched components are added, and so are children that say "new": true ("Sign" below); a
+// child naming no child of the prefab is refused, with the prefab's children listed.
+//   { "prefab": "Door", "children": [ { "name": "Leaf", "tag": "Red" }, { "name": "Sign", "new": true } ] }
 //
 // Object references are paths of names. In a scene they start at a root object
 // ("House/Kitchen/Door_3"); in a prefab they start below the prefab's root, "." being the root
@@ -20,7 +22,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldCodec.h"
 
 namespace nw {
 
@@ -29,6 +31,14 @@ class Transform;
 
 // Finds prefab documents by name; returns null and sets `error` when there is none.
 using PrefabSource = std::function<const Json*(const std::string& name, std::string& error)>;
+
+// Limits on what one scene file may make, each refused with a message naming where it was met:
+// every position, rotation and scale number lies within +-kWorldBound (metres for positions),
+// objects nest at most kMaxObjectDepth deep and one document, with all its prefabs expanded,
+// makes at most kMaxSceneObjects objects (the house makes about 400).
+constexpr double kWorldBound = 10000.0;
+constexpr int kMaxObjectDepth = 64;
+constexpr size_t kMaxSceneObjects = 100000;
 
 class SceneLoader {
  public:

@@ -1,9 +1,13 @@
 #include "engine/core/SceneManager.h"
 
+#include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileKind.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 
@@ -42,22 +46,35 @@ std::optional<Json> SceneManager::ReadDocument(const std::string& folder, const 
   if (auto it = memory.find(name); it != memory.end()) {
     text = it->second;
   } else {
-    const std::string path = engine_.config().contentDir + "/" + folder + "/" + file;
+    // The content folder first; prefabs also in the folders the build writes (imported models).
+    std::string path = engine_.config().contentDir + "/" + folder + "/" + file;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && folder == "prefabs")
+      for (const std::string& extra : prefabSearchPath_)
+        if (std::filesystem::exists(extra + "/prefabs/" + file, ec)) {
+          path = extra + "/prefabs/" + file;
+          break;
+        }
+    if (!std::filesystem::exists(path, ec)) {
+      error = file + ": no such " + (folder == "scenes" ? "scene" : "prefab") + " (" +
+              engine_.config().contentDir + "/" + folder + "/" + file + ")";
+      return std::nullopt;
+    }
+    // A named pipe or a device would keep the game waiting for ever.
+    if (auto problem = NotARegularFile(path)) {
+      error = file + ": " + path + " " + *problem;
+      return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-      error = file + ": no such " + (folder == "scenes" ? "scene" : "prefab") + " (" + path + ")";
+      error = file + ": cannot read " + path;
       return std::nullopt;
     }
     std::ostringstream ss;
     ss << in.rdbuf();
     text = ss.str();
   }
-  try {
-    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    error = file + ": " + e.what();
-    return std::nullopt;
-  }
+  return ReadJsonStrict(text, file, error);
 }
 
 std::optional<Json> SceneManager::ReadScene(const std::string& name, std::string& error) {
@@ -66,10 +83,12 @@ std::optional<Json> SceneManager::ReadScene(const std::string& name, std::string
 
 PrefabSource SceneManager::prefabSource() {
   return [this](const std::string& name, std::string& error) -> const Json* {
-    if (auto it = prefabCache_.find(name); it != prefabCache_.end()) return &it->second;
+    if (auto it = prefabCache_.find(name); it != prefabCache_.end()) return it->second.get();
     auto doc = ReadDocument("prefabs", name, prefabTexts_, error);
     if (!doc) return nullptr;
-    return &(prefabCache_[name] = std::move(*doc));
+    auto& cached = prefabCache_[name];
+    cached = std::make_shared<const Json>(std::move(*doc));
+    return cached.get();
   };
 }
 
@@ -77,8 +96,9 @@ bool SceneManager::Replace(const std::string& name, const Json& doc, std::string
   // Check first, so that a refused scene leaves the current one standing.
   if (!SceneLoader::Validate(engine_.scene(), name + ".json", doc, prefabSource(), error)) return false;
   engine_.scene().DestroyAllButSurvivors();
-  if (!SceneLoader::Load(engine_.scene(), name + ".json", doc, prefabSource(), error)) return false;
+  // Named before it loads: the creation hooks of its objects ask which scene they are in.
   active_ = name;
+  if (!SceneLoader::Load(engine_.scene(), name + ".json", doc, prefabSource(), error)) return false;
   engine_.NotifySceneLoaded(name);
   return true;
 }
@@ -131,14 +151,15 @@ void SceneManager::ProcessPending() {
   AsyncLoad& op = *async_;
   if (!op.doc_) {
     std::string err;
-    op.doc_ = ReadScene(op.name_, err);
-    if (!op.doc_) {
+    auto doc = ReadScene(op.name_, err);
+    if (!doc) {
       Log::Error("Scene load refused: " + err);
       op.failed_ = op.done_ = true;
       op.progress_ = 1;
       async_.reset();
       return;
     }
+    op.doc_ = std::make_shared<const Json>(std::move(*doc));
     op.progress_ = 0.9f;
     return;  // activation comes no earlier than the next frame, as on a real device
   }

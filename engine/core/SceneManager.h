@@ -6,8 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/SceneLoader.h"
 
 namespace nw {
@@ -27,7 +28,7 @@ class AsyncLoad {
  private:
   friend class SceneManager;
   std::string name_;
-  std::optional<Json> doc_;
+  std::shared_ptr<const Json> doc_;  // read, waiting for activation
   float progress_ = 0;
   bool done_ = false;
   bool failed_ = false;
@@ -47,6 +48,8 @@ class SceneManager {
   // In-memory documents take precedence over files.
   void RegisterScene(const std::string& name, const std::string& jsonText);
   void RegisterPrefab(const std::string& name, const std::string& jsonText);
+  // A folder with prefabs/ like the content folder's, searched after it (the imported models).
+  void AddPrefabSearchPath(std::string folder) { prefabSearchPath_.push_back(std::move(folder)); }
   // Reads and parses a scene document; null with a message on failure.
   std::optional<Json> ReadScene(const std::string& name, std::string& error);
   PrefabSource prefabSource();
@@ -69,7 +72,8 @@ class SceneManager {
   std::shared_ptr<AsyncLoad> async_;
   std::map<std::string, std::string> sceneTexts_;
   std::map<std::string, std::string> prefabTexts_;
-  std::map<std::string, Json> prefabCache_;
+  std::vector<std::string> prefabSearchPath_;
+  std::map<std::string, std::shared_ptr<const Json>> prefabCache_;
 };
 
 }  // namespace nw

@@ -17,6 +17,10 @@ class Subsystem {
   virtual void RenderStep() {}                     // after late updates: audio, UI, drawing
   virtual void EndFrame() {}                       // after destruction and scene switches
   virtual void OnSceneLoaded(const std::string& /*name*/) {}
+  // The game froze (the window lost the player) or goes on; see Engine::SendApplicationPause.
+  virtual void ApplicationPause(bool /*paused*/) {}
+  // Whether BeginFrame still runs while the game is frozen: input, which is how it thaws.
+  virtual bool runsWhilePaused() const { return false; }
 };
 
 }  // namespace nw

@@ -46,6 +46,8 @@ std::vector<std::string> FontAtlas::Candidates(const std::string& name, const st
   std::vector<std::string> out;
   if (!contentDir.empty()) out.push_back(contentDir + "/fonts/" + name + ".ttf");
   out.push_back("/usr/share/fonts/truetype/dejavu/" + name + ".ttf");
+  // The menus' serif (Debian's fonts-ebgaramond), as OpenType outlines stb_truetype reads too.
+  out.push_back("/usr/share/fonts/opentype/ebgaramond/" + name + ".otf");
   out.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   return out;
 }

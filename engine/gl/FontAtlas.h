@@ -1,7 +1,7 @@
 #pragma once
 // A font baked once into a texture with stb_truetype (Latin-1, so menus in German or French read
 // right), and text laid out in lines inside a rectangle. Fonts are found by name at run time:
-// content/fonts/<Name>.ttf first, then the system's DejaVu folder.
+// content/fonts/<Name>.ttf first, then the system's DejaVu and EB Garamond folders.
 #include <epoxy/gl.h>
 
 #include <memory>

@@ -25,9 +25,6 @@ double Ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// Blur and film grain are the first things the lowest quality level gives up.
-constexpr int kPostEffectsFromLevel = 1;
-
 }  // namespace
 
 GlRenderer::Impl::Impl(Engine& e)
@@ -38,6 +35,7 @@ GlRenderer::Impl::Impl(Engine& e)
 
 bool GlRenderer::Impl::Build(std::string& error) {
   return lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error) &&
+         depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) &&
          quad.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment, error) &&
          blur.Build("blur", shaders::kQuadVertex, shaders::kBlurFragment, error) &&
          composite.Build("composite", shaders::kQuadVertex, shaders::kCompositeFragment, error);
@@ -59,7 +57,16 @@ RenderStats GlRenderer::Impl::Frame(GLuint out, int width, int height, bool fini
     return stats;
   }
   cache.Collect();
+  prepareMs = 0;
+  const auto gatherStart = Clock::now();
   GatherLights();
+  GatherMeshes();
+  prepareMs += Ms(gatherStart, Clock::now());
+  const auto shadowStart = Clock::now();
+  const Camera* eye = Camera::main(engine);
+  RenderShadows(eye ? eye->transform().position() : Vec3(0.0f));
+  const auto sceneStart = Clock::now();
+  stats.shadowMs = Ms(shadowStart, sceneStart);
 
   std::vector<Camera*> cameras;
   for (Camera* c : world->cameras().items())
@@ -106,6 +113,8 @@ RenderStats GlRenderer::Impl::Frame(GLuint out, int width, int height, bool fini
     glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
 
+  const auto postStart = Clock::now();
+  stats.sceneMs = Ms(sceneStart, postStart);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   PostAndComposite(out, width, height, screenCameras);
@@ -128,6 +137,8 @@ RenderStats GlRenderer::Impl::Frame(GLuint out, int width, int height, bool fini
   stats.drawCalls = drawCalls + batch.drawCalls();
   const auto submitted = Clock::now();
   stats.submitMs = Ms(start, submitted);
+  stats.postMs = Ms(postStart, submitted);
+  stats.prepareMs = prepareMs;
   if (finish) {
     glFinish();
     stats.finishMs = Ms(submitted, Clock::now());
@@ -148,12 +159,13 @@ void GlRenderer::Impl::PostAndComposite(GLuint out, int width, int height, const
     if (const auto* pp = source->GetComponent<PostProcessing>()) post = pp->active();
     if (const auto* fg = source->GetComponent<FilmGrain>(); fg && fg->visible()) grain = static_cast<float>(fg->strength) / 100.0f;
   }
-  const int level = RenderWorld::Of(engine)->quality().level();
-  if (level < kPostEffectsFromLevel) grain = 0;
+  // Blur, vignette and film grain are the first things the lowest level gives up.
+  const bool effects = RenderWorld::Of(engine)->quality().current().postEffects;
+  if (!effects) grain = 0;
 
   const Mat4 unit = glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
   GLuint picture = targets.color;
-  if (post && post->BlurEnabled && post->BlurRadius > 0 && level >= kPostEffectsFromLevel) {
+  if (post && post->BlurEnabled && post->BlurRadius > 0 && effects) {
     glViewport(0, 0, targets.width, targets.height);
     const Vec2 texel(1.0f / static_cast<float>(targets.width), 1.0f / static_cast<float>(targets.height));
     for (int pass = 0; pass < 2; ++pass) {
@@ -170,7 +182,7 @@ void GlRenderer::Impl::PostAndComposite(GLuint out, int width, int height, const
   glViewport(0, 0, width, height);
   glDisable(GL_BLEND);
   composite.Use();
-  composite.Set("uVignette", post && post->VignetteEnabled ? std::max(post->VignettePower, 0.0f) : 0.0f);
+  composite.Set("uVignette", effects && post && post->VignetteEnabled ? std::max(post->VignettePower, 0.0f) : 0.0f);
   composite.Set("uGrain", grain);
   composite.Set("uSeed", static_cast<float>(std::fmod(engine.time().unscaledTime * 7.31, 97.0)));
   batch.Begin(composite, unit);

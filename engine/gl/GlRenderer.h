@@ -24,8 +24,14 @@ class Camera;
 namespace nw::gl {
 
 struct RenderStats {
-  double submitMs = 0;  // our own work: walking the scene and issuing the GL calls
+  double submitMs = 0;  // walking the scene and issuing the GL calls, with the driver's share
   double finishMs = 0;  // waiting for the driver to finish the frame (only when asked)
+  // Our own work alone, before any GL call returns for it: gathering meshes and lights, picking
+  // shadow casters, culling, choosing each object's lights and sorting the draws.
+  double prepareMs = 0;
+  double shadowMs = 0;  // the shadow pass, issued (wall time, the driver's share included)
+  double sceneMs = 0;   // the cameras' views, issued
+  double postMs = 0;    // blur, composite, overlays and the interface, issued
   int drawCalls = 0;
   int cameras = 0;
 };

@@ -1,5 +1,6 @@
 #include "engine/gl/GpuCache.h"
 
+#include <cmath>
 #include <vector>
 
 namespace nw::gl {
@@ -18,15 +19,46 @@ void Free(GpuTexture& t) {
   if (t.depth) glDeleteRenderbuffers(1, &t.depth);
 }
 
+// Per-vertex tangents from the uvs (w: the bitangent's side), for normal maps on any mesh: the
+// primitives and the OBJ models alike. Vertices without a usable uv direction get one across
+// their normal.
+std::vector<Vec4> Tangents(const Mesh& mesh) {
+  const size_t n = mesh.positions.size();
+  std::vector<Vec3> tan(n, Vec3(0.0f)), bit(n, Vec3(0.0f));
+  if (mesh.uvs.size() == n)
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      const uint32_t i[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+      if (i[0] >= n || i[1] >= n || i[2] >= n) continue;
+      const Vec3 e1 = mesh.positions[i[1]] - mesh.positions[i[0]], e2 = mesh.positions[i[2]] - mesh.positions[i[0]];
+      const Vec2 d1 = mesh.uvs[i[1]] - mesh.uvs[i[0]], d2 = mesh.uvs[i[2]] - mesh.uvs[i[0]];
+      const float det = d1.x * d2.y - d2.x * d1.y;
+      if (std::abs(det) < 1e-12f) continue;
+      const Vec3 sd = (e1 * d2.y - e2 * d1.y) / det, td = (e2 * d1.x - e1 * d2.x) / det;
+      for (uint32_t k : i) tan[k] += sd, bit[k] += td;
+    }
+  std::vector<Vec4> out(n);
+  for (size_t v = 0; v < n; ++v) {
+    const Vec3 normal = v < mesh.normals.size() ? mesh.normals[v] : Vec3(0, 1, 0);
+    Vec3 t = tan[v] - normal * glm::dot(normal, tan[v]);
+    if (glm::dot(t, t) < 1e-12f) t = glm::cross(normal, std::abs(normal.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0));
+    t = glm::normalize(t);
+    out[v] = Vec4(t, glm::dot(glm::cross(normal, t), bit[v]) < 0 ? -1.0f : 1.0f);
+  }
+  return out;
+}
+
 GpuMesh Upload(const Mesh& mesh) {
-  // Interleaved position, normal, uv; meshes without normals or uvs get zeros there.
+  // Interleaved position, normal, uv, tangent; meshes without normals or uvs get defaults there.
+  constexpr int kFloats = 12;
+  const std::vector<Vec4> tangents = Tangents(mesh);
   std::vector<float> vertices;
-  vertices.reserve(mesh.positions.size() * 8);
+  vertices.reserve(mesh.positions.size() * kFloats);
   for (size_t i = 0; i < mesh.positions.size(); ++i) {
     const Vec3 p = mesh.positions[i];
     const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
     const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
-    vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    const Vec4 t = tangents[i];
+    vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, t.x, t.y, t.z, t.w});
   }
   GpuMesh g;
   glGenVertexArrays(1, &g.vao);
@@ -39,13 +71,14 @@ GpuMesh Upload(const Mesh& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = 8 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  const GLsizei stride = kFloats * sizeof(float);
+  const int sizes[] = {3, 3, 2, 4};
+  size_t offset = 0;
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    offset += static_cast<size_t>(sizes[a]);
+  }
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
   return g;
@@ -59,7 +92,8 @@ void UploadPixels(const Texture& t, GpuTexture& g) {
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
   const GLint mag = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : mag);
+  // One mip level at a time: on a software renderer blending two levels costs as much again.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_NEAREST : mag);
   const GLint wrap = t.wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -69,18 +103,25 @@ void UploadPixels(const Texture& t, GpuTexture& g) {
 }  // namespace
 
 GpuCache::GpuCache() {
-  const uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  auto onePixel = [](uint8_t r, uint8_t g, uint8_t b) {
+    const uint8_t rgba[4] = {r, g, b, 255};
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return t;
+  };
+  white_ = onePixel(255, 255, 255);
+  flatNormal_ = onePixel(128, 128, 255);
 }
 
 GpuCache::~GpuCache() {
   for (auto& [_, e] : meshes_) Free(e.gpu);
   for (auto& [_, e] : textures_) Free(e.gpu);
   glDeleteTextures(1, &white_);
+  glDeleteTextures(1, &flatNormal_);
 }
 
 const GpuMesh& GpuCache::MeshOf(const MeshRef& mesh) {

@@ -24,6 +24,13 @@ struct GpuTexture {
   uint64_t version = 0;
 };
 
+// Draws `part` of the bound mesh `g` (all of it when the part's count is 0).
+inline void DrawPart(const GpuMesh& g, const SubMesh& part) {
+  const GLsizei count = part.indexCount ? static_cast<GLsizei>(part.indexCount) : g.indexCount;
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<uintptr_t>(part.firstIndex) * sizeof(uint32_t)));
+}
+
 class GpuCache {
  public:
   GpuCache();
@@ -37,6 +44,8 @@ class GpuCache {
   // A render target's framebuffer, sized like the texture.
   const GpuTexture& TargetOf(const TextureRef& texture);
   GLuint white() const { return white_; }
+  // A normal map that leaves the surface's own normal as it is.
+  GLuint flatNormal() const { return flatNormal_; }
   // Frees the copies of assets nobody holds any more.
   void Collect();
 
@@ -48,7 +57,7 @@ class GpuCache {
   };
   std::unordered_map<const Mesh*, Entry<const Mesh, GpuMesh>> meshes_;
   std::unordered_map<const Texture*, Entry<Texture, GpuTexture>> textures_;
-  GLuint white_ = 0;
+  GLuint white_ = 0, flatNormal_ = 0;
 };
 
 }  // namespace nw::gl

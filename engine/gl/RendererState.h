@@ -1,6 +1,8 @@
 #pragma once
 // What the renderer keeps between frames: programs, GPU copies, the scene's framebuffers, fonts.
 // Private to engine/gl.
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/gl/FontAtlas.h"
@@ -10,6 +12,8 @@
 #include "engine/gl/QuadBatch.h"
 #include "engine/gl/UiPainter.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace nw::gl {
 
@@ -22,7 +26,140 @@ struct FrameLight {
   Vec4 position;   // w: 0 directional, 1 point, 2 spot
   Vec4 direction;  // w: cosine of the cone's edge
   Vec4 color;      // colour times intensity; w: range
+  Vec4 boxMin{0.0f}, boxMax{0.0f};  // the room the light stays in (w 1), or none (w 0)
+  Vec4 shadow{-1, 0, 0, 0};         // first shadow matrix (< 0 none), point light, filter reach
   float brightness;
+  const Transform* rootOfSource = nullptr;  // the top of the light's hierarchy
+  bool wantsShadows = false;        // its own setting: the flashlight's shadow, at any level above 0
+};
+
+// Material properties: "_BumpMap" the normal map, "_BumpScale" its strength, "_TileSize" the
+// metres one repeat of the textures covers on the faces of a box (walls and floors tile rather
+// than stretch); without it the mesh's own uvs apply (imported models).
+// The six planes of a view, to skip what lies outside it.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    const Mat4 t = glm::transpose(m);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+  }
+  bool Sees(const Bounds& b) const {
+    for (const Vec4& p : planes) {
+      const Vec3 n(p);
+      const Vec3 far(n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y, n.z >= 0 ? b.max.z : b.min.z);
+      if (glm::dot(n, far) + p.w < 0) return false;
+    }
+    return true;
+  }
+};
+
+// How a material draws: colour, pictures, glow, and whether light and depth apply.
+struct Look {
+  Color color{1.0f};
+  TextureRef texture;
+  TextureRef normalMap;
+  float bumpScale = 1;
+  float tileSize = 0;  // metres a repeat of the texture covers on box faces; 0: the mesh's uvs
+  Vec3 emission{0.0f};
+  bool unlit = false;
+  bool transparent = false;
+};
+
+inline Look LookOf(const Material* m) {
+  auto Contains = [](const std::string& s, const char* part) { return s.find(part) != std::string::npos; };
+  Look l;
+  if (!m) return l;
+  l.color = m->HasProperty("_BaseColor") ? m->GetColor("_BaseColor") : m->GetColor("_Color");
+  l.texture = m->HasProperty("_BaseMap") ? m->GetTexture("_BaseMap") : m->mainTexture();
+  l.normalMap = m->GetTexture("_BumpMap");
+  l.bumpScale = m->HasProperty("_BumpScale") ? m->GetFloat("_BumpScale") : 1.0f;
+  l.tileSize = m->GetFloat("_TileSize");
+  if (m->HasProperty("_EmissionColor")) l.emission = Vec3(m->GetColor("_EmissionColor"));
+  const std::string& shader = m->shader();
+  l.unlit = Contains(shader, "Unlit") || Contains(shader, "Sprites") || Contains(shader, "UI/");
+  l.transparent = l.color.a < 0.999f || Contains(shader, "Transparent") || Contains(shader, "Fade") ||
+                  m->GetFloat("_Mode") >= 2 || m->GetFloat("_Surface") >= 1;
+  return l;
+}
+
+// One opaque mesh as this frame sees it, measured once and shared by the shadow and view passes:
+// a renderer's own, or a batch of still ones sharing a material.
+struct SceneMesh {
+  MeshRef mesh;
+  SubMesh part;  // the triangles drawn (count 0: all of them)
+  int layer;
+  Mat4 model;
+  Bounds bounds;
+  const Material* material;
+  Look look;
+  const Transform* root;  // the top of its hierarchy (none for a batch): a light never shadows its own carrier
+  bool castShadows;
+  bool moved = false;     // since the last frame
+};
+
+// Still meshes of one material near each other (about a room), joined into one mesh in world
+// space so a furnished room costs a few draws rather than one a piece. A member that moves
+// (a door swinging) leaves its batch for good and draws on its own.
+struct StaticBatch {
+  struct Member {
+    Ref<MeshRenderer> renderer;
+    const MeshRenderer* address;  // its key in the lookup, still known once the renderer is gone
+    size_t slot;                  // which of its submeshes (an imported model has several)
+    MeshRef mesh;
+    Mat4 model;
+    bool seen = false;
+  };
+  std::vector<Member> members;
+  MeshRef joined;  // null until built, and again when a member leaves or joins
+  Bounds bounds;
+};
+
+class StaticBatches {
+ public:
+  // The frame's opaque meshes into `out`: still ones by batch, moving ones by themselves.
+  void Gather(const std::vector<Renderer*>& renderers, std::vector<SceneMesh>& out);
+
+ private:
+  struct Key {
+    const Material* material;
+    int layer;
+    bool castShadows;
+    int cellX, cellY, cellZ;
+    auto operator<=>(const Key&) const = default;
+  };
+  std::map<Key, StaticBatch> batches_;
+  std::map<std::pair<const MeshRenderer*, size_t>, Key> memberOf_;
+  struct Moving {
+    Ref<MeshRenderer> renderer;
+    Mat4 model;  // where it was last frame
+  };
+  std::unordered_map<const MeshRenderer*, Moving> moving_;
+};
+
+// The depth pictures of this frame's shadow-casting lights, side by side in one texture.
+struct ShadowAtlas {
+  int size = 0;
+  GLuint texture = 0, framebuffer = 0;
+  std::vector<Mat4> matrices;  // world to atlas texture coordinates and depth
+  // The lamps whose faces the atlas holds (position and range): still lamps over still casters
+  // keep their pictures from frame to frame.
+  std::vector<Vec4> lampsDrawn;
+  void Ensure(int size);
+  void Free();
+  ~ShadowAtlas() { Free(); }
+};
+
+// Where each room-bound light may shine, found once from the room it stands in.
+struct LightRoom {
+  Ref<Light> light;
+  const Transform* parent;
+  Vec3 position;
+  Vec4 min, max;
 };
 
 // The picture the cameras draw into, at the quality level's resolution; multi-sampled scenes
@@ -47,12 +184,18 @@ struct GlRenderer::Impl {
   void DrawView(Camera& camera, Viewport vp, const Mat4& view, const Mat4& projection, Vec3 eye);
   void DrawCamera(Camera& camera, Viewport vp, bool headset);
   void GatherLights();
+  void GatherMeshes();
+  // The box of the room a light stands in: the smallest of its parents, room-sized, whose
+  // renderers enclose it; none for a light on its own.
+  void RoomOf(const Light& light, FrameLight& f);
+  // Picks the shadow-casting lights near `eye` and draws their depth into the atlas.
+  void RenderShadows(Vec3 eye);
   void PostAndComposite(GLuint out, int width, int height, const std::vector<Camera*>& screenCameras);
   void PaintOverlays(int width, int height, const std::vector<Camera*>& screenCameras);
   void PaintHud(int width, int height);
 
   Engine& engine;
-  Program lit, quad, blur, composite;
+  Program lit, depth, quad, blur, composite;
   GpuCache cache;
   QuadBatch batch;
   FontLibrary fonts;
@@ -60,8 +203,13 @@ struct GlRenderer::Impl {
   SceneTargets targets;
   MeshRef quadMesh;
   std::vector<FrameLight> lights;
+  std::vector<SceneMesh> meshes;
+  StaticBatches batches;
+  ShadowAtlas shadows;
+  std::unordered_map<const Light*, LightRoom> rooms;
   int maxSamples = 0;
   int drawCalls = 0;
+  double prepareMs = 0;  // this frame's own work before GL: gathering, culling, choosing lights
   bool hudVisible = false;
   std::vector<std::string> hudLines;
 };

@@ -1,5 +1,7 @@
 // One camera's view: which renderers it sees, which lights reach them, and the draw calls.
 #include <algorithm>
+#include <chrono>
+#include <deque>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -8,7 +10,6 @@
 #include "engine/core/Transform.h"
 #include "engine/gl/RendererState.h"
 #include "engine/gl/Shaders.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
@@ -23,51 +24,18 @@ namespace {
 constexpr int kMaxVertexLights = 4;
 constexpr float kEyeSeparation = 0.064f;  // metres between the pupils
 
-struct Frustum {
-  Vec4 planes[6];
-  explicit Frustum(const Mat4& m) {
-    const Mat4 t = glm::transpose(m);
-    planes[0] = t[3] + t[0];
-    planes[1] = t[3] - t[0];
-    planes[2] = t[3] + t[1];
-    planes[3] = t[3] - t[1];
-    planes[4] = t[3] + t[2];
-    planes[5] = t[3] - t[2];
-  }
-  bool Sees(const Bounds& b) const {
-    for (const Vec4& p : planes) {
-      const Vec3 n(p);
-      const Vec3 far(n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y, n.z >= 0 ? b.max.z : b.min.z);
-      if (glm::dot(n, far) + p.w < 0) return false;
-    }
-    return true;
-  }
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// The lights an object is drawn with: indices into the frame's lights, per pixel ones first.
+struct LightChoice {
+  int index[shaders::kMaxLights] = {};
+  int pixel = 0, vertex = 0;
 };
 
-struct Look {
-  Color color{1.0f};
-  TextureRef texture;
-  Vec3 emission{0.0f};
-  bool unlit = false;
-  bool transparent = false;
-};
-
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-
-Look LookOf(const Material* m) {
-  Look l;
-  if (!m) return l;
-  l.color = m->HasProperty("_BaseColor") ? m->GetColor("_BaseColor") : m->GetColor("_Color");
-  l.texture = m->HasProperty("_BaseMap") ? m->GetTexture("_BaseMap") : m->mainTexture();
-  if (m->HasProperty("_EmissionColor")) l.emission = Vec3(m->GetColor("_EmissionColor"));
-  const std::string& shader = m->shader();
-  l.unlit = Contains(shader, "Unlit") || Contains(shader, "Sprites") || Contains(shader, "UI/");
-  l.transparent = l.color.a < 0.999f || Contains(shader, "Transparent") || Contains(shader, "Fade") ||
-                  m->GetFloat("_Mode") >= 2 || m->GetFloat("_Surface") >= 1;
-  return l;
-}
-
+// A see-through thing: a mesh part of the frame's meshes, or a sprite or world text.
 struct DrawItem {
+  const SceneMesh* mesh;
   Renderer* renderer;
   float distance;
 };
@@ -88,6 +56,13 @@ void GlRenderer::Impl::GatherLights() {
     const Vec3 rgb = Vec3(light->color) * light->intensity;
     f.color = Vec4(rgb, light->range);
     f.brightness = std::abs(rgb.r * 0.3f + rgb.g * 0.59f + rgb.b * 0.11f);
+    f.wantsShadows = light->shadows != LightShadows::None;
+    const Transform* root = &t;
+    while (root->parent()) root = root->parent();
+    f.rootOfSource = root;
+    // A lamp without shadows of its own still stops at its room's walls; the light a player
+    // carries (it asks for shadows) goes where they go.
+    if (!f.wantsShadows && type > 0.5f) RoomOf(*light, f);
     lights.push_back(f);
   }
 }
@@ -97,10 +72,9 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, Viewport vp, bool headset) {
     DrawView(camera, vp, camera.worldToCameraMatrix(), camera.projectionMatrix(), camera.transform().position());
     return;
   }
-  // Side by side: each eye gets half the view, turned by the headset pose and set apart sideways.
-  const Input* input = Input::Of(engine);
-  const Quat head = input ? input->headRotation() : Quat(1, 0, 0, 0);
-  const Quat rotation = camera.transform().rotation() * head;
+  // Side by side: each eye gets half the view, set apart sideways. The camera already turns with
+  // the headset pose (head tracking drives it).
+  const Quat rotation = camera.transform().rotation();
   const float aspect = static_cast<float>(vp.width / 2) / static_cast<float>(std::max(vp.height, 1));
   const Mat4 projection = glm::perspectiveLH_NO(camera.fieldOfView * math::kDeg2Rad, aspect,
                                                 camera.nearClipPlane, camera.farClipPlane);
@@ -128,84 +102,151 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   }
   glDisable(GL_SCISSOR_TEST);
 
+  const auto prepareStart = Clock::now();
   const Mat4 viewProj = projection * view;
   const Frustum frustum(viewProj);
-  std::vector<DrawItem> opaque, transparent;
+  const QualityLevel& level = world.quality().current();
+
+  // The lights that matter most to an object: the sun first, then the carried light, then the
+  // brightest near ones whose rooms it is in.
+  std::vector<std::pair<float, int>> scored;
+  auto chooseLights = [&](const Bounds& b, LightChoice& out) {
+    const Vec3 c = b.center();
+    const float radius = glm::length(b.extents());
+    scored.clear();
+    for (size_t i = 0; i < lights.size(); ++i) {
+      const FrameLight& l = lights[i];
+      if (l.position.w < 0.5f) {
+        scored.emplace_back(1e9f + l.brightness, static_cast<int>(i));
+        continue;
+      }
+      if (l.boxMin.w > 0.5f && !b.Intersects(Bounds{Vec3(l.boxMin), Vec3(l.boxMax)})) continue;
+      const Vec3 toward = c - Vec3(l.position);
+      const float distance = glm::length(toward);
+      const float gap = std::max(distance - radius, 0.0f);
+      if (gap > l.color.w) continue;
+      if (l.position.w > 1.5f && distance > radius) {
+        // Outside the cone by more than the object's own size: the spot cannot reach it.
+        const float off = std::acos(std::clamp(glm::dot(toward / distance, Vec3(l.direction)), -1.0f, 1.0f));
+        if (off - std::asin(std::min(radius / distance, 1.0f)) > std::acos(l.direction.w)) continue;
+      }
+      scored.emplace_back(l.brightness * (1 - gap / l.color.w) * (l.wantsShadows ? 4.0f : 1.0f), static_cast<int>(i));
+    }
+    const size_t keep = std::min<size_t>(scored.size(), static_cast<size_t>(level.pixelLightCount + kMaxVertexLights));
+    std::partial_sort(scored.begin(), scored.begin() + static_cast<long>(keep), scored.end(),
+                      [](auto& x, auto& y) { return x.first > y.first; });
+    out.pixel = std::min(static_cast<int>(keep), level.pixelLightCount);
+    out.vertex = std::min(static_cast<int>(keep) - out.pixel, kMaxVertexLights);
+    for (int i = 0; i < out.pixel + out.vertex; ++i) out.index[i] = scored[static_cast<size_t>(i)].second;
+  };
+
+  struct OpaqueDraw {
+    const SceneMesh* mesh;
+    LightChoice lights;
+  };
+  std::vector<OpaqueDraw> opaque;
+  std::vector<DrawItem> transparent;
+  for (const SceneMesh& m : meshes) {
+    if (!(camera.cullingMask & (1 << m.layer)) || !frustum.Sees(m.bounds)) continue;
+    if (m.look.transparent) {
+      transparent.push_back({&m, nullptr, glm::length(m.bounds.center() - eye)});
+      continue;
+    }
+    OpaqueDraw d{&m, {}};
+    if (!m.look.unlit) chooseLights(m.bounds, d.lights);
+    opaque.push_back(d);
+  }
+  // Grouped by material, then mesh: a room's furniture shares a handful of materials, so adding
+  // models adds draws but not texture and material switches.
+  std::sort(opaque.begin(), opaque.end(), [](const OpaqueDraw& x, const OpaqueDraw& y) {
+    return x.mesh->material != y.mesh->material ? x.mesh->material < y.mesh->material : x.mesh->mesh < y.mesh->mesh;
+  });
   for (Renderer* r : world.renderers().items()) {
+    if (!dynamic_cast<SpriteRenderer*>(r) && !dynamic_cast<TextMesh*>(r)) continue;
     if (!r->isVisible() || !(camera.cullingMask & (1 << r->gameObject().layer()))) continue;
     const Bounds b = r->bounds();
     if (!frustum.Sees(b)) continue;
-    const float d = glm::length(b.center() - eye);
-    const bool flat = dynamic_cast<SpriteRenderer*>(r) || dynamic_cast<TextMesh*>(r);
-    if (flat || LookOf(r->sharedMaterial().get()).transparent) transparent.push_back({r, d});
-    else opaque.push_back({r, d});
+    transparent.push_back({nullptr, r, glm::length(b.center() - eye)});
   }
   std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  prepareMs += Ms(prepareStart, Clock::now());
 
-  const QualityLevel& level = world.quality().current();
   const FogSettings& fog = world.settings().fog;
   const AmbientSettings& ambient = world.settings().ambient;
   lit.Use();
   lit.Set("uViewProj", viewProj);
-  lit.Set("uAmbient", Vec3(ambient.color) * ambient.intensity);
+  lit.Set("uAmbient", Vec3(ambient.color) * ambient.intensity * ambient.brightness);
   lit.Set("uFogMode", fog.enabled ? static_cast<int>(fog.mode) + 1 : 0);
   lit.Set("uFogColor", fog.color);
   lit.Set("uFogParams", Vec3(fog.density, fog.start, fog.end));
   lit.Set("uCameraPos", eye);
   lit.Set("uTexture", 0);
+  lit.Set("uNormalMap", 1);
+  lit.Set("uShadowMap", 2);
+  lit.Set("uShadowDistance", world.quality().shadowDistance());
+  lit.Set("uShadowTexel", shadows.size > 0 ? 1.0f / static_cast<float>(shadows.size) : 0.0f);
+  if (!shadows.matrices.empty())
+    glUniformMatrix4fv(lit.Location("uShadowMatrix"), static_cast<GLsizei>(shadows.matrices.size()), GL_FALSE,
+                       &shadows.matrices[0][0][0]);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadows.texture);
   glActiveTexture(GL_TEXTURE0);
 
-  Vec4 pos[shaders::kMaxLights], dir[shaders::kMaxLights], col[shaders::kMaxLights];
-  auto setLights = [&](const Bounds& b, bool unlit) {
-    int pixel = 0, vertex = 0;
-    if (!unlit) {
-      // The lights that matter most to this object: the sun first, then the brightest near ones.
-      const Vec3 c = b.center();
-      const float radius = glm::length(b.extents());
-      std::vector<std::pair<float, int>> scored;
-      for (size_t i = 0; i < lights.size(); ++i) {
-        const FrameLight& l = lights[i];
-        if (l.position.w < 0.5f) {
-          scored.emplace_back(1e9f + l.brightness, static_cast<int>(i));
-          continue;
-        }
-        const float gap = std::max(glm::length(Vec3(l.position) - c) - radius, 0.0f);
-        if (gap > l.color.w) continue;
-        scored.emplace_back(l.brightness * (1 - gap / l.color.w), static_cast<int>(i));
-      }
-      const size_t keep = std::min<size_t>(scored.size(), static_cast<size_t>(level.pixelLightCount + kMaxVertexLights));
-      std::partial_sort(scored.begin(), scored.begin() + static_cast<long>(keep), scored.end(),
-                        [](auto& a, auto& b) { return a.first > b.first; });
-      pixel = std::min(static_cast<int>(keep), level.pixelLightCount);
-      vertex = std::min(static_cast<int>(keep) - pixel, kMaxVertexLights);
-      for (int i = 0; i < pixel + vertex; ++i) {
-        const FrameLight& l = lights[static_cast<size_t>(scored[static_cast<size_t>(i)].second)];
-        pos[i] = l.position;
-        dir[i] = l.direction;
-        col[i] = l.color;
-      }
-      if (pixel + vertex > 0) {
-        glUniform4fv(lit.Location("uLightPos"), pixel + vertex, &pos[0].x);
-        glUniform4fv(lit.Location("uLightDir"), pixel + vertex, &dir[0].x);
-        glUniform4fv(lit.Location("uLightColor"), pixel + vertex, &col[0].x);
-      }
+  Vec4 pos[shaders::kMaxLights], dir[shaders::kMaxLights], col[shaders::kMaxLights], boxMin[shaders::kMaxLights],
+      boxMax[shaders::kMaxLights], shadow[shaders::kMaxLights];
+  LightChoice current;
+  bool lightsSet = false;
+  auto setLights = [&](const LightChoice& choice, bool unlit) {
+    const int n = unlit ? 0 : choice.pixel + choice.vertex;
+    if (lightsSet && n == current.pixel + current.vertex && (unlit || choice.pixel == current.pixel) &&
+        std::equal(choice.index, choice.index + n, current.index))
+      return;
+    for (int i = 0; i < n; ++i) {
+      const FrameLight& l = lights[static_cast<size_t>(choice.index[i])];
+      pos[i] = l.position, dir[i] = l.direction, col[i] = l.color;
+      boxMin[i] = l.boxMin, boxMax[i] = l.boxMax, shadow[i] = l.shadow;
     }
-    lit.Set("uPixelLights", pixel);
-    lit.Set("uVertexLights", vertex);
-    lit.Set("uUnlit", unlit ? 1 : 0);
+    if (n > 0) {
+      glUniform4fv(lit.Location("uLightPos"), n, &pos[0].x);
+      glUniform4fv(lit.Location("uLightDir"), n, &dir[0].x);
+      glUniform4fv(lit.Location("uLightColor"), n, &col[0].x);
+      glUniform4fv(lit.Location("uLightBoxMin"), n, &boxMin[0].x);
+      glUniform4fv(lit.Location("uLightBoxMax"), n, &boxMax[0].x);
+      glUniform4fv(lit.Location("uLightShadow"), n, &shadow[0].x);
+    }
+    lit.Set("uPixelLights", unlit ? 0 : choice.pixel);
+    lit.Set("uVertexLights", unlit ? 0 : choice.vertex);
+    current = choice;
+    if (unlit) current.pixel = current.vertex = 0;
+    lightsSet = true;
   };
-  auto drawMesh = [&](const MeshRef& mesh, const Mat4& model, const Look& look, Vec4 uv, const Bounds& b) {
-    const GpuMesh& g = cache.MeshOf(mesh);
-    if (!g.indexCount) return;
-    lit.Set("uModel", model);
-    lit.Set("uNormalMatrix", glm::inverseTranspose(Mat3(model)));
+  const Look* lastLook = nullptr;
+  auto setLook = [&](const Look& look) {
+    if (lastLook == &look) return;
+    lastLook = &look;
     lit.Set("uColor", look.color);
     lit.Set("uEmission", look.emission);
-    lit.Set("uUvTransform", uv);
-    setLights(b, look.unlit);
+    lit.Set("uTileSize", look.tileSize);
+    lit.Set("uBumpScale", look.bumpScale);
+    lit.Set("uUnlit", look.unlit ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, look.normalMap ? cache.TextureOf(look.normalMap) : cache.flatNormal());
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, cache.TextureOf(look.texture));
+  };
+  auto drawMesh = [&](const MeshRef& mesh, const Mat4& model, const Look& look, Vec4 uv, const LightChoice& choice,
+                      SubMesh part = {}) {
+    const GpuMesh& g = cache.MeshOf(mesh);
+    if (!g.indexCount) return;
+    setLook(look);
+    lit.Set("uModel", model);
+    const Mat3 linear(model);
+    lit.Set("uNormalMatrix", glm::inverseTranspose(linear));
+    lit.Set("uRotation", Mat3(glm::normalize(linear[0]), glm::normalize(linear[1]), glm::normalize(linear[2])));
+    lit.Set("uUvTransform", uv);
+    setLights(choice, look.unlit);
     glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    DrawPart(g, part);
     ++drawCalls;
   };
 
@@ -217,29 +258,28 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   // Our meshes wind counter-clockwise seen from outside in a left-handed world, which the
   // left-handed projection turns clockwise on the screen.
   glFrontFace(GL_CW);
-  for (const DrawItem& item : opaque) {
-    auto* mr = dynamic_cast<MeshRenderer*>(item.renderer);
-    if (!mr || !mr->mesh()) continue;
-    drawMesh(mr->mesh(), mr->transform().localToWorldMatrix(), LookOf(mr->sharedMaterial().get()), Vec4(1, 1, 0, 0),
-             item.renderer->bounds());
-  }
+  for (const OpaqueDraw& d : opaque)
+    drawMesh(d.mesh->mesh, d.mesh->model, d.mesh->look, Vec4(1, 1, 0, 0), d.lights, d.mesh->part);
 
   // See-through things back to front: fading meshes, sprites, world text.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  // Each see-through thing's look, kept for the frame (the material switch compares addresses).
+  std::deque<Look> looks;
   for (const DrawItem& item : transparent) {
     Renderer* r = item.renderer;
-    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-      if (!mr->mesh()) continue;
+    if (const SceneMesh* m = item.mesh) {
       lit.Use();
       glEnable(GL_CULL_FACE);
-      drawMesh(mr->mesh(), mr->transform().localToWorldMatrix(), LookOf(mr->sharedMaterial().get()), Vec4(1, 1, 0, 0),
-               r->bounds());
+      LightChoice choice;
+      if (!m->look.unlit) chooseLights(m->bounds, choice);
+      drawMesh(m->mesh, m->model, m->look, Vec4(1, 1, 0, 0), choice, m->part);
     } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
       if (!sr->sprite || !sr->sprite->texture) continue;
       const Sprite& s = *sr->sprite;
-      Look look = LookOf(sr->sharedMaterial().get());
+      looks.push_back(LookOf(sr->sharedMaterial().get()));
+      Look& look = looks.back();
       look.color *= sr->color;
       look.texture = s.texture;
       look.unlit = true;  // the reticle and the icons read the same in any light
@@ -253,7 +293,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
       if (sr->flipY) uv.w += uv.y, uv.y = -uv.y;
       lit.Use();
       glDisable(GL_CULL_FACE);
-      drawMesh(quadMesh, model, look, uv, r->bounds());
+      drawMesh(quadMesh, model, look, uv, LightChoice{});
     } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
       glDisable(GL_CULL_FACE);
       batch.Begin(quad, viewProj * tm->transform().localToWorldMatrix());

@@ -3,13 +3,18 @@
 namespace nw::gl::shaders {
 
 // Light i: position (w = 0 directional, 1 point, 2 spot), direction (w = cosine of the cone's
-// edge), colour times intensity (w = range).
+// edge), colour times intensity (w = range). A light with a room (box min w = 1) stops at the
+// room's walls: nothing outside the box receives it.
 #define NW_LIGHT_BLOCK                                                                   \
   "uniform vec4 uLightPos[12];\n"                                                        \
   "uniform vec4 uLightDir[12];\n"                                                        \
   "uniform vec4 uLightColor[12];\n"                                                      \
+  "uniform vec4 uLightBoxMin[12];\n"                                                     \
+  "uniform vec4 uLightBoxMax[12];\n"                                                     \
   "vec3 lightAt(int i, vec3 P, vec3 N) {\n"                                              \
   "  vec4 pos = uLightPos[i];\n"                                                         \
+  "  if (uLightBoxMin[i].w > 0.5 && (any(lessThan(P, uLightBoxMin[i].xyz)) ||\n"         \
+  "      any(greaterThan(P, uLightBoxMax[i].xyz)))) return vec3(0.0);\n"                 \
   "  vec3 L = -uLightDir[i].xyz;\n"                                                      \
   "  float att = 1.0;\n"                                                                 \
   "  if (pos.w > 0.5) {\n"                                                               \
@@ -33,22 +38,44 @@ const char* const kLitVertex =
     "layout(location = 0) in vec3 aPos;\n"
     "layout(location = 1) in vec3 aNormal;\n"
     "layout(location = 2) in vec2 aUv;\n"
+    "layout(location = 3) in vec4 aTangent;\n"  // w: which way the bitangent points
     "uniform mat4 uModel;\n"
     "uniform mat4 uViewProj;\n"
     "uniform mat3 uNormalMatrix;\n"
+    "uniform mat3 uRotation;\n"     // the model's rotation without its scale
     "uniform vec4 uUvTransform;\n"  // scale xy, offset zw
+    "uniform float uTileSize;\n"    // > 0: the texture repeats every this many metres over the box's faces
     "uniform int uPixelLights;\n"
     "uniform int uVertexLights;\n"
     NW_LIGHT_BLOCK
     "out vec3 vWorldPos;\n"
     "out vec3 vNormal;\n"
+    "out vec3 vTangent;\n"
+    "out vec3 vBitangent;\n"
     "out vec2 vUv;\n"
     "out vec3 vVertexLight;\n"
     "void main() {\n"
     "  vec4 world = uModel * vec4(aPos, 1.0);\n"
     "  vWorldPos = world.xyz;\n"
     "  vNormal = normalize(uNormalMatrix * aNormal);\n"
-    "  vUv = aUv * uUvTransform.xy + uUvTransform.zw;\n"
+    "  if (uTileSize > 0.0) {\n"
+    // Walls, floors and furniture boxes: the texture laid over each face in metres, in the
+    // object's own turn, so neighbouring boxes continue each other's pattern and a 5 m wall shows
+    // the pattern repeat rather than one stretched picture.
+    "    vec3 m = (transpose(uRotation) * world.xyz) / uTileSize;\n"
+    "    vec3 n = abs(aNormal);\n"
+    "    vec3 T, B;\n"
+    "    if (n.x >= n.y && n.x >= n.z) { vUv = m.zy; T = uRotation[2]; B = uRotation[1]; }\n"
+    "    else if (n.y >= n.z) { vUv = m.xz; T = uRotation[0]; B = uRotation[2]; }\n"
+    "    else { vUv = m.xy; T = uRotation[0]; B = uRotation[1]; }\n"
+    "    vUv = vUv * uUvTransform.xy + uUvTransform.zw;\n"
+    "    vTangent = T;\n"
+    "    vBitangent = B;\n"
+    "  } else {\n"
+    "    vUv = aUv * uUvTransform.xy + uUvTransform.zw;\n"
+    "    vTangent = normalize(mat3(uModel) * aTangent.xyz);\n"
+    "    vBitangent = cross(vNormal, vTangent) * (aTangent.w < 0.0 ? -1.0 : 1.0);\n"
+    "  }\n"
     "  vec3 light = vec3(0.0);\n"
     "  for (int i = uPixelLights; i < uPixelLights + uVertexLights; ++i) light += lightAt(i, vWorldPos, vNormal);\n"
     "  vVertexLight = light;\n"
@@ -60,9 +87,13 @@ const char* const kLitFragment =
     "precision highp float;\n"
     "in vec3 vWorldPos;\n"
     "in vec3 vNormal;\n"
+    "in vec3 vTangent;\n"
+    "in vec3 vBitangent;\n"
     "in vec2 vUv;\n"
     "in vec3 vVertexLight;\n"
     "uniform sampler2D uTexture;\n"
+    "uniform sampler2D uNormalMap;\n"  // tangent space; the flat one without a map
+    "uniform float uBumpScale;\n"
     "uniform vec4 uColor;\n"
     "uniform vec3 uEmission;\n"
     "uniform vec3 uAmbient;\n"
@@ -72,17 +103,53 @@ const char* const kLitFragment =
     "uniform vec4 uFogColor;\n"
     "uniform vec3 uFogParams;\n"  // density, start, end
     "uniform vec3 uCameraPos;\n"
+    // Shadows: one depth atlas; light i's first matrix in x (< 0: no shadow), y 1 for a point
+    // light's six faces, z the filter's reach in texels (0: one tap).
+    "uniform sampler2DShadow uShadowMap;\n"
+    "uniform mat4 uShadowMatrix[13];\n"
+    "uniform vec4 uLightShadow[12];\n"
+    "uniform float uShadowTexel;\n"
+    "uniform float uShadowDistance;\n"
     NW_LIGHT_BLOCK
     "layout(location = 0) out vec4 fragColor;\n"
+    "float shadowOf(int i, vec3 P, vec3 N) {\n"
+    "  vec4 s = uLightShadow[i];\n"
+    "  if (s.x < 0.0 || length(P - uCameraPos) > uShadowDistance) return 1.0;\n"
+    "  int m = int(s.x);\n"
+    "  vec3 d = P - uLightPos[i].xyz;\n"
+    "  if (s.y > 0.5) {\n"
+    "    vec3 a = abs(d);\n"
+    "    if (a.x >= a.y && a.x >= a.z) m += d.x > 0.0 ? 0 : 1;\n"
+    "    else if (a.y >= a.z) m += d.y > 0.0 ? 2 : 3;\n"
+    "    else m += d.z > 0.0 ? 4 : 5;\n"
+    "  }\n"
+    // Pushed off the surface by about a texel of the map where it lands, against acne.
+    "  vec4 c = uShadowMatrix[m] * vec4(P + N * (0.01 + 0.012 * length(d)), 1.0);\n"
+    "  c.xyz /= c.w;\n"
+    "  if (c.z >= 1.0) return 1.0;\n"
+    "  if (s.z < 0.5) return texture(uShadowMap, c.xyz);\n"
+    "  float sum = 0.0;\n"
+    "  for (int y = -1; y <= 1; ++y)\n"
+    "    for (int x = -1; x <= 1; ++x) sum += texture(uShadowMap, vec3(c.xy + vec2(x, y) * s.z * uShadowTexel, c.z));\n"
+    "  return sum / 9.0;\n"
+    "}\n"
     "void main() {\n"
     "  vec4 base = texture(uTexture, vUv) * uColor;\n"
     "  if (base.a < 0.004) discard;\n"
     "  vec3 rgb = base.rgb;\n"
     "  if (uUnlit == 0) {\n"
-    "    vec3 N = normalize(vNormal);\n"
-    "    if (!gl_FrontFacing) N = -N;\n"
+    "    vec3 G = normalize(vNormal);\n"
+    "    float side = gl_FrontFacing ? 1.0 : -1.0;\n"
+    "    G *= side;\n"
+    "    vec3 t = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;\n"
+    "    t.xy *= uBumpScale;\n"
+    "    vec3 N = normalize(mat3(vTangent, vBitangent * side, G) * t);\n"
     "    vec3 light = uAmbient + vVertexLight;\n"
-    "    for (int i = 0; i < uPixelLights; ++i) light += lightAt(i, vWorldPos, N);\n"
+    "    for (int i = 0; i < uPixelLights; ++i) {\n"
+    "      vec3 l = lightAt(i, vWorldPos, N);\n"
+    "      if (dot(l, l) > 0.0 && uLightShadow[i].x >= 0.0) l *= shadowOf(i, vWorldPos, G);\n"
+    "      light += l;\n"
+    "    }\n"
     "    rgb = rgb * light;\n"
     "  }\n"
     "  rgb += uEmission;\n"
@@ -96,6 +163,18 @@ const char* const kLitFragment =
     "  }\n"
     "  fragColor = vec4(rgb, base.a);\n"
     "}\n";
+
+// The shadow pass: depth only.
+const char* const kDepthVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 aPos;\n"
+    "uniform mat4 uModel;\n"
+    "uniform mat4 uViewProj;\n"
+    "void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }\n";
+
+const char* const kDepthFragment =
+    "#version 330 core\n"
+    "void main() {}\n";
 
 const char* const kQuadVertex =
     "#version 330 core\n"

@@ -5,9 +5,12 @@
 namespace nw::gl::shaders {
 
 inline constexpr int kMaxLights = 12;  // pixel lights plus the vertex-lit rest
+inline constexpr int kMaxShadowMatrices = 13;  // a spot light's one and two point lights' six
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+extern const char* const kDepthVertex;  // the shadow pass
+extern const char* const kDepthFragment;
 extern const char* const kQuadVertex;    // UI, text and full-screen passes: position, uv, colour
 extern const char* const kQuadFragment;
 extern const char* const kBlurFragment;

@@ -18,6 +18,7 @@ void Input::BeginFrame() {
   now_.mouseDelta = Vec2(0.0f);
   if (backend_) backend_->Poll(now_, engine_.time().unscaledTime);
   begun_ = now_;
+  if (now_.focused != before_.focused) engine_.SendApplicationPause(!now_.focused);
 
   // Touches: compare the fingers down now with those of the last frame.
   std::vector<Touch> next;

@@ -50,7 +50,10 @@ class Input : public Subsystem {
   Input(Engine& engine, std::unique_ptr<InputBackend> backend);
   static Input* Of(Engine& engine);
 
+  // Reads the devices. A change of the window's focus pauses the game or ends the pause, the
+  // same way for the window and for an input script.
   void BeginFrame() override;
+  bool runsWhilePaused() const override { return true; }
 
   bool GetKey(KeyCode k) const { return Held(now_, k); }
   bool GetKeyDown(KeyCode k) const { return Held(now_, k) && !Held(before_, k); }
@@ -73,6 +76,10 @@ class Input : public Subsystem {
   // Connected joysticks, without empty names left by pads that went away.
   std::vector<std::string> GetJoystickNames() const;
   bool focused() const { return now_.focused; }
+  // Whether the game wants the mouse pointer held for looking: a window hides and captures it
+  // while it has focus. Menus let it go while they show and take it back when they close.
+  bool pointerCaptured() const { return pointerCaptured_; }
+  void SetPointerCaptured(bool captured) { pointerCaptured_ = captured; }
 
   // For tests: overrides what the backend said. A change made between frames shows in the next
   // frame (a key set then "went down" in it) and stands until changed back.
@@ -97,6 +104,7 @@ class Input : public Subsystem {
   DeviceState now_, before_;
   DeviceState begun_;  // what the last frame began with, before any test override
   std::vector<Touch> touches_;
+  bool pointerCaptured_ = true;
 };
 
 }  // namespace nw

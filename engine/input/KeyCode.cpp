@@ -18,16 +18,17 @@ const std::map<int, std::string>& Names() {
         {276, "LeftArrow"}, {277, "Insert"}, {278, "Home"}, {279, "End"}, {280, "PageUp"},
         {281, "PageDown"}, {303, "RightShift"}, {304, "LeftShift"}, {305, "RightControl"},
         {306, "LeftControl"}, {307, "RightAlt"}, {308, "LeftAlt"}};
-    for (int i = 0; i < 10; ++i) n[48 + i] = "Alpha" + std::to_string(i);
+    // Built with append, not "literal" + string: GCC 12 warns falsely (-Wrestrict) about that.
+    auto numbered = [](const char* prefix, int i) { return std::string(prefix).append(std::to_string(i)); };
+    for (int i = 0; i < 10; ++i) n[48 + i] = numbered("Alpha", i);
     for (int i = 0; i < 26; ++i) n[97 + i] = std::string(1, static_cast<char>('A' + i));
-    for (int i = 0; i < 10; ++i) n[256 + i] = "Keypad" + std::to_string(i);
-    for (int i = 0; i < 12; ++i) n[282 + i] = "F" + std::to_string(i + 1);
-    for (int i = 0; i < 7; ++i) n[323 + i] = "Mouse" + std::to_string(i);
-    for (int b = 0; b < kJoystickButtons; ++b) n[330 + b] = "JoystickButton" + std::to_string(b);
+    for (int i = 0; i < 10; ++i) n[256 + i] = numbered("Keypad", i);
+    for (int i = 0; i < 12; ++i) n[282 + i] = numbered("F", i + 1);
+    for (int i = 0; i < 7; ++i) n[323 + i] = numbered("Mouse", i);
+    for (int b = 0; b < kJoystickButtons; ++b) n[330 + b] = numbered("JoystickButton", b);
     for (int j = 1; j <= kMaxJoysticks; ++j)
       for (int b = 0; b < kJoystickButtons; ++b)
-        n[350 + (j - 1) * kJoystickButtons + b] =
-            "Joystick" + std::to_string(j) + "Button" + std::to_string(b);
+        n[350 + (j - 1) * kJoystickButtons + b] = numbered("Joystick", j).append(numbered("Button", b));
     return n;
   }();
   return names;

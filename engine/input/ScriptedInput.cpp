@@ -1,11 +1,14 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "engine/core/FileKind.h"
 #include "engine/core/Math.h"
 
 namespace nw {
@@ -30,10 +33,24 @@ std::vector<std::string> Words(const std::string& line) {
   return out;
 }
 
+// A finite number: "nan" or "inf" would stop the script or spin the camera into NaN.
 bool Number(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0';
+  return !s.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+// The form each command is written in, for messages.
+const char* Form(const std::string& cmd) {
+  if (cmd == "hold" || cmd == "release" || cmd == "tap") return "KEY";
+  if (cmd == "axis") return "NAME VALUE";
+  if (cmd == "mouse") return "DX DY";
+  if (cmd == "mousepos") return "X Y";
+  if (cmd == "touch") return "ID down X Y | ID move X Y | ID up";
+  if (cmd == "head") return "PITCH YAW ROLL";
+  if (cmd == "joystick") return "add NAME | remove NAME";
+  if (cmd == "focus") return "true | false";
+  return "";
 }
 
 bool Count(const std::vector<std::string>& w, size_t n) { return w.size() == n; }
@@ -42,6 +59,8 @@ bool Count(const std::vector<std::string>& w, size_t n) { return w.size() == n; 
 bool ScriptedInput::Parse(const std::string& text, const std::string& label, std::string& error) {
   events_.clear();
   next_ = 0;
+  deferred_.clear();
+  releaseNext_.clear();
   std::istringstream in(text);
   std::string line;
   int lineNo = 0;
@@ -60,12 +79,20 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& label, std
       return false;
     }
     const std::string& cmd = w[1];
+    for (size_t i = 2; i < w.size(); ++i) {
+      char* end = nullptr;
+      const double v = std::strtod(w[i].c_str(), &end);
+      if (*end == '\0' && !std::isfinite(v)) {
+        error = where + "'" + w[i] + "' is not a finite number";
+        return false;
+      }
+    }
     bool ok = true;
     double x;
     if (cmd == "hold" || cmd == "release" || cmd == "tap") {
-      ok = Count(w, 3) && ParseKeyCode(w[2]).has_value();
-      if (!ok) {
-        error = where + cmd + " needs a key name, found '" + (w.size() > 2 ? w[2] : "") + "'";
+      if (w.size() < 3 || !ParseKeyCode(w[2])) {
+        error = where + cmd + " needs a key name, found '" + (w.size() > 2 ? w[2] : "") + "' (expected: <seconds> " +
+                cmd + " " + Form(cmd) + ")";
         return false;
       }
     } else if (cmd == "axis") {
@@ -86,8 +113,17 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& label, std
       error = where + "unknown command '" + cmd + "'";
       return false;
     }
+    const size_t wanted = cmd == "touch" ? (w.size() > 3 && w[3] == "up" ? 4 : 6)
+                          : cmd == "hold" || cmd == "release" || cmd == "tap" || cmd == "focus" ? 3
+                          : cmd == "head" ? 5
+                                          : 4;
+    if (w.size() > wanted) {
+      error = where + "extra argument '" + w[wanted] + "' after " + cmd + " (expected: <seconds> " + cmd + " " +
+              Form(cmd) + ")";
+      return false;
+    }
     if (!ok) {
-      error = where + "wrong arguments for '" + cmd + "'";
+      error = where + "wrong arguments for '" + cmd + "' (expected: <seconds> " + cmd + " " + Form(cmd) + ")";
       return false;
     }
     events_.push_back({t, lineNo, std::move(w)});
@@ -98,6 +134,15 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& label, std
 }
 
 bool ScriptedInput::LoadFile(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    error = path + ": cannot read the input script";
+    return false;
+  }
+  if (auto problem = NotARegularFile(path)) {
+    error = path + ": " + *problem;
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = path + ": cannot read the input script";
@@ -155,21 +200,28 @@ void ScriptedInput::Poll(DeviceState& state, double realTime) {
   for (KeyCode k : releaseNext_) state.keys[static_cast<size_t>(k)] = false;
   releaseNext_.clear();
   // A key or finger changes at most once a frame, so that a press and a release written for the
-  // same moment are both seen: the later one waits for the next frame.
-  std::vector<Event> waiting = std::move(deferred_);
-  deferred_.clear();
+  // same moment are both seen: the later one waits for the next frame, in a queue of its own, so
+  // a frame costs what it changes however many changes wait.
   std::set<std::string> changed;
-  const auto apply = [&](const Event& e) {
-    const std::string subject = Subject(e.words);
-    if (!subject.empty() && !changed.insert(subject).second) {
-      deferred_.push_back(e);
-      return;
-    }
-    Apply(e, state);
-  };
-  for (const Event& e : waiting) apply(e);
+  for (auto it = deferred_.begin(); it != deferred_.end();) {
+    Apply(it->second.front(), state);
+    changed.insert(it->first);
+    it->second.pop_front();
+    it = it->second.empty() ? deferred_.erase(it) : std::next(it);
+  }
   // A tiny tolerance: times written as 1.0 land on the frame that reaches 1.0 despite rounding.
-  while (next_ < events_.size() && events_[next_].time <= realTime + 1e-9) apply(events_[next_++]);
+  while (next_ < events_.size() && events_[next_].time <= realTime + 1e-9) {
+    const Event& e = events_[next_++];
+    const std::string subject = Subject(e.words);
+    if (subject.empty()) {
+      Apply(e, state);
+    } else if (changed.count(subject) || deferred_.count(subject)) {
+      deferred_[subject].push_back(e);
+    } else {
+      changed.insert(subject);
+      Apply(e, state);
+    }
+  }
 }
 
 }  // namespace nw

@@ -13,6 +13,8 @@
 //   focus true|false            the window gains or loses focus
 // A key or finger changes at most once a frame: a second change due in the same frame (a press
 // and a release written for one moment) waits for the next frame.
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,8 @@ class ScriptedInput : public InputBackend {
   std::vector<Event> events_;
   size_t next_ = 0;
   std::vector<KeyCode> releaseNext_;
-  std::vector<Event> deferred_;  // second changes of one key or finger within a frame
+  // Later changes of one key or finger due within a frame, by "key W" / "touch 1".
+  std::map<std::string, std::deque<Event>> deferred_;
 };
 
 }  // namespace nw

@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
 
 namespace nw {
 
@@ -19,6 +23,34 @@ constexpr int kMaxCorridorPolygons = 1024;
 constexpr int kMaxCorners = 256;
 constexpr int kMaxNearbyPolygons = 256;
 constexpr unsigned short kWalkFlag = 1;  // every polygon carries it: the default filter drops flag 0
+// One mesh covers at most this many cells a side and in all (the grid's memory grows with the
+// area; Detour keeps cell coordinates in 16 bits), and this many cells high (Recast's spans hold
+// 13 bits of height). The house needs about 250 x 250 x 80.
+constexpr double kMaxCellsPerSide = 8000;
+constexpr double kMaxCells = 4e6;
+constexpr double kMaxCellsHigh = 8000;
+
+// Why geometry this far apart or this large cannot be one mesh, or nothing.
+std::optional<std::string> GridProblem(const NavGeometry& g, const NavBuildSettings& s) {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const Vec3& v : g.vertices) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+      return "navigation mesh: the walkable geometry has a point at infinity";
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  const double w = (static_cast<double>(hi.x) - lo.x) / s.cellSize;
+  const double d = (static_cast<double>(hi.z) - lo.z) / s.cellSize;
+  const double h = (static_cast<double>(hi.y) - lo.y + s.agentHeight) / s.cellHeight;
+  if (w <= kMaxCellsPerSide && d <= kMaxCellsPerSide && w * d <= kMaxCells && h <= kMaxCellsHigh) return std::nullopt;
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "navigation mesh: the walkable geometry spans %.6g x %.6g m and %.6g m high, more than one mesh "
+                "covers (%.6g m a side, %.6g m high at %.6g m cells)",
+                w * s.cellSize, d * s.cellSize, h * s.cellHeight, kMaxCellsPerSide * s.cellSize,
+                kMaxCellsHigh * s.cellHeight, static_cast<double>(s.cellSize));
+  return std::string(text);
+}
 
 template <class T, void (*Free)(T*)>
 struct RecastPtr {
@@ -79,6 +111,10 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavBu
     if (error) *error = "navigation mesh: no walkable geometry in the scene";
     return nullptr;
   }
+  if (auto problem = GridProblem(geometry, s)) {
+    if (error) *error = *problem;
+    return nullptr;
+  }
   const float* verts = &geometry.vertices[0].x;
   // Recast reads the winding the other way round from our left-handed "counter-clockwise from
   // outside", so its up-facing test needs the triangles turned over.
@@ -105,6 +141,10 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavBu
   cfg.detailSampleMaxError = cfg.ch;
   rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
   cfg.bmax[1] += s.agentHeight;  // clearance above the highest floor
+  // Flat geometry of no width (a floor scaled to 0) would make a grid of no cells, which Recast
+  // does not check: give it one cell, in which nothing is walkable.
+  cfg.bmax[0] = std::max(cfg.bmax[0], cfg.bmin[0] + cfg.cs);
+  cfg.bmax[2] = std::max(cfg.bmax[2], cfg.bmin[2] + cfg.cs);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
   rcContext ctx(false);

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavPath.h"
 

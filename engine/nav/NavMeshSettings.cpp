@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshSettings.h"
 
+#include "engine/core/Reflection.h"
+
 #include <algorithm>
 
 namespace nw {

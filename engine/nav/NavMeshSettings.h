@@ -2,7 +2,6 @@
 // The agent the level's navigation mesh is made for. One may stand anywhere in the scene; without
 // it the mesh uses the defaults of NavBuildSettings.
 #include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
 #include "engine/nav/NavMesh.h"
 
 namespace nw {

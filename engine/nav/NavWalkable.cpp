@@ -1,6 +1,7 @@
 #include "engine/nav/NavWalkable.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 
 namespace nw {
 

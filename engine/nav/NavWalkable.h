@@ -4,7 +4,6 @@
 // carry none, so a closed door never cuts the ghost's paths.
 #include "engine/core/Component.h"
 #include "engine/core/Mesh.h"
-#include "engine/core/Reflection.h"
 
 namespace nw {
 

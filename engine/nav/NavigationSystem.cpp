@@ -1,7 +1,6 @@
 #include "engine/nav/NavigationSystem.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "engine/core/Engine.h"
@@ -41,17 +40,17 @@ bool NavigationSystem::Build() {
   const NavGeometry geometry = CollectGeometry(engine_);
   const bool anyGround = std::find(geometry.blocking.begin(), geometry.blocking.end(), false) != geometry.blocking.end();
   if (!anyGround) return false;
-  const auto began = std::chrono::steady_clock::now();
   std::string error;
   mesh_ = NavMesh::Build(geometry, SceneSettings(engine_), &error);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   if (!mesh_) {
     Log::Error(error);
     return false;
   }
+  // No build time in the line: the same scene and input give the same log, byte for byte
+  // (bench/ measures the build).
   char line[160];
-  std::snprintf(line, sizeof line, "Navigation mesh built: %d polygons from %zu triangles in %.1f ms",
-                mesh_->polygonCount(), geometry.triangleCount(), ms);
+  std::snprintf(line, sizeof line, "Navigation mesh built: %d polygons from %zu triangles",
+                mesh_->polygonCount(), geometry.triangleCount());
   Log::Info(line);
   return true;
 }

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "engine/core/FileKind.h"
 
 namespace nw {
 namespace {
@@ -17,6 +20,8 @@ bool Fail(std::string* error, const std::string& what, int err) {
 
 int Inject(const WriteFaultHook& fault, WriteStage stage) { return fault ? fault(stage) : 0; }
 
+}  // namespace
+
 bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Fail(error, "cannot open folder " + folder.string(), errno);
@@ -27,6 +32,10 @@ bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
   if (rc != 0 && err != EINVAL && err != ENOTSUP) return Fail(error, "cannot flush folder " + folder.string(), err);
   return true;
 }
+
+namespace {
+
+std::string StagingPrefix(const std::filesystem::path& folder) { return "." + folder.filename().string() + ".new-"; }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   size_t done = 0;
@@ -45,7 +54,10 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-std::string TemporaryPrefix(const std::filesystem::path& path) { return "." + path.filename().string() + ".tmp-"; }
+// Appended, not "." + string: GCC 12 warns falsely (-Wrestrict) about that at -O3.
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+  return std::string(".").append(path.filename().string()).append(".tmp-");
+}
 
 bool EnsureFolder(const std::filesystem::path& folder, std::string* error) {
   std::error_code ec;
@@ -100,17 +112,22 @@ bool RemoveFileDurably(const std::filesystem::path& path, std::string* error) {
 ReadResult ReadWholeFile(const std::filesystem::path& path, size_t maxSize, std::vector<uint8_t>& out,
                          std::string* error) {
   out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not followed: a link; not waited on: a named pipe with no writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     int err = errno;
     if (err == ENOENT || err == ENOTDIR) return ReadResult::Missing;
+    if (err == ELOOP) {
+      if (error) *error = "it is a symbolic link, not a file";
+      return ReadResult::Failed;
+    }
     Fail(error, "cannot open the file", err);
     return ReadResult::Failed;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    if (error) *error = "not a regular file";
+    if (error) *error = "it " + NotAFileReason(st.st_mode);
     return ReadResult::Failed;
   }
   if (static_cast<uint64_t>(st.st_size) > maxSize) {
@@ -133,6 +150,46 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, size_t maxSize, std:
     return ReadResult::Failed;
   }
   return ReadResult::Ok;
+}
+
+bool MakeStagingFolder(const std::filesystem::path& folder, std::filesystem::path& staged, std::string* error) {
+  std::string name = (folder.parent_path() / (StagingPrefix(folder) + "XXXXXX")).string();
+  if (!::mkdtemp(name.data())) return Fail(error, "cannot create a folder beside " + folder.string(), errno);
+  staged = name;
+  return true;
+}
+
+bool SwapFolderIn(const std::filesystem::path& staged, const std::filesystem::path& folder, std::string* error,
+                  const WriteFaultHook& fault) {
+  int err = Inject(fault, WriteStage::Swap);
+  if (err == 0) {
+    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0) {
+      err = errno;
+      // Nothing there yet: the staged folder simply becomes it.
+      if (err == ENOENT && ::rename(staged.c_str(), folder.c_str()) == 0) err = 0;
+    }
+  }
+  if (err != 0) {
+    std::error_code ignored;
+    std::filesystem::remove_all(staged, ignored);
+    return Fail(error, "cannot put the new " + folder.filename().string() + " in place", err);
+  }
+  // `staged` now holds the old content (or nothing); the new one is in place either way.
+  std::error_code ignored;
+  std::filesystem::remove_all(staged, ignored);
+  return SyncFolder(folder.parent_path(), error);
+}
+
+void RemoveStaleStagingFolders(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::string prefix = StagingPrefix(folder);
+  for (std::filesystem::directory_iterator it(folder.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && !it->is_symlink()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(it->path(), ignored);
+    }
+  }
 }
 
 void RemoveStaleTemporaries(const std::filesystem::path& path) {

@@ -11,7 +11,7 @@
 
 namespace nw {
 
-enum class WriteStage { Write, Sync, Rename, SyncFolder };
+enum class WriteStage { Write, Sync, Rename, SyncFolder, Swap };
 
 // Called before each stage of a write. A non-zero errno value makes the stage fail as the system
 // would have failed it; tests use it to play full disks and crashes.
@@ -22,6 +22,17 @@ bool EnsureFolder(const std::filesystem::path& folder, std::string* error);
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                          std::string* error, const WriteFaultHook& fault = {});
+
+// Files that are written together are staged in a fresh folder beside `folder`, flushed, and then
+// put in its place in one step (Linux's renameat2 with RENAME_EXCHANGE), so that a kill at any
+// moment leaves the folder all old or all new. `staged` receives the staging folder's path.
+bool MakeStagingFolder(const std::filesystem::path& folder, std::filesystem::path& staged, std::string* error);
+// Puts `staged` in the place of `folder` and removes what was there; flushes the parent.
+bool SwapFolderIn(const std::filesystem::path& staged, const std::filesystem::path& folder, std::string* error,
+                  const WriteFaultHook& fault = {});
+// Removes staging folders of `folder` that a killed write left behind.
+void RemoveStaleStagingFolders(const std::filesystem::path& folder);
+bool SyncFolder(const std::filesystem::path& folder, std::string* error);
 
 // Removes `path` and flushes its folder; true also when there was nothing to remove.
 bool RemoveFileDurably(const std::filesystem::path& path, std::string* error);

@@ -10,6 +10,15 @@ constexpr uint8_t kMagic[4] = {'N', 'W', 'S', 'V'};
 constexpr size_t kSaltAt = 8;
 constexpr size_t kNonceAt = kSaltAt + crypto_pwhash_SALTBYTES;
 
+// What is authenticated besides the record: the header, and (format 2) the key the file belongs to.
+std::vector<uint8_t> AssociatedData(std::span<const uint8_t> file, uint8_t version, std::string_view boundKey) {
+  const size_t bound = version == kUnboundSaveFormatVersion ? 0 : boundKey.size();
+  std::vector<uint8_t> ad(kSaveHeaderSize + bound);
+  std::memcpy(ad.data(), file.data(), kSaveHeaderSize);
+  if (bound) std::memcpy(ad.data() + kSaveHeaderSize, boundKey.data(), bound);
+  return ad;
+}
+
 }  // namespace
 
 SaveKeyMaterial::SaveKeyMaterial() : bytes_(static_cast<uint8_t*>(sodium_malloc(kSize))) {}
@@ -26,7 +35,8 @@ bool DeriveSaveKey(std::string_view password, const StoreSalt& salt, KeyDerivati
                        crypto_pwhash_ALG_ARGON2ID13) == 0;
 }
 
-std::vector<uint8_t> SealSave(std::span<const uint8_t> plain, const SaveFileHeader& header, const SaveKeyMaterial& key) {
+std::vector<uint8_t> SealSave(std::span<const uint8_t> plain, const SaveFileHeader& header, const SaveKeyMaterial& key,
+                              std::string_view boundKey) {
   std::vector<uint8_t> file(kSaveSealOverhead + plain.size());
   std::copy(std::begin(kMagic), std::end(kMagic), file.begin());
   file[4] = kSaveFormatVersion;
@@ -36,9 +46,9 @@ std::vector<uint8_t> SealSave(std::span<const uint8_t> plain, const SaveFileHead
   // A random 24-byte nonce per save: with XChaCha20 random nonces never realistically repeat.
   randombytes_buf(file.data() + kNonceAt, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
   unsigned long long sealedSize = 0;
+  const std::vector<uint8_t> ad = AssociatedData(file, kSaveFormatVersion, boundKey);
   crypto_aead_xchacha20poly1305_ietf_encrypt(file.data() + kSaveHeaderSize, &sealedSize, plain.data(), plain.size(),
-                                             file.data(), kSaveHeaderSize, nullptr, file.data() + kNonceAt,
-                                             key.data());
+                                             ad.data(), ad.size(), nullptr, file.data() + kNonceAt, key.data());
   file.resize(kSaveHeaderSize + sealedSize);
   return file;
 }
@@ -48,7 +58,7 @@ std::optional<std::string> PeekSaveHeader(std::span<const uint8_t> file, SaveFil
     return "not a save file";
   if (file.size() < kSaveSealOverhead) return "the file is truncated";
   header.version = file[4];
-  if (header.version != kSaveFormatVersion)
+  if (header.version != kSaveFormatVersion && header.version != kUnboundSaveFormatVersion)
     return "saved in format " + std::to_string(header.version) + ", this build reads format " +
            std::to_string(kSaveFormatVersion);
   if (file[5] != static_cast<uint8_t>(KeyDerivationCost::Interactive) &&
@@ -59,12 +69,14 @@ std::optional<std::string> PeekSaveHeader(std::span<const uint8_t> file, SaveFil
   return std::nullopt;
 }
 
-bool OpenSave(std::span<const uint8_t> file, const SaveKeyMaterial& key, std::vector<uint8_t>& plain) {
+bool OpenSave(std::span<const uint8_t> file, const SaveKeyMaterial& key, std::string_view boundKey,
+              std::vector<uint8_t>& plain) {
   const size_t sealed = file.size() - kSaveHeaderSize;
   plain.resize(sealed - crypto_aead_xchacha20poly1305_ietf_ABYTES);
   unsigned long long plainSize = 0;
+  const std::vector<uint8_t> ad = AssociatedData(file, file[4], boundKey);
   if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &plainSize, nullptr, file.data() + kSaveHeaderSize,
-                                                 sealed, file.data(), kSaveHeaderSize, file.data() + kNonceAt,
+                                                 sealed, ad.data(), ad.size(), file.data() + kNonceAt,
                                                  key.data()) != 0) {
     plain.clear();
     return false;

@@ -2,12 +2,16 @@
 // The sealed form of a save file: a short plain header (magic, format version, key-derivation
 // setting, the store salt the key came from, a fresh nonce), then the record encrypted and
 // authenticated with XChaCha20-Poly1305. The header is authenticated too, so no byte of the
-// file can change without the file being refused.
+// file can change without the file being refused. From format 2 on, the key the record is kept
+// under ("Savegame_1/Player") is authenticated with it: a record copied to another file name or
+// slot is refused. Format 1 files (before that) are still read, unbound, and are written anew in
+// format 2 at their next save.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sodium.h>
@@ -44,16 +48,19 @@ struct SaveFileHeader {
   StoreSalt salt{};
 };
 
-constexpr uint8_t kSaveFormatVersion = 1;
+constexpr uint8_t kSaveFormatVersion = 2;
+constexpr uint8_t kUnboundSaveFormatVersion = 1;
 constexpr size_t kSaveHeaderSize = 4 + 1 + 1 + 2 + crypto_pwhash_SALTBYTES + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr size_t kSaveSealOverhead = kSaveHeaderSize + crypto_aead_xchacha20poly1305_ietf_ABYTES;
 
-std::vector<uint8_t> SealSave(std::span<const uint8_t> plain, const SaveFileHeader& header, const SaveKeyMaterial& key);
+std::vector<uint8_t> SealSave(std::span<const uint8_t> plain, const SaveFileHeader& header, const SaveKeyMaterial& key,
+                              std::string_view boundKey);
 
 // Reads the plain header; a reason when the bytes are not a save this build can open.
 std::optional<std::string> PeekSaveHeader(std::span<const uint8_t> file, SaveFileHeader& header);
 
-// Checks and decrypts a file whose header PeekSaveHeader accepted.
-bool OpenSave(std::span<const uint8_t> file, const SaveKeyMaterial& key, std::vector<uint8_t>& plain);
+// Checks and decrypts a file whose header PeekSaveHeader accepted, kept under `boundKey`.
+bool OpenSave(std::span<const uint8_t> file, const SaveKeyMaterial& key, std::string_view boundKey,
+              std::vector<uint8_t>& plain);
 
 }  // namespace nw

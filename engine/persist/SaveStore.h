@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Subsystem.h"
@@ -44,7 +45,12 @@ class SaveStore : public Subsystem {
   // False when the key is missing or its file cannot be read back; `record` is then left as it was.
   bool Load(std::string_view key, SaveRecord& record);
   // False when the record could not be written; the previous save under `key` is then unchanged.
+  // A file under `key` that this store could not read is kept beside it (".damaged"), not lost.
   bool Save(std::string_view key, const SaveRecord& record);
+  // Writes records that belong together ("Savegame_1" with "SaveGame" and "Player") so that the
+  // folder holds all of them new or all of them old, whatever happens: they are staged in a new
+  // folder that then takes the old one's place in one step. Other files of the folder stay.
+  bool SaveTogether(std::string_view folder, const std::vector<std::pair<std::string, SaveRecord>>& records);
   // True when nothing is stored under `key` afterwards (also when nothing was).
   bool Delete(std::string_view key);
 
@@ -69,6 +75,9 @@ class SaveStore : public Subsystem {
   };
 
   std::optional<std::filesystem::path> ResolveKey(std::string_view key, const char* action) const;
+  // Sealed bytes of `record` for `key`, or nothing with `reason`.
+  std::optional<std::vector<uint8_t>> Seal(std::string_view key, const SaveRecord& record, std::string* reason);
+  void KeepDamaged(std::string_view key, const std::filesystem::path& path);
   const SaveKeyMaterial* KeyFor(const StoreSalt& salt, KeyDerivationCost cost, std::string* reason);
   bool EnsureStoreSalt(std::string* reason);
 
@@ -77,6 +86,7 @@ class SaveStore : public Subsystem {
   bool sodiumReady_ = false;
   std::optional<StoreSalt> storeSalt_;
   std::vector<DerivedKey> keys_;
+  std::vector<std::string> unreadable_;  // keys whose file failed to load this run, kept on the next save
 };
 
 }  // namespace nw

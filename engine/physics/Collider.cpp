@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Rigidbody.h"
 

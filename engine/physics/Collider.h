@@ -10,7 +10,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Mesh.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 
 class btCollisionShape;

@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/physics/BulletBridge.h"
 
 namespace nw {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/BulletBridge.h"
 
 namespace nw {

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsTypes.h"
 

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderWorld.h"

@@ -3,8 +3,8 @@
 // Cameras look along their +Z; viewport points run 0..1 from the bottom left, screen points in
 // pixels from the bottom left, and z is the distance in front of the camera.
 #include "engine/core/Ray.h"
-#include "engine/core/Reflection.h"
-#include "engine/render/NamedEnum.h"
+#include "engine/core/Component.h"
+#include "engine/core/NamedEnum.h"
 #include "engine/render/Texture.h"
 
 namespace nw {

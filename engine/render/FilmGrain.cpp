@@ -1,5 +1,7 @@
 #include "engine/render/FilmGrain.h"
 
+#include "engine/core/Reflection.h"
+
 #include <algorithm>
 
 namespace nw {

@@ -1,7 +1,7 @@
 #pragma once
 // Film-grain noise over a camera's picture; the ghost's presence fades its strength in and out.
 // Drawn only while the component is enabled and the strength is above 0.
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 
 namespace nw {
 

@@ -1,6 +1,7 @@
 #include "engine/render/Light.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/RenderWorld.h"
 
 namespace nw {

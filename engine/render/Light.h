@@ -1,8 +1,8 @@
 #pragma once
 // A light source. Colour is not clamped (negative and over-bright values make the flicker and
 // colour-shift effects of the light behaviours).
-#include "engine/core/Reflection.h"
-#include "engine/render/NamedEnum.h"
+#include "engine/core/Component.h"
+#include "engine/core/NamedEnum.h"
 
 namespace nw {
 

@@ -1,5 +1,7 @@
 #include "engine/render/MeshFilter.h"
 
+#include "engine/core/Reflection.h"
+
 namespace nw {
 
 NW_REGISTER_COMPONENT(MeshFilter)

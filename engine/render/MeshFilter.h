@@ -1,6 +1,6 @@
 #pragma once
 // Which mesh an object's mesh renderer draws.
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/core/Mesh.h"
 
 namespace nw {

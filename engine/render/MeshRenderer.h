@@ -1,6 +1,6 @@
 #pragma once
-// Draws the mesh of the object's MeshFilter with the renderer's materials (one per submesh; we
-// have one submesh, so the first material).
+// Draws the mesh of the object's MeshFilter with the renderer's materials, one per submesh (the
+// last one for submeshes beyond the list; a mesh without submeshes uses the first).
 #include "engine/render/Renderer.h"
 
 namespace nw {

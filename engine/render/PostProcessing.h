@@ -3,7 +3,7 @@
 // of RenderSettings (bloom, blur, vignette, ...) that the settings object writes.
 #include <string>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/render/RenderSettings.h"
 
 namespace nw {

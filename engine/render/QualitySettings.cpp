@@ -6,11 +6,12 @@ namespace nw {
 
 const std::array<QualityLevel, QualitySettings::kLevelCount>& QualitySettings::levels() {
   static const std::array<QualityLevel, kLevelCount> table{{
-      {"VERY LOW", 0.7f, 0, 0.0f, 0},
-      {"LOW", 0.85f, 0, 15.0f, 1},
-      {"MEDIUM", 1.0f, 2, 25.0f, 2},
-      {"HIGH", 1.0f, 4, 40.0f, 4},
-      {"ULTRA", 1.0f, 8, 80.0f, 8},
+      // name       scale  msaa  shadow m  pixel  atlas  rooms  soft  post
+      {"VERY LOW", 0.7f, 0, 0.0f, 1, 0, 0, 0.0f, false},
+      {"LOW", 0.85f, 0, 15.0f, 2, 1024, 0, 0.0f, true},
+      {"MEDIUM", 1.0f, 2, 25.0f, 3, 1024, 0, 0.0f, true},
+      {"HIGH", 1.0f, 4, 40.0f, 4, 2048, 1, 1.0f, true},
+      {"ULTRA", 1.0f, 8, 80.0f, 8, 2048, 2, 2.0f, true},
   }};
   return table;
 }
@@ -21,7 +22,14 @@ std::array<std::string, QualitySettings::kLevelCount> QualitySettings::names() {
   return out;
 }
 
+void QualitySettings::HoldLevel(int level) {
+  held_ = false;
+  SetLevel(level);
+  held_ = true;
+}
+
 void QualitySettings::SetLevel(int level, bool applyExpensiveChanges) {
+  if (held_) return;
   level_ = std::clamp(level, 0, kLevelCount - 1);
   shadowDistance_ = current().shadowDistance;
   pending_ = !applyExpensiveChanges;

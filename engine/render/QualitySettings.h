@@ -1,6 +1,8 @@
 #pragma once
 // The five graphics levels the settings menu offers, lowest first. Each level says how much the
-// drawing backend may spend: render resolution, multi-sampling, shadow reach and per-pixel lights.
+// drawing backend may spend, and each level up adds something a player sees: the flashlight's
+// shadows, more lamps lit per pixel, soft shadow edges, the room lamps' own shadows,
+// anti-aliasing, film grain, vignette and the story moments' blur.
 #include <array>
 #include <string>
 
@@ -11,7 +13,11 @@ struct QualityLevel {
   float resolutionScale;  // of the screen resolution the scene is drawn at
   int msaaSamples;        // 0 = off
   float shadowDistance;   // metres; 0 = no shadows
-  int pixelLightCount;
+  int pixelLightCount;    // the rest of the lights reaching an object are lit per vertex
+  int shadowMapSize;      // texels across the shadow atlas; 0 = no shadows
+  int roomLightShadows;   // point lights (the strongest near the player) that cast shadows too
+  float shadowSoftness;   // reach of the filtered shadow edge in texels; 0 = hard edges
+  bool postEffects;       // film grain, vignette and the story moments' blur
 };
 
 class QualitySettings {
@@ -24,6 +30,10 @@ class QualitySettings {
   // Out-of-range values are clamped to the nearest level. Expensive changes (anti-aliasing,
   // shadow maps) happen at once with `applyExpensiveChanges`, otherwise at the next frame.
   void SetLevel(int level, bool applyExpensiveChanges = true);
+  // The level asked for on the command line: it holds for the whole run, whatever level the
+  // game's saved settings would set (they are left as saved).
+  void HoldLevel(int level);
+  bool levelHeld() const { return held_; }
   const QualityLevel& current() const { return levels()[static_cast<size_t>(level_)]; }
   const char* name() const { return current().name; }
 
@@ -39,6 +49,7 @@ class QualitySettings {
   int level_ = 3;
   float shadowDistance_ = levels()[3].shadowDistance;
   bool pending_ = false;
+  bool held_ = false;
 };
 
 }  // namespace nw

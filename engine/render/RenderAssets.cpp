@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -44,13 +45,24 @@ TextureRef RenderAssets::LoadPng(const std::string& path, const std::string& nam
   return t;
 }
 
+std::string RenderAssets::Locate(const std::string& sub, const std::string& name, const std::string& ext) const {
+  if (name.find("..") != std::string::npos) return {};
+  const std::string tail = "/" + sub + "/" + name + ext;
+  if (std::filesystem::exists(contentDir_ + tail)) return contentDir_ + tail;
+  for (const std::string& folder : searchPath_)
+    if (std::filesystem::exists(folder + tail)) return folder + tail;
+  return {};
+}
+
 TextureRef RenderAssets::FindTexture(const std::string& name, std::string* error) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
-  const std::string path = contentDir_ + "/textures/" + name + ".png";
+  const std::string path = Locate("textures", name, ".png");
   std::string err;
-  if (!std::filesystem::exists(path)) {
+  if (path.empty()) {
     err = "no texture '" + name + "'";
   } else if (TextureRef t = LoadPng(path, name, err)) {
+    // The painted surfaces repeat across walls and floors: they get mipmaps.
+    if (name.rfind("Surfaces/", 0) == 0) t->filterMode = FilterMode::Trilinear;
     textures_[name] = t;
     return t;
   }
@@ -139,9 +151,9 @@ bool RenderAssets::ParseMaterial(const Json& doc, const std::string& name, Mater
 
 MaterialRef RenderAssets::FindMaterial(const std::string& name, std::string* error) {
   if (auto it = materials_.find(name); it != materials_.end()) return it->second;
-  const std::string path = contentDir_ + "/materials/" + name + ".json";
+  const std::string path = Locate("materials", name, ".json");
   std::ifstream in(path);
-  if (!in) {
+  if (path.empty() || !in) {
     if (error) *error = "no material '" + name + "'";
     return nullptr;
   }
@@ -183,6 +195,14 @@ RenderAssets& AssetsOf(LoadContext& ctx) {
   return *a;
 }
 }  // namespace
+
+Json FieldCodec<TextureRef>::Dump(const TextureRef& v, const DumpContext&) {
+  return v ? Json(v->name()) : Json(nullptr);
+}
+
+Json FieldCodec<SpriteRef>::Dump(const SpriteRef& v, const DumpContext&) {
+  return v ? Json(v->name) : Json(nullptr);
+}
 
 void FieldCodec<TextureRef>::Load(const Json& j, TextureRef& v, LoadContext& ctx) {
   v.reset();

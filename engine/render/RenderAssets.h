@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Subsystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -21,6 +21,9 @@ class RenderAssets : public Subsystem {
  public:
   explicit RenderAssets(std::string contentDir) : contentDir_(std::move(contentDir)) {}
   static RenderAssets* Of(Engine& engine);
+  // A folder with textures/ and materials/ like the content folder's, searched after it (the
+  // imported models' pictures and materials).
+  void AddSearchPath(std::string folder) { searchPath_.push_back(std::move(folder)); }
 
   // Null with a message when there is no such asset or its file cannot be read.
   TextureRef FindTexture(const std::string& name, std::string* error = nullptr);
@@ -39,7 +42,10 @@ class RenderAssets : public Subsystem {
 
  private:
   TextureRef LoadPng(const std::string& path, const std::string& name, std::string& error);
+  // The first of the content folder and the search path holding <sub>/<name><ext>; empty if none.
+  std::string Locate(const std::string& sub, const std::string& name, const std::string& ext) const;
   std::string contentDir_;
+  std::vector<std::string> searchPath_;
   std::map<std::string, TextureRef> textures_;
   std::map<std::string, SpriteRef> sprites_;
   std::map<std::string, MaterialRef> materials_;
@@ -49,12 +55,12 @@ class RenderAssets : public Subsystem {
 template <>
 struct FieldCodec<TextureRef> {
   static void Load(const Json& j, TextureRef& v, LoadContext& ctx);
-  static Json Dump(const TextureRef& v, const DumpContext&) { return v ? Json(v->name()) : Json(nullptr); }
+  static Json Dump(const TextureRef& v, const DumpContext&);
 };
 template <>
 struct FieldCodec<SpriteRef> {
   static void Load(const Json& j, SpriteRef& v, LoadContext& ctx);
-  static Json Dump(const SpriteRef& v, const DumpContext&) { return v ? Json(v->name) : Json(nullptr); }
+  static Json Dump(const SpriteRef& v, const DumpContext&);
 };
 template <>
 struct FieldCodec<MaterialRef> {

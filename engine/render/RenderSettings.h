@@ -23,6 +23,7 @@ struct FogSettings {
 struct AmbientSettings {
   Color color{0.2f, 0.2f, 0.2f, 1.0f};
   float intensity = 1.0f;
+  float brightness = 1.0f;  // the player's brightness setting, on top of the scene's light
 };
 
 struct PostProcessSettings {

@@ -6,7 +6,7 @@
 // for changes meant to reach them all (the monitor screen's picture).
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/core/Mesh.h"
 #include "engine/render/Material.h"
 

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/render/RenderAssets.h"
 
 namespace nw {

@@ -1,10 +1,12 @@
 #include "engine/runtime/Runtime.h"
 
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenALBackend.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mesh.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationSystem.h"
@@ -29,6 +31,21 @@ std::string DefaultDataDir() {
   return "./nightwake-data";
 }
 
+namespace {
+// The furniture the build imported (meshes, pictures, materials and one prefab a model) stands
+// behind the content folder. A build without the furniture catalogs leaves a note saying which
+// package is missing; its prefabs are plain boxes, and the game says so once.
+void AddImportedModels(Engine& engine) {
+  const std::string dir = NIGHTWAKE_GENERATED_MODELS_DIR;
+  engine.Get<MeshLibrary>()->AddSearchPath(dir);
+  engine.Get<RenderAssets>()->AddSearchPath(dir);
+  engine.scenes().AddPrefabSearchPath(dir);
+  std::ifstream note(dir + "/MISSING.txt");
+  std::string line;
+  if (note && std::getline(note, line) && !line.empty()) Log::Warning(line);
+}
+}  // namespace
+
 std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
   EngineConfig config;
   config.contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
@@ -47,7 +64,10 @@ std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
   engine->Get<AudioSystem>()->AddSearchPath(NIGHTWAKE_GENERATED_SOUNDS_DIR);
   engine->Install(std::make_unique<NavigationSystem>(*engine));
   engine->Install(std::make_unique<RenderAssets>(engine->config().contentDir));
+  // Surface textures painted by the build, behind any picture in the content folder.
+  engine->Get<RenderAssets>()->AddSearchPath(NIGHTWAKE_GENERATED_TEXTURES_DIR);
   engine->Install(std::make_unique<RenderWorld>());
+  AddImportedModels(*engine);
   engine->Install(std::make_unique<UiSystem>(*engine));
   engine->Install(std::make_unique<XRManager>(*engine));
   return engine;

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/RectTransform.h"
 

@@ -3,8 +3,8 @@
 // the screen in pixels, from the bottom left) and is drawn over every camera; a world-space
 // canvas is a flat panel in the scene, sized by its own RectTransform in metres (the headset
 // menus). Hiding the canvas object hides everything on it.
-#include "engine/core/Reflection.h"
-#include "engine/render/NamedEnum.h"
+#include "engine/core/Component.h"
+#include "engine/core/NamedEnum.h"
 
 namespace nw {
 

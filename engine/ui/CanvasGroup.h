@@ -2,7 +2,7 @@
 // Fades and locks a whole part of the interface at once: its alpha multiplies every widget below,
 // `interactable` false makes the buttons and sliders below ignore the pointer, and
 // `blocksRaycasts` false lets touches pass through to what lies underneath.
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 
 namespace nw {
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace nw {

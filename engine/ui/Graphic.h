@@ -1,6 +1,6 @@
 #pragma once
 // Something drawn on a canvas, with a colour whose alpha the fades change.
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 
 namespace nw {
 

@@ -3,7 +3,7 @@
 // the same point pins the widget there; 0,0 and 1,1 stretch it over the whole parent), sizeDelta
 // adds to that size, and anchoredPosition moves the pivot from the anchors' reference point.
 // A widget without a RectTransform fills its parent.
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/ui/Canvas.h"
 
 namespace nw {

@@ -2,7 +2,7 @@
 // A line or block of text on a canvas (subtitles, menu labels, the ammunition counter).
 #include <string>
 
-#include "engine/render/NamedEnum.h"
+#include "engine/core/NamedEnum.h"
 #include "engine/ui/Graphic.h"
 
 namespace nw {

@@ -1,5 +1,7 @@
 #include "engine/ui/TextMesh.h"
 
+#include "engine/core/Reflection.h"
+
 #include <algorithm>
 #include <sstream>
 

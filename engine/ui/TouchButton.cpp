@@ -1,5 +1,6 @@
 #include "engine/ui/TouchButton.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/Button.h"
 

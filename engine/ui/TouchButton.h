@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/CallList.h"
+#include "engine/core/Component.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/PointerHandler.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/ui/PointerHandler.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 
 namespace nw {
 

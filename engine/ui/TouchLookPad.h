@@ -3,7 +3,7 @@
 // times the per-axis speeds, is the look value of the frame; it is zero in frames without
 // movement. The speeds are what the sensitivity setting scales.
 #include "engine/ui/PointerHandler.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 
 namespace nw {
 

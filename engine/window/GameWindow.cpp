@@ -2,17 +2,39 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 
 namespace nw {
+
+namespace {
+bool Set(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
+}
+}  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Create(const std::string& title, int width, int height, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<GameWindow> {
     if (error) *error = why + ": " + SDL_GetError();
     return nullptr;
   };
+  // Without a display SDL would fall back to a window nobody sees, and the game would run on
+  // unseen; unless a video driver was asked for by name, say so instead.
+  const bool driverAsked = Set("SDL_VIDEODRIVER");
+  auto noDisplay = [&]() -> std::unique_ptr<GameWindow> {
+    if (error) *error = kNoDisplay;
+    return nullptr;
+  };
+  if (!driverAsked && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return noDisplay();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!driverAsked && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return noDisplay();
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -56,7 +78,7 @@ void GameWindow::SetFullScreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void GameWindow::UpdateMouseCapture() { SDL_SetRelativeMouseMode(focused_ ? SDL_TRUE : SDL_FALSE); }
+void GameWindow::UpdateMouseCapture() { SDL_SetRelativeMouseMode(focused_ && captureWanted_ ? SDL_TRUE : SDL_FALSE); }
 
 bool GameWindow::PumpEvents(SdlInput& input) {
   bool open = true;

@@ -3,7 +3,7 @@
 // vsync, resizable, F11 between window and full screen. It applies the engine's Screen
 // requests (resolution, full screen) whenever Screen::version() changes, and writes the real
 // drawable size back so cameras and canvases match the window. The mouse is captured for
-// mouse-look while the window has focus and released when it loses it.
+// mouse-look while the window has focus and the player has not let it go with Escape.
 #include <SDL.h>
 
 #include <functional>
@@ -18,13 +18,15 @@ class Screen;
 
 class GameWindow {
  public:
-  // Null with a message when SDL has no video or no GL 3.3 core context.
+  static constexpr const char* kNoDisplay = "no display to open a window on";
+  // Null with a message when there is no display, SDL has no video or no GL 3.3 core context.
   static std::unique_ptr<GameWindow> Create(const std::string& title, int width, int height, std::string* error);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
-  // Handles the window's events and hands the rest to `input`; false once the window was closed.
+  // Handles the window's events and hands the rest to `input`; false once the window was closed
+  // or the player asked to quit.
   bool PumpEvents(SdlInput& input);
   // Resizes or switches to full screen when the engine asked for it since the last call, and
   // keeps the screen at the window's real size.
@@ -34,6 +36,13 @@ class GameWindow {
   int drawableHeight() const;
   bool fullScreen() const;
   void SetFullScreen(bool on);
+  // The game's wish to hold the pointer for looking (Input::pointerCaptured); the pointer is
+  // only held while the window also has focus.
+  void SetCaptureWanted(bool wanted) {
+    if (wanted == captureWanted_) return;
+    captureWanted_ = wanted;
+    UpdateMouseCapture();
+  }
   // Keys the window itself answers (F3 shows the heads-up overlay).
   std::function<void(SDL_Scancode)> onKey;
 
@@ -44,6 +53,7 @@ class GameWindow {
   SDL_GLContext context_ = nullptr;
   uint64_t screenVersion_ = ~0ull;
   bool focused_ = true;
+  bool captureWanted_ = true;
 };
 
 }  // namespace nw

@@ -102,29 +102,54 @@ void SdlInput::Open(int deviceIndex) {
 void SdlInput::Close(SDL_JoystickID id) {
   auto it = pads_.find(id);
   if (it == pads_.end()) return;
-  for (int b = 0; b < kJoystickButtons; ++b) keys_[static_cast<size_t>(JoystickButton(it->second.slot, b))] = false;
+  for (int b = 0; b < kJoystickButtons; ++b) SetKey(JoystickButton(it->second.slot, b), false);
   SDL_GameControllerClose(it->second.controller);
   pads_.erase(it);
+}
+
+void SdlInput::SetKey(KeyCode k, bool down) {
+  if (k == KeyCode::None) return;
+  keys_[static_cast<size_t>(k)] = down;
+  if (down) pressedSincePoll_[static_cast<size_t>(k)] = true;
 }
 
 void SdlInput::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const KeyCode k = FromScancode(e.key.keysym.scancode);
-      if (k != KeyCode::None) keys_[static_cast<size_t>(k)] = e.type == SDL_KEYDOWN;
+    case SDL_KEYUP:
+      SetKey(FromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      auto it = fingerIds_.find(e.tfinger.fingerId);
+      if (it == fingerIds_.end()) {
+        if (e.type != SDL_FINGERDOWN) break;
+        int id = 1;
+        while (fingers_.count(id)) ++id;
+        it = fingerIds_.emplace(e.tfinger.fingerId, id).first;
+      }
+      if (e.type == SDL_FINGERUP) {
+        fingers_.erase(it->second);
+        fingerIds_.erase(it);
+      } else {
+        fingers_[it->second] = Vec2(e.tfinger.x * static_cast<float>(windowWidth_),
+                                    (1.0f - e.tfinger.y) * static_cast<float>(windowHeight_));
+      }
       break;
     }
     case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       mouse_ = Vec2(static_cast<float>(e.motion.x), static_cast<float>(windowHeight_ - e.motion.y));
       mouseDelta_ += Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
       // SDL numbers left, middle, right; ours are left, right, middle.
       const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
                   : e.button.button == SDL_BUTTON_MIDDLE ? 2 : e.button.button + 1;
-      if (b >= 0 && b <= 6) keys_[static_cast<size_t>(static_cast<int>(KeyCode::Mouse0) + b)] = e.type == SDL_MOUSEBUTTONDOWN;
+      if (b >= 0 && b <= 6) SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + b), e.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which); break;
@@ -133,13 +158,16 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP: {
       auto it = pads_.find(e.cbutton.which);
       if (it != pads_.end() && e.cbutton.button < kJoystickButtons)
-        keys_[static_cast<size_t>(JoystickButton(it->second.slot, e.cbutton.button))] = e.type == SDL_CONTROLLERBUTTONDOWN;
+        SetKey(JoystickButton(it->second.slot, e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         focused_ = false;
         keys_.fill(false);  // keys let go while away never send their release
+        pressedSincePoll_.fill(false);
+        fingers_.clear();
+        fingerIds_.clear();
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         focused_ = true;
       }
@@ -155,22 +183,24 @@ void SdlInput::SetHeadsetMode(bool on) {
 }
 
 void SdlInput::Poll(DeviceState& state, double) {
-  state.keys = keys_;
+  for (size_t k = 0; k < keys_.size(); ++k) state.keys[k] = keys_[k] || pressedSincePoll_[k];
+  pressedSincePoll_.fill(false);
+  const bool held = focused();
   state.mousePosition = mouse_;
-  const Vec2 moved = focused_ ? mouseDelta_ : Vec2(0.0f);
+  const Vec2 moved = held ? mouseDelta_ : Vec2(0.0f);
   mouseDelta_ = Vec2(0.0f);
-  state.focused = focused_;
+  state.focused = held;
+  state.fingers = fingers_;
   if (headsetMode_) {
     headYaw_ = math::Repeat(headYaw_ + moved.x * kHeadDegreesPerPixel, 360);
     headPitch_ = std::clamp(headPitch_ - moved.y * kHeadDegreesPerPixel, -kMaxHeadPitch, kMaxHeadPitch);
     state.mouseDelta = Vec2(0.0f);
-    if (keys_[static_cast<size_t>(KeyCode::Space)])
+    if (state.keys[static_cast<size_t>(KeyCode::Space)])
       state.fingers[kViewerFinger] = Vec2(static_cast<float>(windowWidth_), static_cast<float>(windowHeight_)) * 0.5f;
     else
       state.fingers.erase(kViewerFinger);
   } else {
     state.mouseDelta = moved;
-    state.fingers.erase(kViewerFinger);
   }
   state.headRotation = math::Euler(headPitch_, headYaw_, 0);
   // The first pad's left stick (by joystick number) drives the movement axes.

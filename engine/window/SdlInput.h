@@ -10,6 +10,15 @@
 // While the simulated headset runs (headset play on the desktop), the mouse is the player's head:
 // its motion turns the headset pose instead of being reported as mouse motion, so nothing turns
 // the view twice, and the space bar is the viewer's touch button, a finger on the screen's centre.
+//
+// A touch screen's fingers are the input's touches, numbered from 1 in the order they came (the
+// mouse events SDL makes up from them are dropped, so a finger never also turns the view).
+//
+// A key or button pressed and let go between two frames (a quick tap at a low frame rate) is
+// reported held for one frame, so the game sees every press once.
+//
+// Escape belongs to the window: the first lets the pointer go and holds the game as a focus loss
+// does, a click in the window takes the pointer back, and a second Escape asks to quit.
 #include <SDL.h>
 
 #include <map>
@@ -35,6 +44,7 @@ class SdlInput : public InputBackend {
   void HandleEvent(const SDL_Event& e);
   void Poll(DeviceState& state, double realTime) override;
 
+  // Whether the game has the player: the window has the focus.
   bool focused() const { return focused_; }
 
   // SDL's key to ours; None for keys the game has no code for.
@@ -52,10 +62,14 @@ class SdlInput : public InputBackend {
   };
   void Open(int deviceIndex);
   void Close(SDL_JoystickID id);
+  void SetKey(KeyCode k, bool down);
 
   std::array<bool, static_cast<size_t>(KeyCode::Last) + 1> keys_{};
+  std::array<bool, static_cast<size_t>(KeyCode::Last) + 1> pressedSincePoll_{};
   Vec2 mouse_{0.0f}, mouseDelta_{0.0f};
   std::map<SDL_JoystickID, Pad> pads_;
+  std::map<SDL_FingerID, int> fingerIds_;
+  std::map<int, Vec2> fingers_;
   bool focused_ = true;
   int windowHeight_ = 720;
   int windowWidth_ = 1280;

@@ -1,6 +1,7 @@
 #include "engine/xr/ScreenFade.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 
 namespace nw {

@@ -7,7 +7,7 @@
 //
 // Fades run in real time, so the view still darkens while a menu holds the game at a tiny time
 // scale.
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/render/RenderWorld.h"
 
 namespace nw {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 
 namespace nw {
 
@@ -12,6 +14,13 @@ void XRManager::InitializeLoader() {
   if (state_ != State::Off) return;
   state_ = State::Loading;
   framesLeft_ = std::max(initializationFrames, 1);
+}
+
+void XRManager::BeginFrame() {
+  if (!running_) return;
+  const Input* input = Input::Of(engine_);
+  Camera* camera = Camera::main(engine_);
+  if (input && camera) camera->transform().SetLocalRotation(input->headRotation());
 }
 
 void XRManager::EndFrame() {

@@ -5,6 +5,11 @@
 // StartSubsystems() switches head tracking and the headset display on. On the desktop the loader
 // is a simulated headset whose pose is the input's headset pose. Every call is safe to repeat and
 // safe in any state: levels stop the runtime at every touch-play start, whether it ran or not.
+//
+// While the subsystems run, head tracking drives the main camera: at the start of every frame,
+// right after the input is read, the camera's local rotation becomes the headset pose, so
+// everything that looks through the camera (the view ray, the reticle, walking by looking down,
+// the inventory's look-down, the drawing) sees where the head is turned.
 #include <string>
 
 #include "engine/core/Subsystem.h"
@@ -37,6 +42,7 @@ class XRManager : public Subsystem {
   bool headsetPresent = true;
   int initializationFrames = 2;
 
+  void BeginFrame() override;
   void EndFrame() override;
 
  private:

@@ -24,6 +24,9 @@ namespace {
 constexpr nw::Vec3 kNoDestination{0.0f};
 // A player behind or beside her is noticed only this close (first ray's hit distance).
 constexpr float kSenseBehind = 2.0f;
+// How far her feet stand from the player's during a catch: her reach, never so near that his view
+// ends up inside her.
+constexpr float kCatchDistance = 1.0f;
 // Markers within this height of the player's feet are on the player's floor.
 constexpr float kFloorBand = 2.1f;
 
@@ -61,13 +64,13 @@ void Ghost::Describe(nw::TypeBuilder<Ghost>& t) {
       .Field("routineState", &Ghost::routineState)
       .Field("_SrcFollowPositions", &Ghost::srcFollowPositions)
       .Field("_UseFollowPositions", &Ghost::useFollowPositions)
-      .Field("_lastSpawnPosition", &Ghost::_lastSpawnPosition)
-      .Field("_walkSpeed", &Ghost::_walkSpeed)
-      .Field("_runSpeed", &Ghost::_runSpeed)
-      .Field("_playrPosition", &Ghost::_playrPosition)
-      .Field("_lastChasePosition", &Ghost::_lastChasePosition)
+      .Field("_lastSpawnPosition", &Ghost::lastSpawnPosition)
+      .Field("_walkSpeed", &Ghost::walkSpeed)
+      .Field("_runSpeed", &Ghost::runSpeed)
+      .Field("_playrPosition", &Ghost::playrPosition)
+      .Field("_lastChasePosition", &Ghost::lastChasePosition)
       .Field("R5Wait", &Ghost::R5Wait)
-      .Field("_height", &Ghost::_height)
+      .Field("_height", &Ghost::height)
       .Field("_NewChase", &Ghost::newChase)
       .Field("ChaseStoppingDistance", &Ghost::ChaseStoppingDistance)
       .Op("InitGhost", &Ghost::InitGhost)
@@ -94,13 +97,13 @@ void Ghost::Awake() {
   if (testMode) attackDistance = 0;
   playr = scene().FindWithTag("Playr");
   player = playr ? playr->GetComponent<Player>() : nullptr;
-  _ren.clear();
-  for (nw::Renderer* r : gameObject().GetComponentsInChildren<nw::Renderer>(true)) _ren.emplace_back(r);
+  ren.clear();
+  for (nw::Renderer* r : gameObject().GetComponentsInChildren<nw::Renderer>(true)) ren.emplace_back(r);
   myAudSrc = GetComponent<nw::AudioSource>();
   myAnim = GetComponent<nw::Animator>();
   agent = GetComponent<nw::NavMeshAgent>();
-  _col = gameObject().GetComponentInChildren<nw::CapsuleCollider>(true);
-  _height = agent ? agent->height * transform().localScale().y : 0.0f;
+  col = gameObject().GetComponentInChildren<nw::CapsuleCollider>(true);
+  height = agent ? agent->height * transform().localScale().y : 0.0f;
   origSpeed = myAnim ? myAnim->speed() : 1.0f;
   walkSrc = SourceOfChild(gameObject(), "Walk");
   runSrc = SourceOfChild(gameObject(), "Run");
@@ -115,24 +118,33 @@ void Ghost::Awake() {
 // ---- Sight and dispatch --------------------------------------------------------------------
 
 void Ghost::Update() {
-  if (player) _playrPosition = player->transform().position();
-  const nw::Vec3 p = _playrPosition;
-  const nw::Vec3 g = transform().position();
-  const nw::Vec3 eye1(g.x, g.y + _height * 0.5f + 0.2f, g.z);
-  const nw::Vec3 eye2(g.x, g.y + _height * 0.5f + 0.4f, g.z);
-  const nw::Vec3 toPlayer1 = p - eye1;
-  const nw::Vec3 toPlayer2 = p - eye2;
-  const float distance = glm::length(toPlayer1);
-  rayvesper = SeesPlayer(eye1, eye2, toPlayer1, toPlayer2);
+  // She looks for the player kLooksPerSecond times a second of game time, whatever the frame
+  // rate, so that a glimpse of him round a corner is as likely at 30 fps as at 144; a chase
+  // runs to where she saw him last. Between looks she keeps at what she is doing.
+  const double now = engine().time().time;
+  const bool looks = now >= nextLook_;
+  float distance = 0;
+  if (looks) {
+    nextLook_ = (std::floor(now * kLooksPerSecond + 1e-6) + 1) / kLooksPerSecond - 1e-9;
+    if (player) playrPosition = player->transform().position();
+    const nw::Vec3 p = playrPosition;
+    const nw::Vec3 g = transform().position();
+    const nw::Vec3 eye1(g.x, g.y + height * 0.5f + 0.2f, g.z);
+    const nw::Vec3 eye2(g.x, g.y + height * 0.5f + 0.4f, g.z);
+    const nw::Vec3 toPlayer1 = p - eye1;
+    const nw::Vec3 toPlayer2 = p - eye2;
+    distance = glm::length(toPlayer1);
+    rayvesper = SeesPlayer(eye1, eye2, toPlayer1, toPlayer2);
+  }
 
   if (!alive || routineState == State::Attacking) return;
-  if (distance > attackDistance) {
-    if (rayvesper) {
+  if (rayvesper) {
+    if (!looks) return;
+    if (distance > attackDistance) {
       if (routineState != State::Chasing) CoRoutine2 = StartRoutine(Routine2());
-      return;
+    } else {
+      CoRoutine3 = StartRoutine(Routine3());
     }
-  } else if (rayvesper) {
-    CoRoutine3 = StartRoutine(Routine3());
     return;
   }
   if (routineState != State::Walking) StartWalk();
@@ -158,15 +170,17 @@ void Ghost::StartWalk() { CoRoutine1 = StartRoutine(Routine1()); }
 void Ghost::OnAnimatorMove() {
   const double dt = engine().time().deltaTime;
   if (!alive || !agent || !myAnim || dt <= 0) return;
-  agent->SetVelocity(myAnim->deltaPosition() / static_cast<float>(dt));
+  // The catch is played where she stands: its lunge must not carry her into the player.
+  const bool catching = routineState == State::Attacking;
+  agent->SetVelocity(catching ? nw::Vec3(0.0f) : myAnim->deltaPosition() / static_cast<float>(dt));
 }
 
 // ---- Difficulty ----------------------------------------------------------------------------
 
 void Ghost::SetPace(bool bodyOn, float range, float speedChange) {
-  if (_col) _col->SetEnabled(bodyOn);
+  if (col) col->SetEnabled(bodyOn);
   useRayDistance = range;
-  _walkSpeed = _runSpeed = origSpeed + speedChange;
+  walkSpeed = runSpeed = origSpeed + speedChange;
   if (walkSrc) walkSrc->SetPitch(origWalkPitch + speedChange);
   if (runSrc) runSrc->SetPitch(origRunPitch + speedChange);
 }
@@ -215,7 +229,7 @@ void Ghost::InitGhost(Difficulty mode) {
 }
 
 void Ghost::ShowFigure(bool visible) {
-  for (auto& r : _ren)
+  for (auto& r : ren)
     if (r) r->SetEnabled(visible);
 }
 
@@ -233,7 +247,8 @@ void Ghost::GetFollowPositions() {
 
 void Ghost::CalcUsePositions() {
   GetFollowPositions();
-  const float h = _playrPosition.y - 0.8f;
+  // The player's floor as it is now, not as she last saw him.
+  const float h = (player ? player->transform().position() : playrPosition).y - 0.8f;
   std::vector<nw::Vec3> candidates = srcFollowPositions;
   std::vector<nw::Vec3> onFloor;
   for (size_t round = 0; round < srcFollowPositions.size() && !candidates.empty(); ++round) {
@@ -267,10 +282,10 @@ void Ghost::ResetFollowPosition() {
 }
 
 nw::Vec3 Ghost::GetResetPosition() {
-  const nw::Vec3 playerAt = player ? player->transform().position() : _playrPosition;
+  const nw::Vec3 playerAt = player ? player->transform().position() : playrPosition;
   nw::Vec3 r = transform().position();
   for (const nw::Vec3& p : useFollowPositions) {
-    if (p == _lastSpawnPosition) continue;
+    if (p == lastSpawnPosition) continue;
     if (glm::distance(p, playerAt) > glm::distance(r, playerAt)) r = p;
   }
   return r;
@@ -279,7 +294,7 @@ nw::Vec3 Ghost::GetResetPosition() {
 void Ghost::ResetPosition() {
   const nw::Vec3 r = GetResetPosition();
   Warp(r);
-  _lastSpawnPosition = r;
+  lastSpawnPosition = r;
 }
 
 // ---- Finding the way -----------------------------------------------------------------------
@@ -296,9 +311,11 @@ nw::Vec3 Ghost::CalcDestination(nw::Vec3 position) {
   auto* nav = nw::NavigationSystem::Of(engine());
   const std::optional<nw::Vec3> onMesh = nav ? nav->SamplePosition(position, 1.0f) : std::nullopt;
   if (!onMesh) {
-    nw::Log::Info("Cant Calculate Path");
+    if (!pathLost_) nw::Log::Info("Cant Calculate Path");
+    pathLost_ = true;
     return kNoDestination;
   }
+  pathLost_ = false;
   const nw::NavPath path =
       agent ? agent->CalculatePath(*onMesh) : nav->CalculatePath(transform().position(), *onMesh);
   return path.status == nw::NavPathStatus::Complete ? *onMesh : kNoDestination;
@@ -309,7 +326,7 @@ bool Ghost::DestinationReachable(nw::Vec3 position) { return CalcDestination(pos
 bool Ghost::Move(nw::Vec3 position) {
   const nw::Vec3 d = CalcDestination(position);
   if (d != kNoDestination) {
-    _lastChasePosition = d;
+    lastChasePosition = d;
     if (agent) {
       agent->SetDestination(d);
       agent->SetStopped(false);
@@ -337,7 +354,7 @@ void Ghost::SetFollowPosition(nw::Vec3 noise) {
     StopBehaviour(CoRoutine5);
     StopBehaviour(ResetRoutine);
     R5Wait = false;
-    _lastChasePosition = d;
+    lastChasePosition = d;
     // Reads as a lost chase, so the walk searches the place of the noise first.
     routineState = State::Chasing;
     StartWalk();
@@ -383,6 +400,20 @@ void Ghost::PlayVoice(const Clip& clip) {
 const Ghost::Clip& Ghost::Pick(std::initializer_list<const Clip*> clips) {
   const int i = engine().random().Index(static_cast<int>(clips.size()));
   return **(clips.begin() + i);
+}
+
+void Ghost::StandAtCatchDistance() {
+  nw::Vec3 away = transform().position() - playrPosition;
+  away.y = 0;
+  const float distance = glm::length(away);
+  if (distance >= kCatchDistance) return;
+  if (distance < 1e-4f) {
+    away = player ? -player->transform().forward() : nw::math::kForward;
+    away.y = 0;
+  }
+  const nw::Vec3 spot = transform().position() + glm::normalize(away) * (kCatchDistance - distance);
+  // Where the floor ends (a wall behind her) she stays where she is.
+  if (agent && agent->isActiveAndEnabled()) agent->Warp(spot);
 }
 
 void Ghost::TurnTowards(nw::Vec3 target) {

@@ -43,16 +43,18 @@ class Ghost : public nw::Component, public LevelGhost {
   // The hunt.
   void InitGhost(Difficulty mode) override;
   void UpdateMode(Difficulty mode);
-  void SetFollowPosition(nw::Vec3 _newFollowPos);
+  void SetFollowPosition(nw::Vec3 newFollowPos);
   bool DestinationReachable(nw::Vec3 nextPosition);
   void ResetPosition() override;
   nw::Vec3 GetResetPosition();
   void ResetFollowPosition();
   void CalcUsePositions();
   void GetFollowPositions();
-  void End();
+  void End() override;
   void Stop();
   bool IsGhostAlive() const { return alive; }
+  // Game time of her next look for the player (she looks at a fixed rate, not every frame).
+  double nextLookTime() const { return nextLook_; }
 
   // The difficulties, 0 "GHOST" to 4 "HORROR".
   void GhostMode();
@@ -78,7 +80,7 @@ class Ghost : public nw::Component, public LevelGhost {
 
   bool testMode = false;
   nw::Ref<nw::GameObject> playr;
-  std::vector<nw::Ref<nw::Renderer>> _ren;
+  std::vector<nw::Ref<nw::Renderer>> ren;
   nw::Ref<Player> player;
   nw::Ref<nw::AudioSource> myAudSrc;
   Clip ViewSnd1, ViewSnd2, ViewSnd3;
@@ -105,17 +107,17 @@ class Ghost : public nw::Component, public LevelGhost {
   std::vector<nw::Vec3> srcFollowPositions;
   std::vector<nw::Vec3> useFollowPositions;
   uint32_t layerMask = 0;
-  nw::Vec3 _lastSpawnPosition{0.0f};
-  float _walkSpeed = 1;
-  float _runSpeed = 1;
-  nw::Vec3 _playrPosition{0.0f};
-  nw::Vec3 _lastChasePosition{0.0f};
+  nw::Vec3 lastSpawnPosition{0.0f};
+  float walkSpeed = 1;
+  float runSpeed = 1;
+  nw::Vec3 playrPosition{0.0f};
+  nw::Vec3 lastChasePosition{0.0f};
   bool R5Wait = false;
   std::vector<nw::Ref<objDoor>> doorsWaitingForCloseList;
-  float _height = 0;
+  float height = 0;
   bool newChase = false;
   float origWalkPitch = 1, origRunPitch = 1;
-  nw::Ref<nw::CapsuleCollider> _col;
+  nw::Ref<nw::CapsuleCollider> col;
   float ChaseStoppingDistance = 1.5f;
 
  private:
@@ -134,7 +136,13 @@ class Ghost : public nw::Component, public LevelGhost {
   void PlayVoice(const Clip& clip);
   // One of the clips, each with the same chance.
   const Clip& Pick(std::initializer_list<const Clip*> clips);
+  // Steps her back to arm's length from the player if the chase brought her closer.
+  void StandAtCatchDistance();
   void TurnTowards(nw::Vec3 target);
   bool DoorListed(const objDoor* door) const;
   void Unlist(const objDoor* door);
+
+  bool pathLost_ = false;  // "Cant Calculate Path" is said once when she loses her way, not every frame
+  static constexpr double kLooksPerSecond = 20;
+  double nextLook_ = 0;  // game time of her next look for the player
 };

@@ -36,7 +36,7 @@ void Ghost::CheckDoor() {
   objDoor* door = DoorOf(hit.gameObject);
   if (!door) return;
   const Interactable* lock = door->GetComponent<Interactable>();
-  if (!door->enemyCanOpen || door->doorStatus != objDoor::DoorStatus::Closed || DoorListed(door) || lock->locked) return;
+  if (!door->enemyCanOpen || door->doorStatus != objDoor::DoorStatus::Closed || DoorListed(door) || lock->locked()) return;
   doorsWaitingForCloseList.emplace_back(door);
   door->Action(transform().position(), false, false);
   StartRoutine(CloseDoor(door));

@@ -25,7 +25,7 @@ nw::Routine Ghost::Routine1() {
   StopLoop(runSrc);
 
   if (previous == State::Chasing) {
-    Move(_lastChasePosition);
+    Move(lastChasePosition);
     while (agent && agent->pathPending() && !agent->isStopped()) co_await nw::NextFrame();
     // An unreachable search target stopped her in Move: the search ends where she stands.
     bool onTheWay = true;
@@ -41,8 +41,8 @@ nw::Routine Ghost::Routine1() {
     StopLoop(noiseSrc);
     CrossFade(kRoars[engine().random().Index(3)], 0.4f);
     SetAnimSpeed(origSpeed);
-    if (glm::distance(transform().position(), _lastChasePosition) > 1e-4f)
-      transform().LookAt(_lastChasePosition);
+    if (glm::distance(transform().position(), lastChasePosition) > 1e-4f)
+      transform().LookAt(lastChasePosition);
     co_await nw::Wait(5.0);
 
     // About half of the searches end in a grumble.
@@ -65,7 +65,7 @@ nw::Routine Ghost::Routine1() {
   StopBehaviour(CoRoutine5);
   CoRoutine5 = StartRoutine(Routine5());
   nw::Log::Info("Vesper:Walk");
-  SetAnimSpeed(_walkSpeed);
+  SetAnimSpeed(walkSpeed);
   StopLoop(runSrc);
   if (walkSrc) walkSrc->Play();
   // The first target always goes out: the ground right above the world origin is a place too.
@@ -130,13 +130,13 @@ nw::Routine Ghost::Routine2() {
     PlayVoice(Pick({&ViewSnd1, &ViewSnd2, &ViewSnd3}));
     if (player) player->StartCamFX();
   }
-  SetAnimSpeed(_runSpeed);
+  SetAnimSpeed(runSpeed);
   // The first target always goes out: the player may stand right above the world origin, as he
   // does where he wakes in the first house.
   std::optional<nw::Vec3> last;
   while (true) {
     CheckDoor();
-    const nw::Vec3 target = GetGroundPosition(_playrPosition);
+    const nw::Vec3 target = GetGroundPosition(playrPosition);
     if (target != last) {
       last = target;
       Move(target);
@@ -158,7 +158,9 @@ nw::Routine Ghost::Routine3() {
   StopBehaviour(CoRoutine2);
   StopBehaviour(CoRoutine5);
   StopBehaviour(ResetRoutine);
-  TurnTowards(_playrPosition);
+  if (agent) agent->ResetPath();
+  StandAtCatchDistance();
+  TurnTowards(playrPosition);
   if (player) player->GetHitVesper(transform().position());
   StopLoop(walkSrc);
   StopLoop(runSrc);

@@ -7,11 +7,11 @@
 #include "engine/core/Reflection.h"
 #include "engine/persist/SaveStore.h"
 #include "engine/window/HudValues.h"
+#include "game/flow/LevelPlayer.h"
 #include "game/flow/SaveTypeGame.h"
 #include "game/flow/SaveTypePlayer.h"
 #include "game/flow/Settings.h"
 #include "game/flow/Stages.h"
-#include "game/player/Player.h"
 
 NW_REGISTER_COMPONENT(Management)
 
@@ -52,11 +52,12 @@ void Management::Awake() {
   nw::Engine& e = engine();
   e.SetTimeScale(1);
   goPlayer = scene().FindWithTag("Playr");
-  player = goPlayer ? goPlayer->GetComponent<Player>() : nullptr;
+  player = goPlayer ? goPlayer->GetComponent<LevelPlayer>() : nullptr;
   objects = scene().FindWithTag("Objects");
   stages = GetComponent<Stages>();
   if (nw::GameObject* s = scene().FindWithTag("Settings")) settings = s->GetComponent<Settings>();
-  nw::Log::Info(e.config().contentDir);
+  // The game's own data (scenes, sounds, pictures), labelled so a log reader knows what it is.
+  nw::Log::Info("Content : " + e.config().contentDir);
 }
 
 void Management::Start() {
@@ -74,10 +75,13 @@ void Management::Start() {
 void Management::InitializeGame() {
   Settings* s = settings.get();
   if (!s) return;
-  Player* p = player.get();
+  LevelPlayer* p = player.get();
   if (!s->useVR) {
     s->StopXR();
-    if (!s->useController && p) p->InitControlsTouchscreen();
+    if (s->useKeyboard && p)
+      p->InitControlsDeveloper();
+    else if (!s->useController && p)
+      p->InitControlsTouchscreen();
   } else {
     s->StartXR();
     if (p) {
@@ -127,7 +131,7 @@ void Management::Save() {
       if (nw::Transform* head = body->Find("Head")) saved.headRotation = head->eulerAngles();
     }
   }
-  if (player) saved.HP = player->HP;
+  if (player) saved.HP = player->health();
 
   SaveTypeGame game;
   game.scene = engine().scenes().activeSceneName();
@@ -136,8 +140,9 @@ void Management::Save() {
   game.date = SaveTypeGame::DateText(now);
   game.time = SaveTypeGame::TimeText(now);
 
-  if (!store->Save(SlotKey(n, "Player"), saved.ToRecord()) ||
-      !store->Save(SlotKey(n, "SaveGame"), game.ToRecord())) {
+  // Both records or neither: a slot never holds the new health with the old stage.
+  if (!store->SaveTogether("Savegame_" + std::to_string(n),
+                           {{"Player", saved.ToRecord()}, {"SaveGame", game.ToRecord()}})) {
     nw::Log::Error("Save failed: slot " + std::to_string(n) + " could not be written");
     return;
   }
@@ -155,6 +160,11 @@ bool Management::Load() {
     return false;
   }
   const SaveTypeGame game = SaveTypeGame::FromRecord(gameRecord);
+  if (!Stages::KnownStage(game.stage)) {
+    nw::Log::Warning("Cant load Savegame, slot " + std::to_string(n) + " holds stage " + std::to_string(game.stage) +
+                     ", which no level has");
+    return false;
+  }
   if (game.scene != engine().scenes().activeSceneName()) {
     nw::Log::Info("Cant load Savegame, wrong scene. Savegame is Scene:" + game.scene);
     return true;  // a save of another scene is a save: it is not replaced by a new game

@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 
-class Player;
+class LevelPlayer;
 class Settings;
 class Stages;
 
@@ -33,7 +33,7 @@ class Management : public nw::Component {
   static void SetClock(std::function<std::tm()> clock);
 
   nw::Ref<nw::GameObject> goPlayer;
-  nw::Ref<Player> player;
+  nw::Ref<LevelPlayer> player;
   int Stage = -1;
   nw::Ref<Settings> settings;
   nw::Ref<Stages> stages;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -12,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/xr/XRManager.h"
+#include "game/flow/BackKeyHandler.h"
 #include "game/flow/SaveTypeSettings.h"
 #include "game/flow/ScreenEffects.h"
 
@@ -31,6 +33,7 @@ void Settings::Describe(nw::TypeBuilder<Settings>& t) {
       .Field("useVR", &Settings::useVR)
       .Field("useController", &Settings::useController)
       .Field("useVRTouch", &Settings::useVRTouch)
+      .Field("useKeyboard", &Settings::useKeyboard)
       .Field("xAxis", &Settings::xAxis)
       .Field("yAxis", &Settings::yAxis)
       .Field("xAxisInv", &Settings::xAxisInv)
@@ -50,12 +53,28 @@ void Settings::Describe(nw::TypeBuilder<Settings>& t) {
       .Field("_Ammunition", &Settings::ammunition)
       .Field("mouseSensitivity", &Settings::mouseSensitivity)
       .Field("invertMouseY", &Settings::invertMouseY)
+      .Field("fieldOfView", &Settings::fieldOfView)
+      .Field("masterVolume", &Settings::masterVolume)
+      .Field("musicVolume", &Settings::musicVolume)
+      .Field("effectsVolume", &Settings::effectsVolume)
+      .Field("subtitles", &Settings::subtitles)
+      .Field("subtitleSize", &Settings::subtitleSize)
+      .Field("viewBob", &Settings::viewBob)
+      .Field("brightness", &Settings::brightness)
+      .Field("keyForward", &Settings::keyForward)
+      .Field("keyBack", &Settings::keyBack)
+      .Field("keyLeft", &Settings::keyLeft)
+      .Field("keyRight", &Settings::keyRight)
+      .Field("keyRun", &Settings::keyRun)
+      .Field("keyUse", &Settings::keyUse)
+      .Field("showTouchControls", &Settings::showTouchControls)
       .Field("InitialResolutionActive", &Settings::InitialResolutionActive)
-      .Field("_startTime", &Settings::_startTime)
+      .Field("_startTime", &Settings::startTime)
       .Field("_PlayTime", &Settings::playTime)
       .Op("LoadSettings", &Settings::LoadSettings)
       .Op("SaveSettings", &Settings::SaveSettings)
       .Op("UpdateGraphics", &Settings::UpdateGraphics)
+      .Op("ApplyPreferences", &Settings::ApplyPreferences)
       .Op("StartXR", &Settings::StartXR)
       .Op("StopXR", &Settings::StopXR)
       .Op("StartTimer", &Settings::StartTimer)
@@ -110,6 +129,8 @@ void Settings::LoadSettings() {
       worldsize = s.world;
       mouseSensitivity = s.mouseSensitivity;
       invertMouseY = s.invertMouseY;
+      s.prefs.CopyTo(*this);
+      showTouchControls = s.showTouchControls;
     }
   }
   UpdateGraphics();
@@ -124,11 +145,22 @@ void Settings::SaveSettings() {
   s.world = worldsize;
   s.mouseSensitivity = mouseSensitivity;
   s.invertMouseY = invertMouseY;
+  s.prefs.CopyFrom(*this);
+  s.showTouchControls = showTouchControls;
   store->Save(kSettingsKey, s.ToRecord());
+}
+
+void Settings::ApplyPreferences() {
+  nw::Engine& e = engine();
+  // The player's view only: the menu camera keeps its own framing.
+  if (nw::Camera* cam = nw::Camera::main(e); cam && scene().FindWithTag("Playr")) cam->fieldOfView = fieldOfView;
+  if (auto* audio = e.Get<nw::AudioSystem>()) audio->SetMix(masterVolume, musicVolume, effectsVolume);
+  if (auto* world = nw::RenderWorld::Of(e)) world->settings().ambient.brightness = brightness;
 }
 
 void Settings::UpdateGraphics() {
   nw::Engine& e = engine();
+  ApplyPreferences();
   if (nw::Camera* cam = nw::Camera::main(e)) cam->allowMSAA = !useVR;
   auto* world = nw::RenderWorld::Of(e);
   const int level = static_cast<int>(graphics);
@@ -168,18 +200,21 @@ nw::Routine Settings::StartXRRoutine() {
 }
 
 void Settings::StopXR() {
-  nw::Log::Info("Stopping XR...");
-  if (auto* xr = nw::XRManager::Of(engine())) {
+  // Every touch-play level stops the runtime; only one that was started has anything to say.
+  auto* xr = nw::XRManager::Of(engine());
+  const bool started = xr && (xr->isInitializing() || xr->isInitializationComplete());
+  if (started) nw::Log::Info("Stopping XR...");
+  if (xr) {
     xr->StopSubsystems();
     xr->DeinitializeLoader();
   }
-  nw::Log::Info("XR stopped completely.");
+  if (started) nw::Log::Info("XR stopped completely.");
   if (nw::Camera* cam = nw::Camera::main(engine())) cam->ResetAspect();
 }
 
-void Settings::StartTimer() { _startTime = static_cast<float>(engine().time().time); }
+void Settings::StartTimer() { startTime = static_cast<float>(engine().time().time); }
 
-void Settings::StopTimer() { playTime = static_cast<float>(engine().time().time) - _startTime; }
+void Settings::StopTimer() { playTime = static_cast<float>(engine().time().time) - startTime; }
 
 namespace {
 // The play time as whole milliseconds, the way a time span would hold it.
@@ -198,7 +233,10 @@ float Settings::GetPlayTimeSeconds() const {
 void Settings::Update() {
   if (duplicate_) return;
   auto* input = nw::Input::Of(engine());
-  if (input && input->GetKeyDown(nw::KeyCode::Escape) && !OculusVR) engine().Quit();
+  // A menu in the scene answers the back key itself (and asks before quitting).
+  if (input && input->GetKeyDown(nw::KeyCode::Escape) && !OculusVR &&
+      scene().FindObjectsOfType<BackKeyHandler>(true).empty())
+    engine().Quit();
 }
 
 void Settings::OnApplicationPause(bool paused) {

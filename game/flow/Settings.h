@@ -49,6 +49,9 @@ class Settings : public nw::Component {
   bool useVR = false;
   bool useController = false;
   bool useVRTouch = false;
+  // Keyboard and mouse play on a desktop, picked in the menu beside the modes above (which it
+  // clears): the developer controls, with saving and the menus.
+  bool useKeyboard = false;
   std::string xAxis;  // empty: not configured
   std::string yAxis;
   bool xAxisInv = false;
@@ -69,10 +72,24 @@ class Settings : public nw::Component {
   // Mouse look on the desktop: a factor on the look speeds, and pushing the mouse up looks down.
   float mouseSensitivity = 1;
   bool invertMouseY = false;
+  // What a PC player sets besides: the view, the sound, the subtitles, the light and the keys of
+  // keyboard play. Kept in the settings record; ApplyPreferences puts them into effect at once.
+  float fieldOfView = 60;
+  float masterVolume = 1;
+  float musicVolume = 1;
+  float effectsVolume = 1;
+  bool subtitles = true;
+  float subtitleSize = 1;  // a factor on the subtitles' font size
+  float viewBob = 1;       // how much the view sways while walking, 0..1
+  float brightness = 1;    // a factor on the scene's ambient light
+  int keyForward = 119, keyBack = 115, keyLeft = 97, keyRight = 100, keyRun = 304, keyUse = 101;
+  void ApplyPreferences();
+  // On a desktop the touch widgets show once a touch screen is touched, or always with this.
+  bool showTouchControls = false;
   static nw::Ref<Settings> settingsInstance;
   ScreenResolution initialResolution;
   bool InitialResolutionActive = false;
-  float _startTime = 0;
+  float startTime = 0;
   float playTime = 0;
 
  private:

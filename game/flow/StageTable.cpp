@@ -4,7 +4,9 @@
 
 const std::map<int, Stages::StageRoutine>& Stages::StageTable() {
   static const std::map<int, StageRoutine> table = {
-      {2, &Stages::Stage2},
+      {1, &Stages::Stage1},     {2, &Stages::Stage2},     {3, &Stages::Stage3},
+      {101, &Stages::Stage101}, {102, &Stages::Stage102}, {103, &Stages::Stage103},
+      {104, &Stages::Stage104},
   };
   return table;
 }

@@ -11,11 +11,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/flow/InLevelMenu.h"
 #include "game/flow/LevelGhost.h"
+#include "game/flow/LevelPlayer.h"
 #include "game/flow/Management.h"
 #include "game/flow/ScreenEffects.h"
 #include "game/flow/Settings.h"
 #include "game/flow/ViewVolume.h"
-#include "game/player/Player.h"
 
 NW_REGISTER_COMPONENT(Stages)
 
@@ -58,7 +58,7 @@ void Stages::Awake() {
 
 void Stages::Start() {
   goPlayer = scene().FindWithTag("Playr");
-  player = goPlayer ? goPlayer->GetComponent<Player>() : nullptr;
+  player = goPlayer ? goPlayer->GetComponent<LevelPlayer>() : nullptr;
   touchMenu = goPlayer ? goPlayer->GetComponentInChildren<InLevelMenu>(true) : nullptr;
   StartRoutine(StartupRoutine());
 }
@@ -220,7 +220,7 @@ nw::Routine Stages::Respawn() {
   if (nw::GameObject* g = scene().FindWithTag("Ghost"))
     if (auto* ghost = g->GetComponent<LevelGhost>()) ghost->ResetPosition();
   if (caught > 3) {
-    if (settings) settings->playTime = static_cast<float>(engine().time().time) - settings->_startTime;
+    if (settings) settings->StopTimer();
     co_await nw::Wait(1.0);
     co_await DeathEnding();
     co_return;

@@ -16,7 +16,7 @@ class AudioSource;
 }
 class InLevelMenu;
 class Management;
-class Player;
+class LevelPlayer;
 class ScreenEffects;
 class Settings;
 
@@ -26,6 +26,10 @@ class Stages : public nw::Component {
   using StageRoutine = nw::Routine (Stages::*)();
   // Stage number -> its routine. Numbers without one only move the stage counter.
   static const std::map<int, StageRoutine>& StageTable();
+  // The stages of the game are numbered 1 to 105 (101 to 105 are the hops between levels); a
+  // save holding another number (999, -1) is not a save any level can resume.
+  static constexpr int kLastStage = 105;
+  static bool KnownStage(int stage) { return stage >= 1 && stage <= kLastStage; }
 
   static void Describe(nw::TypeBuilder<Stages>& t);
   void Awake() override;
@@ -44,7 +48,13 @@ class Stages : public nw::Component {
   nw::Routine Respawn();
   nw::Routine LoadLevel(std::string sceneName);
   // The stage routines of the table.
+  nw::Routine Stage1();
   nw::Routine Stage2();
+  nw::Routine Stage3();
+  nw::Routine Stage101();
+  nw::Routine Stage102();
+  nw::Routine Stage103();
+  nw::Routine Stage104();
 
   // Bound forms for scene call lists.
   void StartDeath() { StartRoutine(Death()); }
@@ -53,7 +63,7 @@ class Stages : public nw::Component {
 
   nw::Ref<Management> management;
   nw::Ref<nw::GameObject> goPlayer;
-  nw::Ref<Player> player;
+  nw::Ref<LevelPlayer> player;
   Difficulty difficulty = Difficulty::Ghost;
   nw::Ref<Settings> settings;
   bool vrMode = false;

@@ -28,9 +28,9 @@ void Hand::Describe(nw::TypeBuilder<Hand>& t) {
       .Field("_HiddenPosition", &Hand::hiddenPosition)
       .Field("_TargetPosition", &Hand::targetPosition)
       .Field("speed", &Hand::speed)
-      .Field("_handSlot", &Hand::_handSlot)
-      .Field("_itemInHand", &Hand::_itemInHand)
-      .Field("_layers", &Hand::_layers)
+      .Field("_handSlot", &Hand::handSlot)
+      .Field("_itemInHand", &Hand::itemInHand)
+      .Field("_layers", &Hand::layers)
       .Op("DropItem", &Hand::DropItem)
       .Op("CheckForItem", &Hand::CheckForItem)
       .Op("CheckForItemName", &Hand::CheckForItemName)
@@ -60,8 +60,8 @@ void Hand::Start() {
   hiddenPosition = originalPosition + nw::Vec3(0, -0.15f, -0.1f);
   targetPosition = hiddenPosition;
   transform().SetLocalPosition(targetPosition);
-  if (!_handSlot) _handSlot = FindSlot(transform());
-  _layers = nw::layers::GetMask({"Default", "CopiedLightmap"});
+  if (!handSlot) handSlot = FindSlot(transform());
+  layers = nw::layers::GetMask({"Default", "CopiedLightmap"});
 }
 
 void Hand::FixedUpdate() {
@@ -69,16 +69,16 @@ void Hand::FixedUpdate() {
   transform().SetLocalPosition(nw::math::Lerp(transform().localPosition(), targetPosition, t));
 }
 
-objItemHands* Hand::held() const { return _itemInHand.get(); }
+objItemHands* Hand::held() const { return itemInHand.get(); }
 
-void Hand::NewItem(objItemHands* _item) {
-  if (!_item || _item->_isLerping) return;
+void Hand::NewItem(objItemHands* item) {
+  if (!item || item->isLerping) return;
   if (held() && !DropItem(false)) return;  // the held item cannot be let go: nothing changes
   if (held()) return;
-  _itemInHand = _item;
-  nw::Transform* slot = _handSlot ? &_handSlot->transform() : &transform();
-  _item->transform().SetParent(slot, true);
-  _item->Pickup();
+  itemInHand = item;
+  nw::Transform* slot = handSlot ? &handSlot->transform() : &transform();
+  item->transform().SetParent(slot, true);
+  item->Pickup();
 }
 
 bool Hand::DropItem(bool sfx) {
@@ -87,17 +87,17 @@ bool Hand::DropItem(bool sfx) {
   auto* physics = nw::PhysicsWorld::Of(engine());
   nw::RaycastHit hit;
   const bool floor = physics && physics->Raycast(item->transform().position(), -nw::math::kUp, hit,
-                                                 20.0f, _layers);
+                                                 20.0f, layers);
   if (!floor || item->IsColliding()) return false;
   item->Drop(sfx);
-  _itemInHand.reset();
+  itemInHand.reset();
   return true;
 }
 
 bool Hand::CheckForItem() { return held() != nullptr; }
 
-bool Hand::CheckForItemName(std::string _itemname) {
-  return held() && held()->name() == _itemname;
+bool Hand::CheckForItemName(std::string itemname) {
+  return held() && held()->name() == itemname;
 }
 
 void Hand::GrabItem(std::string name) {
@@ -108,14 +108,14 @@ void Hand::ExitGrabItem() {
   if (held()) held()->ExitGrab();
 }
 
-void Hand::UseItem(std::string /*_name*/, bool _useUp) {
+void Hand::UseItem(std::string /*_name*/, bool useUp) {
   objItemHands* item = held();
   if (!item) return;
-  if (_useUp) {
+  if (useUp) {
     item->UseUp();
-    _itemInHand.reset();
+    itemInHand.reset();
   } else if (!item->Use()) {
-    _itemInHand.reset();
+    itemInHand.reset();
   }
 }
 

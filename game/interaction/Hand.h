@@ -23,15 +23,15 @@ class Hand : public nw::Component, public ItemHolder {
   void Start() override;
   void FixedUpdate() override;
 
-  void NewItem(objItemHands* _item);
+  void NewItem(objItemHands* item);
   bool DropItem(bool sfx);
   bool CheckForItem();
-  bool CheckForItemName(std::string _itemname) override;
+  bool CheckForItemName(std::string itemname) override;
   void GrabItem(std::string name) override;
   void ExitGrabItem() override;
-  void UseItem(std::string _name, bool _useUp) override;
+  void UseItem(std::string name, bool useUp) override;
   bool CheckForGun();
-  bool Shoot(nw::Ref<nw::GameObject> _enemy);
+  bool Shoot(nw::Ref<nw::GameObject> enemy);
   void AimEnemy();
   ActionIcon GetItemIconNumber();
   void Hide();
@@ -54,9 +54,9 @@ class Hand : public nw::Component, public ItemHolder {
   nw::Vec3 hiddenPosition{0.0f};
   nw::Vec3 targetPosition{0.0f};
   float speed = 9;
-  nw::Ref<nw::GameObject> _handSlot;
-  nw::Ref<objItemHands> _itemInHand;
-  uint32_t _layers = 0;
+  nw::Ref<nw::GameObject> handSlot;
+  nw::Ref<objItemHands> itemInHand;
+  uint32_t layers = 0;
 
  private:
   void CrossFade(const char* state, float normalized);

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "game/flow/Management.h"
@@ -23,22 +24,22 @@ void Interactable::Describe(nw::TypeBuilder<Interactable>& t) {
       .Field("_IconPosition", &Interactable::iconPosition)
       .Field("interactOnCollision", &Interactable::interactOnCollision)
       .Field("_Name", &Interactable::caption)
-      .Field("_UnlockText", &Interactable::unlockText)
-      .Field("locked", &Interactable::locked)
-      .Field("dependOnItem", &Interactable::dependOnItem)
+      .Field("_UnlockText", &Interactable::unlockText_)
+      .Field("locked", &Interactable::locked_)
+      .Field("dependOnItem", &Interactable::dependOnItem_)
       .Field("itemName", &Interactable::itemName)
       .Field("_UseUpItem", &Interactable::useUpItem)
-      .Field("dependOnStage", &Interactable::dependOnStage)
+      .Field("dependOnStage", &Interactable::dependOnStage_)
       .Field("stageNumber", &Interactable::stageNumber)
       .Field("_PermanentUnlock", &Interactable::permanentUnlock)
-      .Field("_used", &Interactable::_used)
+      .Field("_used", &Interactable::used_)
       .Field("_DestroyAfter", &Interactable::destroyAfter)
       .Field("_IconPrefab", &Interactable::iconPrefab)
-      .Field("_isFading", &Interactable::_isFading)
+      .Field("_isFading", &Interactable::isFading_)
       .Field("_Collider", &Interactable::collider)
-      .Field("avCollision", &Interactable::avCollision)
+      .Field("avCollision", &Interactable::avCollision_)
       .Field("actionEvent", &Interactable::actionEvent)
-      .Field("_HandItemIconY", &Interactable::handItemIconY)
+      .Field("_HandItemIconY", &Interactable::handItemIconY_)
       .Op("Action", &Interactable::Action)
       .Op("Interact", &Interactable::Interact)
       .Op("ReticleFocus", &Interactable::ReticleFocus)
@@ -56,8 +57,8 @@ void Interactable::Awake() {
 }
 
 void Interactable::GetRenderers() {
-  _renderers.clear();
-  for (nw::Renderer* r : gameObject().GetComponentsInChildren<nw::Renderer>(true)) _renderers.push_back(r);
+  renderers_.clear();
+  for (nw::Renderer* r : gameObject().GetComponentsInChildren<nw::Renderer>(true)) renderers_.push_back(r);
 }
 
 void Interactable::GetCollider() {
@@ -77,57 +78,57 @@ void Interactable::Start() {
   if (nw::GameObject* objects = scene().FindWithTag("Objects")) {
     nw::Transform* icons = objects->transform().Find("InteractableIcons");
     if (!icons) icons = &scene().CreateGameObject("InteractableIcons", &objects->transform())->transform();
-    intIcons = &icons->gameObject();
+    intIcons_ = &icons->gameObject();
     GenerateIcon(true);
   } else {
     nw::Log::Info("Objects Missing!");
   }
   if (caption.empty()) caption = gameObject().name();
-  unlockText = "Unlock " + caption;
-  dependOnItem = !itemName.empty();
-  dependOnStage = stageNumber > 0;
-  if (dependOnItem || dependOnStage) locked = true;
+  unlockText_ = "Unlock " + caption;
+  dependOnItem_ = !itemName.empty();
+  dependOnStage_ = stageNumber > 0;
+  if (dependOnItem_ || dependOnStage_) locked_ = true;
 
-  if (nw::GameObject* m = scene().FindWithTag("Management")) _management = m->GetComponent<Management>();
-  _audioSource = GetComponent<nw::AudioSource>();
-  if (!_audioSource) {
-    _audioSource = gameObject().AddComponent<nw::AudioSource>();
-    _audioSource->SetPlayOnAwake(false);
+  if (nw::GameObject* m = scene().FindWithTag("Management")) management_ = m->GetComponent<Management>();
+  audioSource_ = GetComponent<nw::AudioSource>();
+  if (!audioSource_) {
+    audioSource_ = gameObject().AddComponent<nw::AudioSource>();
+    audioSource_->SetPlayOnAwake(false);
   }
-  for (auto* c : gameObject().GetComponents<Interactable_Audio>()) interactableAudio.push_back(c);
-  for (auto* c : gameObject().GetComponents<Interactable_Animation>()) interactableAnimation.push_back(c);
-  for (auto* c : gameObject().GetComponents<Interactable_UnlockRemove>()) interactableUnlockRemove.push_back(c);
+  for (auto* c : gameObject().GetComponents<Interactable_Audio>()) interactableAudio_.push_back(c);
+  for (auto* c : gameObject().GetComponents<Interactable_Animation>()) interactableAnimation_.push_back(c);
+  for (auto* c : gameObject().GetComponents<Interactable_UnlockRemove>()) interactableUnlockRemove_.push_back(c);
 
-  player = scene().FindWithTag("Playr");
-  if (player) {
-    _inventory = player->GetComponentInChildren<Inventory>(true);
-    _hand = player->GetComponentInChildren<Hand>(true);
+  player_ = scene().FindWithTag("Playr");
+  if (player_) {
+    inventory_ = player_->GetComponentInChildren<Inventory>(true);
+    hand_ = player_->GetComponentInChildren<Hand>(true);
   }
-  if (!_management) {
+  if (!management_) {
     nw::Log::Info("Cant Find Management!");
     // Leave no icon behind that nothing would ever light or remove.
     DestroyIcon();
     scene().Destroy(this);
     return;
   }
-  handItemIconY = iconPosition.y != 0 ? iconPosition.y : 0.3f;
+  handItemIconY_ = iconPosition.y != 0 ? iconPosition.y : 0.3f;
 }
 
 void Interactable::Update() {
   // A hand item carried about takes its icon along.
-  if (!icon || !iconObject_) return;
+  if (!icon_ || !iconObject_) return;
   objItemHands* hands = GetComponent<objItemHands>();
   if (hands && hands->IsMoving())
-    iconObject_->transform().SetPosition(GetCenter() + nw::Vec3{0, handItemIconY, 0});
+    iconObject_->transform().SetPosition(GetCenter() + nw::Vec3{0, handItemIconY_, 0});
 }
 
 bool Interactable::ItemCarried() const {
-  if (!dependOnItem) return true;
-  return (_inventory && _inventory->CheckForItemName(itemName)) || (_hand && _hand->CheckForItemName(itemName));
+  if (!dependOnItem_) return true;
+  return (inventory_ && inventory_->CheckForItemName(itemName)) || (hand_ && hand_->CheckForItemName(itemName));
 }
 
 bool Interactable::StageReached() const {
-  return !dependOnStage || (_management && stageNumber == _management->Stage);
+  return !dependOnStage_ || (management_ && stageNumber == management_->Stage);
 }
 
 void Interactable::Action() {
@@ -135,51 +136,51 @@ void Interactable::Action() {
   // refused use (wrong moment of the story, an object already used) never costs the player it.
   const bool itemOk = ItemCarried();
   const bool stageOk = StageReached();
-  if (locked && !_used) {
-    if ((dependOnItem || dependOnStage) && itemOk && stageOk)
+  if (locked_ && !used_) {
+    if ((dependOnItem_ || dependOnStage_) && itemOk && stageOk)
       Unlock();
     else
       RefusedUse();
   }
-  if (itemOk && stageOk && !locked && !_used) Interact();
+  if (itemOk && stageOk && !locked_ && !used_) Interact();
 }
 
 void Interactable::Unlock() {
-  if (dependOnItem) {
-    if (_inventory && _inventory->CheckForItemName(itemName))
-      _inventory->UseItem(itemName, useUpItem);
-    else if (_hand)
-      _hand->UseItem(itemName, useUpItem);
+  if (dependOnItem_) {
+    if (inventory_ && inventory_->CheckForItemName(itemName))
+      inventory_->UseItem(itemName, useUpItem);
+    else if (hand_)
+      hand_->UseItem(itemName, useUpItem);
   }
-  for (auto& a : interactableAudio)
+  for (auto& a : interactableAudio_)
     if (a) a->Unlocked();
   if (permanentUnlock) {
-    dependOnItem = false;
-    dependOnStage = false;
+    dependOnItem_ = false;
+    dependOnStage_ = false;
   }
-  for (auto& r : interactableUnlockRemove)
+  for (auto& r : interactableUnlockRemove_)
     if (r) r->Action();
-  locked = false;
+  locked_ = false;
 }
 
 void Interactable::RefusedUse() {
-  for (auto& a : interactableAudio)
+  for (auto& a : interactableAudio_)
     if (a) a->Locked();
-  for (auto& a : interactableAnimation)
+  for (auto& a : interactableAnimation_)
     if (a) a->Locked();
   RunBehaviours([](InteractionBehaviour& b, const UseContext&) { b.OnRefusedUse(); }, {});
 }
 
 void Interactable::Interact() {
   nw::Log::Info("Interactable:Action");
-  if (!permanentUnlock) _used = true;
-  for (auto& a : interactableAnimation)
+  if (!permanentUnlock) used_ = true;
+  for (auto& a : interactableAnimation_)
     if (a) a->Action();
-  for (auto& a : interactableAudio)
+  for (auto& a : interactableAudio_)
     if (a) a->Action();
   if (!actionEvent.empty()) actionEvent.Invoke();
   UseContext use;
-  use.playerPosition = player ? player->transform().position() : transform().position();
+  use.playerPosition = player_ ? player_->transform().position() : transform().position();
   use.interactOnCollision = interactOnCollision;
   RunBehaviours([](InteractionBehaviour& b, const UseContext& u) { b.OnUse(u); }, use);
   if (destroyAfter && gameObject().activeInHierarchy()) StartRoutine(RemoveRoutine());
@@ -207,14 +208,14 @@ void Interactable::RunBehaviours(void (*hook)(InteractionBehaviour&, const UseCo
 }
 
 void Interactable::OnTriggerEnter(nw::Collider& other) {
-  if (other.gameObject().CompareTag("AvCollider") && interactOnCollision && !avCollision) {
-    avCollision = true;
+  if (other.gameObject().CompareTag("AvCollider") && interactOnCollision && !avCollision_) {
+    avCollision_ = true;
     Action();
   }
 }
 
 void Interactable::OnTriggerExit(nw::Collider& other) {
-  if (other.gameObject().CompareTag("AvCollider") && avCollision) avCollision = false;
+  if (other.gameObject().CompareTag("AvCollider") && avCollision_) avCollision_ = false;
 }
 
 // Icons live apart from their objects, so an object that goes away takes its icon with it.
@@ -222,25 +223,25 @@ void Interactable::OnDisable() { DestroyIcon(); }
 void Interactable::OnDestroy() { DestroyIcon(); }
 
 void Interactable::ReticleFocus() {
-  if (icon) icon->Visible();
+  if (icon_) icon_->Visible();
 }
 
 void Interactable::ReticleDeFocus() {
-  if (icon) icon->Transparent();
+  if (icon_) icon_->Transparent();
 }
 
-void Interactable::GenerateIcon(bool _startup) {
+void Interactable::GenerateIcon(bool startup) {
   DestroyIcon();
   // Without the icons' home ("Objects") there is no icon at all.
-  if (!iconPrefab || !intIcons) return;
+  if (!iconPrefab || !intIcons_) return;
   collider.reset();
   GetCollider();
   nw::GameObject* copy = scene().Instantiate(*iconPrefab, GetCenter(), nw::math::Identity());
-  copy->transform().Translate(_startup ? iconPosition : nw::Vec3{0, 0.3f, 0}, nw::Space::World);
-  copy->transform().SetParent(&intIcons->transform(), true);
+  copy->transform().Translate(startup ? iconPosition : nw::Vec3{0, 0.3f, 0}, nw::Space::World);
+  copy->transform().SetParent(&intIcons_->transform(), true);
   iconObject_ = copy;
-  icon = copy->GetComponent<InteractionIcon>();
-  if (icon) icon->owner = &gameObject();
+  icon_ = copy->GetComponent<InteractionIcon>();
+  if (icon_) icon_->owner = &gameObject();
   // The template usually waits switched off in the scene.
   if (!copy->activeSelf()) copy->SetActive(true);
 }
@@ -248,7 +249,7 @@ void Interactable::GenerateIcon(bool _startup) {
 void Interactable::DestroyIcon() {
   if (iconObject_) scene().Destroy(iconObject_.get());
   iconObject_.reset();
-  icon.reset();
+  icon_.reset();
 }
 
 void Interactable::Destroy() {
@@ -257,7 +258,7 @@ void Interactable::Destroy() {
 }
 
 nw::Vec3 Interactable::GetCenter() {
-  for (auto& r : _renderers)
+  for (auto& r : renderers_)
     if (r) return r->bounds().center();
   if (collider) return collider->bounds().center();
   return transform().position();
@@ -268,9 +269,9 @@ void Interactable::FadeToAlpha(float aValue, float aTime) {
 }
 
 nw::Routine Interactable::FadeRoutine(float aValue, float aTime) {
-  _isFading = true;
+  isFading_ = true;
   float alpha = 1;
-  for (auto& r : _renderers) {
+  for (auto& r : renderers_) {
     if (!r || !r->sharedMaterial()) continue;
     auto m = r->sharedMaterial();
     if (m->HasProperty("_Color")) alpha = m->GetColor("_Color").a;
@@ -281,7 +282,7 @@ nw::Routine Interactable::FadeRoutine(float aValue, float aTime) {
   while (true) {
     alpha = nw::math::Lerp(alpha, aValue, t);
     // Only the alpha changes: every material keeps its own colour while it fades.
-    for (auto& r : _renderers) {
+    for (auto& r : renderers_) {
       if (!r) continue;
       for (auto& m : r->materials()) {
         const char* property = m->HasProperty("_BaseColor") ? "_BaseColor"
@@ -297,7 +298,7 @@ nw::Routine Interactable::FadeRoutine(float aValue, float aTime) {
     co_await nw::NextFrame();
     t += static_cast<float>(engine().time().deltaTime) / aTime;
   }
-  _isFading = false;
+  isFading_ = false;
 }
 
 nw::Routine Interactable::RemoveRoutine() {
@@ -305,8 +306,8 @@ nw::Routine Interactable::RemoveRoutine() {
   DestroyIcon();
   FadeToAlpha(0, 1);
   while (true) {
-    const bool sounding = _audioSource && _audioSource->isPlaying();
-    if (!sounding && !_isFading) {
+    const bool sounding = audioSource_ && audioSource_->isPlaying();
+    if (!sounding && !isFading_) {
       scene().Destroy(&gameObject());
       co_return;
     }

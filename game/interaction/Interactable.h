@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "engine/core/CallList.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 #include "game/interaction/InteractionBehaviour.h"
+#include "game/interaction/ItemHolder.h"
 #include "game/player/ActionIcon.h"
 
 namespace nw {
@@ -17,7 +18,6 @@ class Collider;
 class Renderer;
 }  // namespace nw
 class InteractionIcon;
-class ItemHolder;
 class Interactable_Animation;
 class Interactable_Audio;
 class Interactable_UnlockRemove;
@@ -42,7 +42,7 @@ class Interactable : public nw::Component {
   static bool HasBehaviour(const nw::GameObject& object, BehaviourKind kind);
   void ReticleFocus();
   void ReticleDeFocus();
-  void GenerateIcon(bool _startup);
+  void GenerateIcon(bool startup);
   void DestroyIcon();
   void Destroy();
   nw::Vec3 GetCenter();
@@ -54,38 +54,55 @@ class Interactable : public nw::Component {
   bool ItemCarried() const;
   bool StageReached() const;
 
+  // Set in the scene.
   ActionIcon iconNumber = ActionIcon::Hand;
   nw::Vec3 iconPosition{0.0f};
   bool interactOnCollision = false;
-  std::string caption;
-  std::string unlockText;
-  bool locked = false;
-  bool dependOnItem = false;
+  std::string caption;  // the scene object's name when empty
   std::string itemName;
   bool useUpItem = false;
-  bool dependOnStage = false;
   int stageNumber = 0;
   bool permanentUnlock = true;
-  bool _used = false;
   bool destroyAfter = false;
   nw::Ref<nw::GameObject> iconPrefab;
-  nw::Ref<nw::GameObject> intIcons;
-  nw::Ref<nw::AudioSource> _audioSource;
-  nw::Ref<Management> _management;
-  std::vector<nw::Ref<nw::Renderer>> _renderers;
-  bool _isFading = false;
-  nw::Ref<ItemHolder> _inventory, _hand;
-  nw::Ref<nw::Collider> collider;
-  bool avCollision = false;
+  nw::Ref<nw::Collider> collider;  // own, else the first child's, when not set
   nw::CallList actionEvent;
-  nw::Ref<InteractionIcon> icon;
-  std::vector<nw::Ref<Interactable_Audio>> interactableAudio;
-  std::vector<nw::Ref<Interactable_Animation>> interactableAnimation;
-  std::vector<nw::Ref<Interactable_UnlockRemove>> interactableUnlockRemove;
-  nw::Ref<nw::GameObject> player;
-  float handItemIconY = 0.3f;
+
+  // Locked by the scene, by a required item or stage, or by a door or an event.
+  bool locked() const { return locked_; }
+  void SetLocked(bool locked) { locked_ = locked; }
+  bool dependsOnItem() const { return dependOnItem_; }
+  bool dependsOnStage() const { return dependOnStage_; }
+  bool used() const { return used_; }
+  const std::string& unlockText() const { return unlockText_; }
+  InteractionIcon* icon() const { return icon_.get(); }
+  // Where the lock looks for its item: the player's inventory and hand, found at start (a test
+  // may hand in holders of its own).
+  void SetItemHolders(ItemHolder* inventory, ItemHolder* hand) {
+    inventory_ = inventory;
+    hand_ = hand;
+  }
 
  private:
+  std::string unlockText_;
+  bool locked_ = false;
+  bool dependOnItem_ = false;
+  bool dependOnStage_ = false;
+  bool used_ = false;
+  nw::Ref<nw::GameObject> intIcons_;
+  nw::Ref<nw::AudioSource> audioSource_;
+  nw::Ref<Management> management_;
+  std::vector<nw::Ref<nw::Renderer>> renderers_;
+  bool isFading_ = false;
+  nw::Ref<ItemHolder> inventory_, hand_;
+  bool avCollision_ = false;
+  nw::Ref<InteractionIcon> icon_;
+  std::vector<nw::Ref<Interactable_Audio>> interactableAudio_;
+  std::vector<nw::Ref<Interactable_Animation>> interactableAnimation_;
+  std::vector<nw::Ref<Interactable_UnlockRemove>> interactableUnlockRemove_;
+  nw::Ref<nw::GameObject> player_;
+  float handItemIconY_ = 0.3f;
+
   void RefusedUse();
   // Every behaviour on the object, kind by kind in the use order.
   void RunBehaviours(void (*hook)(InteractionBehaviour&, const UseContext&), const UseContext& use);

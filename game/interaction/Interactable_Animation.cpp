@@ -2,6 +2,8 @@
 
 #include "engine/anim/Animation.h"
 
+#include "engine/core/Reflection.h"
+
 NW_REGISTER_COMPONENT(Interactable_Animation)
 
 void Interactable_Animation::Describe(nw::TypeBuilder<Interactable_Animation>& t) {

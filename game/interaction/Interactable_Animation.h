@@ -2,7 +2,7 @@
 // Named animation clips that show an interactable's use and its refused use (a handle that
 // rattles), played on a simple clip player.
 #include "engine/anim/AnimationClip.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 
 namespace nw {
 class Animation;

@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 
+#include "engine/core/Reflection.h"
+
 NW_REGISTER_COMPONENT(Interactable_Audio)
 
 void Interactable_Audio::Describe(nw::TypeBuilder<Interactable_Audio>& t) {

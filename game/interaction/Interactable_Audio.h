@@ -2,7 +2,7 @@
 // The sounds of an interactable: its use, its lock opening and a refused use. A new sound cuts
 // the one before.
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 
 namespace nw {
 class AudioSource;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Scene.h"
 
+#include "engine/core/Reflection.h"
+
 NW_REGISTER_COMPONENT(Interactable_UnlockRemove)
 
 void Interactable_UnlockRemove::Describe(nw::TypeBuilder<Interactable_UnlockRemove>& t) {

@@ -1,6 +1,6 @@
 #pragma once
 // Something that goes away when an interactable's lock opens: a padlock, a chain, a board.
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 
 class Interactable_UnlockRemove : public nw::Component {
   NW_COMPONENT(Interactable_UnlockRemove)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/interaction/Interactable.h"
@@ -27,7 +28,7 @@ void InteractionIcon::Start() {
   if (ownerObject && Interactable::HasBehaviour(*ownerObject, BehaviourKind::Watchable)) {
     nw::GameObject* player = scene().FindWithTag("Playr");
     auto* controller = player ? player->GetComponentInChildren<Interactions>(true) : nullptr;
-    if (controller && controller->inputMode == InputMode::HeadsetGaze) {
+    if (controller && controller->inputMode() == InputMode::HeadsetGaze) {
       gameObject().SetActive(false);
       return;
     }

@@ -2,7 +2,7 @@
 // The floating icon over an interactable object: it appears at 70 % of its alpha while the
 // player is near, and lights up and grows a little while its object is in focus. Icons live
 // together under "Objects/InteractableIcons", so each one is told which object it belongs to.
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 
 namespace nw {
 class SpriteRenderer;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -30,8 +31,8 @@ const nw::Color kWatchLight{240 / 255.0f, 240 / 255.0f, 240 / 255.0f, 1};
 }  // namespace
 
 void Interactions::Describe(nw::TypeBuilder<Interactions>& t) {
-  t.Field("_interactionDistance", &Interactions::_interactionDistance)
-      .Field("_enemyDistance", &Interactions::_enemyDistance)
+  t.Field("_interactionDistance", &Interactions::interactionDistance)
+      .Field("_enemyDistance", &Interactions::enemyDistance)
       .Field("lastRecognized", &Interactions::lastRecognized)
       .Field("btnFire1", &Interactions::btnFire1)
       .Field("VRAutoClick", &Interactions::VRAutoClick)
@@ -40,12 +41,12 @@ void Interactions::Describe(nw::TypeBuilder<Interactions>& t) {
       .Field("UseLM", &Interactions::UseLM)
       .Field("_Watching", &Interactions::watching)
       .Field("_WatchSlot", &Interactions::watchSlot)
-      .Field("_objItemHands", &Interactions::_objItemHands)
+      .Field("_objItemHands", &Interactions::handItem)
       .Field("_LookObjDropable", &Interactions::lookObjDropable)
       .Field("rotateOnPickup", &Interactions::rotateOnPickup)
       .Field("VRMode", &Interactions::VRMode)
       .Field("fixedCam", &Interactions::fixedCam)
-      .Field("InputMode", &Interactions::inputMode)
+      .Field("InputMode", &Interactions::inputMode_)
       .Field("Debug_Interactables", &Interactions::Debug_Interactables)
       .Field("_Fire1Down", &Interactions::fire1Down)
       .Op("Reset", &Interactions::Reset)
@@ -118,26 +119,28 @@ bool Interactions::CastViewRay(nw::RaycastHit& out) const {
 
 void Interactions::Update() {
   // Known before the focus is decided, so that the very first object looked at clicks too.
-  if (inputMode == InputMode::HeadsetGaze) VRAutoClick = true;
+  if (inputMode_ == InputMode::HeadsetGaze) VRAutoClick = true;
   const bool got = CastViewRay(hit);
   nw::GameObject* target = got ? hit.gameObject : nullptr;
   if (!target || carriedObject) {
     Deselect();
-  } else if (target->CompareTag("Interactable") && hit.distance <= _interactionDistance) {
+  } else if (target->CompareTag("Interactable") && hit.distance <= interactionDistance) {
     // A refused (negative) object is asked again every frame, so that it turns usable the
     // moment the player has what it needs.
     const bool negative = reticleSprite && reticleSprite->status == ReticleSprite::Status::Negative;
     if (!lastRecognized || lastRecognized.get() != target || negative) Recognize(target);
-  } else if (target->CompareTag("Enemy") && hit.distance <= _enemyDistance) {
+  } else if (target->CompareTag("Enemy") && hit.distance <= enemyDistance) {
     if (!lastRecognized || lastRecognized.get() != target) Recognize(target);
   } else {
     Deselect();
   }
 
   nw::Input* input = nw::Input::Of(engine());
-  switch (inputMode) {
+  switch (inputMode_) {
     case InputMode::Developer:
-      if (input && input->GetKeyDown(btnFire1)) Action();
+      // Keyboard play uses the player's own key; on the desktop a left click uses as well.
+      if (const Settings* keys = Settings::instance()) btnFire1 = keys->keyUse;
+      if (input && (input->GetKeyDown(btnFire1) || input->GetMouseButtonDown(0))) Action();
       break;
     case InputMode::HeadsetGaze:
       VRAutoClick = true;
@@ -219,14 +222,14 @@ void Interactions::StartAutoClick(bool fastMode, bool deselect) {
 bool Interactions::UnlockableNow(const Interactable& i) {
   // "Unlock" shows only when the use will open the lock: every requirement met. An object locked
   // without any (by an event, or a door locking itself) stays refused.
-  if (!i.dependOnItem && !i.dependOnStage) return false;
-  const bool stageOk = !i.dependOnStage || (management && i.stageNumber == management->Stage);
+  if (!i.dependsOnItem() && !i.dependsOnStage()) return false;
+  const bool stageOk = !i.dependsOnStage() || (management && i.stageNumber == management->Stage);
   if (!stageOk) return false;
-  return !i.dependOnItem || CheckInvAndHandsForItem(i.itemName);
+  return !i.dependsOnItem() || CheckInvAndHandsForItem(i.itemName);
 }
 
 void Interactions::Recognition(Interactable* interactable) {
-  _lRI = interactable;
+  lRI = interactable;
   interactable->ReticleFocus();
   if (Debug_Interactables) nw::Log::Info(interactable->gameObject().name());
   if (VRMode) {
@@ -235,11 +238,11 @@ void Interactions::Recognition(Interactable* interactable) {
   } else {
     if (touchControls) touchControls->SetFire1Icon(interactable->iconNumber);
   }
-  if (!interactable->locked) {
+  if (!interactable->locked()) {
     if (myUnderline) myUnderline->UpdateText(interactable->caption);
     ReticlePositive(!interactable->interactOnCollision);
   } else if (UnlockableNow(*interactable)) {
-    if (myUnderline) myUnderline->UpdateText(interactable->unlockText);
+    if (myUnderline) myUnderline->UpdateText(interactable->unlockText());
     ReticlePositive(true);
   } else {
     if (myUnderline) myUnderline->UpdateText(interactable->caption);
@@ -265,11 +268,11 @@ void Interactions::Deselect() {
     const bool stillThere = !carriedObject && lastRecognized && CastViewRay(again) &&
                             again.gameObject == lastRecognized.get() &&
                             again.gameObject->CompareTag("Interactable") &&
-                            again.distance <= _interactionDistance;
+                            again.distance <= interactionDistance;
     if (!stillThere) {
       ReticleIdle();
-      if (_lRI) _lRI->ReticleDeFocus();
-      _lRI.reset();
+      if (lRI) lRI->ReticleDeFocus();
+      lRI.reset();
       lastRecognized.reset();
       focusHeld_ = false;
       if (inventory) inventory->ExitGrabItem();
@@ -290,12 +293,12 @@ bool Interactions::HandHoldsItem() const { return hand && hand->CheckForItem(); 
 void Interactions::Action() {
   if (!carriedObject) {
     if (lastRecognized) {
-      if (_lRI && !_lRI->interactOnCollision) {
+      if (lRI && !lRI->interactOnCollision) {
         nw::Log::Info("Interactions:Action");
-        nw::Ref<Interactable> used = _lRI;
+        nw::Ref<Interactable> used = lRI;
         used->Action();
         Deselect();
-      } else if (!_lRI) {
+      } else if (!lRI) {
         nw::Ref<ShotTarget> enemy = lastRecognized->GetComponentInParent<ShotTarget>(true);
         if (enemy && ShotHits(*lastRecognized)) enemy->GetHit(1);
       }
@@ -311,21 +314,21 @@ void Interactions::Action() {
   }
 }
 
-nw::Routine Interactions::AutoClick(bool FastMode, bool _deselect) {
+nw::Routine Interactions::AutoClick(bool FastMode, bool deselect) {
   const double wait = (FastMode ? VRAutoclickTime / 3.55 : VRAutoclickTime) / speed;
   co_await nw::Wait(wait);
   nw::Log::Info("AutoClick!");
   Action();
-  if (_deselect) Deselect();
+  if (deselect) Deselect();
   co_await nw::NextFrame();
 }
 
 // ---- Watching ------------------------------------------------------------------------------
 
-void Interactions::LookAtObject(nw::Ref<nw::GameObject> trans, bool _rotate) {
+void Interactions::LookAtObject(nw::Ref<nw::GameObject> trans, bool rotate) {
   // Without the slot there is nowhere to hold the object; leave the player and the object be.
   if (!trans || !watchSlot || carriedObject) return;
-  rotateOnPickup = _rotate;
+  rotateOnPickup = rotate;
   if (player) player->DisableControls(false);
   if (reticle) reticle->HideReticle();
   ReticleHide();
@@ -420,18 +423,18 @@ void Interactions::ResetWatchSlotPosition() {
 
 // ---- Fixed viewpoint -----------------------------------------------------------------------
 
-void Interactions::FixedCam(nw::GameObject* _nextTransform) {
-  if (!_nextTransform || !cam || fixedCam) return;
+void Interactions::FixedCam(nw::GameObject* nextTransform) {
+  if (!nextTransform || !cam || fixedCam) return;
   nw::Log::Info("FixedCam");
   DisableMovement();
   // Only a hand that holds something has anything to hide.
-  if (_objItemHands && HandHoldsItem()) hand->Hide();
+  if (handItem && HandHoldsItem()) hand->Hide();
   nw::GameObject* eyes = cam->gameObject().parent();
   if (!eyes) return;
   nw::Transform& e = eyes->transform();
   headPosition = e.localPosition();
   headRotation = e.localRotation();
-  e.SetPosition(_nextTransform->transform().position());
+  e.SetPosition(nextTransform->transform().position());
   nw::Vec3 euler = e.localEulerAngles();
   euler.y += 180;
   e.SetLocalEulerAngles(euler);
@@ -445,7 +448,7 @@ void Interactions::FixedCamOff() {
     // The turn is undone as well, so the player faces where they did before.
     cam->gameObject().parent()->transform().SetLocalPositionAndRotation(headPosition, headRotation);
   }
-  if (_objItemHands && HandHoldsItem()) hand->Show();
+  if (handItem && HandHoldsItem()) hand->Show();
   if (player) player->EnableControls();
   fixedCam = false;
 }

@@ -7,9 +7,9 @@
 // eyes to a fixed viewpoint, and clicks by itself in gaze play.
 #include <string>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "game/player/InputMode.h"
+#include "game/player/InteractionParts.h"
 
 namespace nw {
 class Camera;
@@ -27,7 +27,7 @@ class VRMovement;
 class ReticleSprite;
 class Underline;
 
-class Interactions : public nw::Component {
+class Interactions : public nw::Component, public InteractionRig {
   NW_COMPONENT(Interactions)
  public:
   static void Describe(nw::TypeBuilder<Interactions>& t);
@@ -35,11 +35,15 @@ class Interactions : public nw::Component {
   void Update() override;
   void FixedUpdate() override;
 
-  void Reset() { Deselect(); }
+  void Reset() override { Deselect(); }
+  InputMode inputMode() const override { return inputMode_; }
+  void SetInputMode(InputMode mode) override { inputMode_ = mode; }
+  void SetActionKey(int key) override { btnFire1 = key; }
+  void ExtendReach(float metres) override { interactionDistance += metres; }
   void Action();
-  void LookAtObject(nw::Ref<nw::GameObject> trans, bool _rotate);
+  void LookAtObject(nw::Ref<nw::GameObject> trans, bool rotate);
   void DropLookObject();
-  void FixedCam(nw::GameObject* _nextTransform);
+  void FixedCam(nw::GameObject* nextTransform);
   void FixedCamOff();
   void DisableMovement();
   void EnableMovement();
@@ -58,8 +62,8 @@ class Interactions : public nw::Component {
   void Deselect();
 
   nw::Ref<nw::Camera> cam;
-  float _interactionDistance = 1.85f;
-  float _enemyDistance = 15;
+  float interactionDistance = 1.85f;
+  float enemyDistance = 15;
   nw::Ref<Underline> myUnderline;
   nw::Ref<nw::GameObject> lastRecognized;
   nw::Ref<ReticleSprite> reticleSprite;
@@ -74,7 +78,7 @@ class Interactions : public nw::Component {
   bool watching = false;
   nw::Ref<nw::GameObject> watchSlot;
   nw::Ref<nw::GameObject> carriedObject;
-  nw::Ref<nw::GameObject> _objItemHands;
+  nw::Ref<nw::GameObject> handItem;  // set: the fixed viewpoint hides and shows the hand
   bool lookObjDropable = false;
   bool rotateOnPickup = false;
   nw::RaycastHit hit;
@@ -87,13 +91,12 @@ class Interactions : public nw::Component {
   bool fixedCam = false;
   nw::Vec3 headPosition{0.0f};
   nw::Quat headRotation{1, 0, 0, 0};
-  nw::Ref<Interactable> _lRI;
+  nw::Ref<Interactable> lRI;
   nw::Color originalPickupObjectColor{1.0f};
   nw::Ref<Hand> hand;
   nw::Ref<ItemHolder> inventory;
   nw::Ref<Management> management;
   nw::Ref<TouchControls> touchControls;
-  InputMode inputMode = InputMode::Developer;
   nw::Ref<ScreenEffects> pp;
   uint32_t fullLM = 0;
   bool Debug_Interactables = false;
@@ -108,13 +111,14 @@ class Interactions : public nw::Component {
   void StartAutoClick(bool fastMode, bool deselect);
   bool ShotHits(nw::GameObject& enemy);
   bool HandHoldsItem() const;
-  nw::Routine AutoClick(bool FastMode, bool _deselect);
+  nw::Routine AutoClick(bool FastMode, bool deselect);
   nw::Routine DropLockRoutine();
   nw::Routine PutBackRoutine();
   void SetWatchLayers(bool on);
   // Layers of the watched object and its direct children before it was taken, to give back.
   std::vector<std::pair<nw::Ref<nw::GameObject>, int>> watchLayers_;
   std::vector<nw::Ref<nw::Component>> hiddenHints_;
+  InputMode inputMode_ = InputMode::Developer;
   bool returning_ = false;
   bool focusHeld_ = false;
 };

@@ -11,18 +11,18 @@
 NW_REGISTER_COMPONENT(Inventory)
 
 void Inventory::Describe(nw::TypeBuilder<Inventory>& t) {
-  t.Field("_items", &Inventory::_items)
-      .Field("_originalPosition", &Inventory::_originalPosition)
-      .Field("_itemSlotSize", &Inventory::_itemSlotSize)
-      .Field("_timeStartedLerping", &Inventory::_timeStartedLerping)
-      .Field("_speed", &Inventory::_speed)
-      .Field("_lerpSpeed", &Inventory::_lerpSpeed)
-      .Field("_timeTakenDuringLerp", &Inventory::_timeTakenDuringLerp)
-      .Field("_isLerping", &Inventory::_isLerping)
-      .Field("_startPosition", &Inventory::_startPosition)
-      .Field("_targetPosition", &Inventory::_targetPosition)
-      .Field("_lastFoundItem", &Inventory::_lastFoundItem)
-      .Field("_fadeIN", &Inventory::_fadeIN)
+  t.Field("_items", &Inventory::items_)
+      .Field("_originalPosition", &Inventory::originalPosition)
+      .Field("_itemSlotSize", &Inventory::itemSlotSize)
+      .Field("_timeStartedLerping", &Inventory::timeStartedLerping)
+      .Field("_speed", &Inventory::speed)
+      .Field("_lerpSpeed", &Inventory::lerpSpeed)
+      .Field("_timeTakenDuringLerp", &Inventory::timeTakenDuringLerp)
+      .Field("_isLerping", &Inventory::isLerping)
+      .Field("_startPosition", &Inventory::startPosition)
+      .Field("_targetPosition", &Inventory::targetPosition)
+      .Field("_lastFoundItem", &Inventory::lastFoundItem)
+      .Field("_fadeIN", &Inventory::fadeIn)
       .Field("_IM", &Inventory::im)
       .Op("CheckForItemName", &Inventory::CheckForItemName)
       .Op("GrabItem", &Inventory::GrabItem)
@@ -35,9 +35,9 @@ void Inventory::Describe(nw::TypeBuilder<Inventory>& t) {
 }
 
 void Inventory::Awake() {
-  _originalPosition = transform().localPosition();
+  originalPosition = transform().localPosition();
   im = GetComponentInParent<InventoryMenu>(true);
-  _awake = true;
+  awake_ = true;
 }
 
 void Inventory::Start() {
@@ -52,19 +52,24 @@ double Inventory::Now() const {
 // Items can leave without asking us (another behaviour removes the component, or the object
 // is destroyed); they must not linger in the row as dangling entries.
 void Inventory::Prune() {
-  std::erase_if(_items, [](const nw::Ref<objItemInventory>& r) { return !r || r->spent(); });
+  std::erase_if(items_, [](const nw::Ref<objItemInventory>& r) { return !r || r->spent(); });
+}
+
+void Inventory::RemoveItem(objItemInventory* item) {
+  if (lastFoundItem.get() == item) lastFoundItem.reset();
+  std::erase_if(items_, [item](const nw::Ref<objItemInventory>& r) { return r.get() == item; });
 }
 
 std::vector<objItemInventory*> Inventory::items() {
   Prune();
   std::vector<objItemInventory*> out;
-  for (auto& r : _items) out.push_back(r.get());
+  for (auto& r : items_) out.push_back(r.get());
   return out;
 }
 
 objItemInventory* Inventory::Find(const std::string& name) {
   Prune();
-  for (auto& r : _items)
+  for (auto& r : items_)
     if (r->name() == name) return r.get();
   return nullptr;
 }
@@ -73,46 +78,46 @@ void Inventory::AddItem(objItemInventory* newItem) {
   if (!newItem) return;
   Prune();
   newItem->transform().SetParent(&transform(), true);
-  if (_fadeIN) newItem->FadeIn();
+  if (fadeIn) newItem->FadeIn();
   else newItem->FadeOut();
 
   // The next slot follows the last item's slot, not where that item happens to be heading: it
   // may be lifted out and presented at a lock right now.
   nw::Vec3 offset(0.0f);
-  if (!_items.empty()) offset.x = _items.back()->calcInvPosition.x + _itemSlotSize;
+  if (!items_.empty()) offset.x = items_.back()->calcInvPosition.x + itemSlotSize;
   newItem->Pickup(offset);
-  _items.emplace_back(newItem);
+  items_.emplace_back(newItem);
 
-  nw::Vec3 target = _originalPosition;
-  if (_items.size() > 1) {
+  nw::Vec3 target = originalPosition;
+  if (items_.size() > 1) {
     nw::Log::Info("Reset Inventory Position");
-    const float m = (_items.front()->calcInvPosition.x + _items.back()->calcInvPosition.x) * 0.5f;
-    target = nw::Vec3(_originalPosition.x - m, _originalPosition.y, _originalPosition.z);
+    const float m = (items_.front()->calcInvPosition.x + items_.back()->calcInvPosition.x) * 0.5f;
+    target = nw::Vec3(originalPosition.x - m, originalPosition.y, originalPosition.z);
   }
   StartRecentring(target);
 }
 
 void Inventory::StartRecentring(nw::Vec3 target) {
-  _startPosition = transform().localPosition();
-  _targetPosition = target;
-  _lerpSpeed = _speed;
-  _timeStartedLerping = Now();
-  const float distance = glm::distance(_startPosition, _targetPosition);
-  _timeTakenDuringLerp = _lerpSpeed > 0 ? distance / _lerpSpeed : 0;
-  if (_timeTakenDuringLerp <= 0) {
-    transform().SetLocalPosition(_targetPosition);
-    _isLerping = false;
+  startPosition = transform().localPosition();
+  targetPosition = target;
+  lerpSpeed = speed;
+  timeStartedLerping = Now();
+  const float distance = glm::distance(startPosition, targetPosition);
+  timeTakenDuringLerp = lerpSpeed > 0 ? distance / lerpSpeed : 0;
+  if (timeTakenDuringLerp <= 0) {
+    transform().SetLocalPosition(targetPosition);
+    isLerping = false;
     return;
   }
-  _isLerping = true;
+  isLerping = true;
 }
 
 void Inventory::FixedUpdate() {
-  if (!_isLerping) return;
-  const double f = (Now() - _timeStartedLerping) / _timeTakenDuringLerp;
+  if (!isLerping) return;
+  const double f = (Now() - timeStartedLerping) / timeTakenDuringLerp;
   transform().SetLocalPosition(
-      nw::math::Slerp(_startPosition, _targetPosition, static_cast<float>(std::clamp(f, 0.0, 1.0))));
-  if (f >= 1) _isLerping = false;
+      nw::math::Slerp(startPosition, targetPosition, static_cast<float>(std::clamp(f, 0.0, 1.0))));
+  if (f >= 1) isLerping = false;
 }
 
 bool Inventory::CheckForItemName(std::string searchName) { return Find(searchName) != nullptr; }
@@ -120,48 +125,48 @@ bool Inventory::CheckForItemName(std::string searchName) { return Find(searchNam
 void Inventory::GrabItem(std::string searchName) {
   objItemInventory* item = Find(searchName);
   if (!item) return;
-  if (_lastFoundItem && _lastFoundItem.get() != item) _lastFoundItem->ExitGrab(true);
+  if (lastFoundItem && lastFoundItem.get() != item) lastFoundItem->ExitGrab(true);
   item->Grab();
   if (im) im->UpdateYPosition();
-  _lastFoundItem = item;
+  lastFoundItem = item;
 }
 
 void Inventory::ExitGrabItem() {
-  if (!_lastFoundItem) return;
-  _lastFoundItem->ExitGrab(true);
-  _lastFoundItem.reset();
+  if (!lastFoundItem) return;
+  lastFoundItem->ExitGrab(true);
+  lastFoundItem.reset();
 }
 
-void Inventory::UseItem(std::string _itemName, bool _useUp) {
-  objItemInventory* item = Find(_itemName);
+void Inventory::UseItem(std::string itemName, bool useUp) {
+  objItemInventory* item = Find(itemName);
   if (!item) return;
   bool remains = true;
-  if (_useUp) {
+  if (useUp) {
     item->UseUp();
     remains = false;
   } else {
     remains = item->Use();
   }
   if (remains) return;
-  if (_lastFoundItem.get() == item) _lastFoundItem.reset();
+  if (lastFoundItem.get() == item) lastFoundItem.reset();
   // The row keeps its place; the next item goes after the last one that remains.
-  std::erase_if(_items, [item](const nw::Ref<objItemInventory>& r) { return r.get() == item; });
+  std::erase_if(items_, [item](const nw::Ref<objItemInventory>& r) { return r.get() == item; });
 }
 
 void Inventory::FadeInItems() {
-  _fadeIN = true;
+  fadeIn = true;
   for (objItemInventory* item : items()) item->FadeIn();
 }
 
 void Inventory::FadeOutItems() {
-  _fadeIN = false;
+  fadeIn = false;
   for (objItemInventory* item : items())
-    if (item != _lastFoundItem.get()) item->FadeOut();
+    if (item != lastFoundItem.get()) item->FadeOut();
 }
 
-bool Inventory::CheckFadeStatus() { return _fadeIN; }
+bool Inventory::CheckFadeStatus() { return fadeIn; }
 
 bool Inventory::HasAnyItems() {
   Prune();
-  return !_items.empty();
+  return !items_.empty();
 }

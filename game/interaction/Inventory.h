@@ -25,7 +25,7 @@ class Inventory : public nw::Component, public ItemHolder {
   bool CheckForItemName(std::string searchName) override;
   void GrabItem(std::string searchName) override;
   void ExitGrabItem() override;
-  void UseItem(std::string _itemName, bool _useUp) override;
+  void UseItem(std::string itemName, bool useUp) override;
   void FadeInItems();
   void FadeOutItems();
   bool CheckFadeStatus();
@@ -33,18 +33,20 @@ class Inventory : public nw::Component, public ItemHolder {
 
   // The live items, in the order they were collected.
   std::vector<objItemInventory*> items();
+  // Takes an item out of the row for good (laid down somewhere); the others keep their places.
+  void RemoveItem(objItemInventory* item);
 
-  std::vector<nw::Ref<objItemInventory>> _items;
-  nw::Vec3 _originalPosition{0.0f};
-  float _itemSlotSize = 0.15f;
-  double _timeStartedLerping = 0;
-  float _speed = 0.4f;
-  float _lerpSpeed = 1.7f;
-  double _timeTakenDuringLerp = 1;
-  bool _isLerping = false;
-  nw::Vec3 _startPosition{0.0f}, _targetPosition{0.0f};
-  nw::Ref<objItemInventory> _lastFoundItem;
-  bool _fadeIN = false;
+  std::vector<nw::Ref<objItemInventory>> items_;
+  nw::Vec3 originalPosition{0.0f};
+  float itemSlotSize = 0.15f;
+  double timeStartedLerping = 0;
+  float speed = 0.4f;
+  float lerpSpeed = 1.7f;
+  double timeTakenDuringLerp = 1;
+  bool isLerping = false;
+  nw::Vec3 startPosition{0.0f}, targetPosition{0.0f};
+  nw::Ref<objItemInventory> lastFoundItem;
+  bool fadeIn = false;
   nw::Ref<InventoryMenu> im;
 
  private:
@@ -52,5 +54,5 @@ class Inventory : public nw::Component, public ItemHolder {
   void Prune();
   void StartRecentring(nw::Vec3 target);
   double Now() const;
-  bool _awake = false;
+  bool awake_ = false;
 };

@@ -17,15 +17,15 @@ constexpr float kWindowHalfWidth = 30;  // degrees of yaw either side of where t
 
 void InventoryMenu::Describe(nw::TypeBuilder<InventoryMenu>& t) {
   t.Field("_Camera", &InventoryMenu::camera)
-      .Field("_renderer", &InventoryMenu::_renderer)
-      .Field("_fadeIN", &InventoryMenu::_fadeIN)
+      .Field("_renderer", &InventoryMenu::renderer)
+      .Field("_fadeIN", &InventoryMenu::fadeIn)
       .Field("_Inventory", &InventoryMenu::inventory)
-      .Field("_isFading", &InventoryMenu::_isFading)
+      .Field("_isFading", &InventoryMenu::isFading)
       .Field("_InvEulMaxY", &InventoryMenu::invEulMaxY)
       .Field("_InvEulMinY", &InventoryMenu::invEulMinY)
-      .Field("_calcInvEulY", &InventoryMenu::_calcInvEulY)
+      .Field("_calcInvEulY", &InventoryMenu::calcInvEulY)
       .Field("_YHeadDistance", &InventoryMenu::yHeadDistance)
-      .Field("_active", &InventoryMenu::_active)
+      .Field("_active", &InventoryMenu::active)
       .Op("UpdateYPosition", &InventoryMenu::UpdateYPosition)
       .Op("FadeIn", &InventoryMenu::FadeIn)
       .Op("FadeOut", &InventoryMenu::FadeOut)
@@ -43,17 +43,17 @@ nw::Transform* InventoryMenu::Camera() {
 
 void InventoryMenu::Start() {
   if (nw::Transform* cam = Camera()) yHeadDistance = cam->position().y - transform().position().y;
-  if (!_renderer)
-    if (nw::Transform* ui = transform().Find("UI")) _renderer = ui->gameObject().GetComponent<nw::Renderer>();
+  if (!renderer)
+    if (nw::Transform* ui = transform().Find("UI")) renderer = ui->gameObject().GetComponent<nw::Renderer>();
   if (!inventory) inventory = GetComponentInChildren<Inventory>(true);
-  if (!_interactions)
+  if (!interactions)
     if (nw::Transform* parent = transform().parent())
-      _interactions = parent->gameObject().GetComponentInChildren<Interactions>(true);
+      interactions = parent->gameObject().GetComponentInChildren<Interactions>(true);
   SetAlpha(0);
 }
 
 bool InventoryMenu::ObjectInFocus() {
-  return _interactions && _interactions->IsObjectInFocus();
+  return interactions && interactions->IsObjectInFocus();
 }
 
 void InventoryMenu::LateUpdate() {
@@ -65,24 +65,24 @@ void InventoryMenu::LateUpdate() {
   const bool lookingDown = e.x > 26 && e.x < 43;
   // The window is compared as the angles are reported, without wrapping round 0/360.
   const bool inWindow = e.y > invEulMinY && e.y < invEulMaxY;
-  if (!lookingDown) _calcInvEulY = false;
+  if (!lookingDown) calcInvEulY = false;
 
-  if (_fadeIN) {
-    if (!(lookingDown && inWindow && _active && !ObjectInFocus())) {
+  if (fadeIn) {
+    if (!(lookingDown && inWindow && active && !ObjectInFocus())) {
       FadeOut();
       if (inventory) inventory->FadeOutItems();
     }
     return;
   }
-  if (lookingDown && _active && !_calcInvEulY) {
+  if (lookingDown && active && !calcInvEulY) {
     CalcEulBounds(transform().eulerAngles().y);
-    _calcInvEulY = true;
+    calcInvEulY = true;
   }
-  if (lookingDown && inWindow && _active && !ObjectInFocus() && inventory && inventory->HasAnyItems()) {
+  if (lookingDown && inWindow && active && !ObjectInFocus() && inventory && inventory->HasAnyItems()) {
     FadeIn();
     inventory->FadeInItems();
   }
-  if (!_isFading && !_calcInvEulY) UpdateYPosition();
+  if (!isFading && !calcInvEulY) UpdateYPosition();
 }
 
 void InventoryMenu::UpdateYPosition() {
@@ -90,29 +90,29 @@ void InventoryMenu::UpdateYPosition() {
     transform().SetRotation(nw::math::Euler(0, cam->eulerAngles().y, 0));
 }
 
-void InventoryMenu::CalcEulBounds(float _eulBoundY) {
-  invEulMaxY = _eulBoundY + kWindowHalfWidth;
-  invEulMinY = _eulBoundY - kWindowHalfWidth;
+void InventoryMenu::CalcEulBounds(float eulBoundY) {
+  invEulMaxY = eulBoundY + kWindowHalfWidth;
+  invEulMinY = eulBoundY - kWindowHalfWidth;
 }
 
 void InventoryMenu::FadeIn() {
-  _fadeIN = true;
+  fadeIn = true;
   StopRoutine(fadeRoutine);
   fadeRoutine = StartRoutine(Fade(1));
 }
 
 void InventoryMenu::FadeOut() {
-  _fadeIN = false;
+  fadeIn = false;
   StopRoutine(fadeRoutine);
   fadeRoutine = StartRoutine(Fade(0));
 }
 
 nw::Routine InventoryMenu::Fade(float target) {
-  _isFading = true;
+  isFading = true;
   double t = 0;
   for (;;) {
-    if (!_renderer || !_renderer->material()) break;
-    auto material = _renderer->material();
+    if (!renderer || !renderer->material()) break;
+    auto material = renderer->material();
     nw::Color c = material->GetColor("_Color");
     c.a = nw::math::Lerp(c.a, target, static_cast<float>(t));
     material->SetColor("_Color", c);
@@ -121,16 +121,16 @@ nw::Routine InventoryMenu::Fade(float target) {
     t += engine().time().deltaTime / 0.5;
     if (t >= 1) break;
   }
-  _isFading = false;
+  isFading = false;
 }
 
 void InventoryMenu::SetAlpha(float aValue) {
-  if (!_renderer || !_renderer->material()) return;
-  auto material = _renderer->material();
+  if (!renderer || !renderer->material()) return;
+  auto material = renderer->material();
   nw::Color c = material->GetColor("_Color");
   c.a = aValue;
   material->SetColor("_Color", c);
 }
 
-void InventoryMenu::Enable() { _active = true; }
-void InventoryMenu::Disable() { _active = false; }
+void InventoryMenu::Enable() { active = true; }
+void InventoryMenu::Disable() { active = false; }

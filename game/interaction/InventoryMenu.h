@@ -4,6 +4,7 @@
 // when the player looks away.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/player/InteractionParts.h"
 
 namespace nw {
 class Renderer;
@@ -11,7 +12,7 @@ class Renderer;
 class Interactions;
 class Inventory;
 
-class InventoryMenu : public nw::Component {
+class InventoryMenu : public nw::Component, public ItemTray {
   NW_COMPONENT(InventoryMenu)
  public:
   static void Describe(nw::TypeBuilder<InventoryMenu>& t);
@@ -23,22 +24,22 @@ class InventoryMenu : public nw::Component {
   void FadeIn();
   void FadeOut();
   void SetAlpha(float aValue);
-  void Enable();
-  void Disable();
-  void CalcEulBounds(float _eulBoundY);
+  void Enable() override;
+  void Disable() override;
+  void CalcEulBounds(float eulBoundY);
 
   nw::Ref<nw::GameObject> camera;
   nw::RoutineHandle fadeRoutine;
-  nw::Ref<nw::Renderer> _renderer;
-  bool _fadeIN = false;
+  nw::Ref<nw::Renderer> renderer;
+  bool fadeIn = false;
   nw::Ref<Inventory> inventory;
-  bool _isFading = false;
+  bool isFading = false;
   float invEulMaxY = 0;
   float invEulMinY = 0;
-  bool _calcInvEulY = false;
-  nw::Ref<Interactions> _interactions;
+  bool calcInvEulY = false;
+  nw::Ref<Interactions> interactions;
   float yHeadDistance = 0;
-  bool _active = true;
+  bool active = true;
 
  private:
   nw::Routine Fade(float target);

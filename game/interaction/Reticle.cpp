@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -12,7 +13,7 @@
 NW_REGISTER_COMPONENT(Reticle)
 
 void Reticle::Describe(nw::TypeBuilder<Reticle>& t) {
-  t.Field("_active", &Reticle::_active)
+  t.Field("_active", &Reticle::active)
       .Field("_VRMode", &Reticle::vrMode)
       .Field("_DebugLog", &Reticle::debugLog)
       .Op("HideReticle", &Reticle::HideReticle)
@@ -26,7 +27,7 @@ void Reticle::Awake() {
   maxRayDistance = originalPosition.z;
   reticleSprite = GetComponentInChildren<ReticleSprite>(true);
   layerMask = nw::layers::GetMask({"Default", "Enemies", "Tool", "UI", "CopiedLightmap"});
-  _active = true;
+  active = true;
 }
 
 void Reticle::Start() {
@@ -35,12 +36,12 @@ void Reticle::Start() {
 }
 
 void Reticle::HideReticle() {
-  _active = false;
+  active = false;
   if (reticleSprite) reticleSprite->HideReticle(true);
 }
 
 void Reticle::Update() {
-  if (!_active) return;
+  if (!active) return;
   nw::Camera* cam = nw::Camera::main(engine());
   auto* physics = nw::PhysicsWorld::Of(engine());
   if (!cam || !physics) return;

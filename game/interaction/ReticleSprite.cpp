@@ -1,6 +1,7 @@
 #include "game/interaction/ReticleSprite.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
 

@@ -2,14 +2,15 @@
 // The reticle's look: it eases by colour and scale between idle, positive (usable) and negative
 // (refused, or an enemy), and swaps its picture. The idle picture comes back only once the
 // reticle has shrunk back, so the active picture never shows at idle size.
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 #include "engine/render/Texture.h"
+#include "game/player/InteractionParts.h"
 
 namespace nw {
 class SpriteRenderer;
 }
 
-class ReticleSprite : public nw::Component {
+class ReticleSprite : public nw::Component, public ReticlePace {
   NW_COMPONENT(ReticleSprite)
  public:
   // What the reticle shows about the object in focus; dumps keep the numbers.
@@ -31,6 +32,7 @@ class ReticleSprite : public nw::Component {
   // In the headset pause menu the game runs at a millionth of its speed; the easing keeps pace.
   void ModReticleVRPause() { speed *= 1000000.0f; }
   void ModReticleVRNormal() { speed /= 1000000.0f; }
+  void SlowDown(float factor) override { speed /= factor; }
 
   // The colour the reticle shows now: its material's, or its own tint without a material.
   nw::Color CurrentColor() const;

@@ -2,6 +2,8 @@
 
 #include "engine/ui/Text.h"
 
+#include "engine/core/Reflection.h"
+
 NW_REGISTER_COMPONENT(Underline)
 
 void Underline::Describe(nw::TypeBuilder<Underline>& t) {

@@ -3,7 +3,7 @@
 // player carries what opens it.
 #include <string>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/Component.h"
 
 namespace nw {
 class Text;

@@ -1,5 +1,6 @@
 #include "game/interaction/objDoor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animation.h"
@@ -27,6 +28,10 @@ float AngleDegrees(const nw::Quat& a, const nw::Quat& b) {
   return 2.0f * std::atan2(glm::length(nw::Vec3(d.x, d.y, d.z)), std::fabs(d.w)) * nw::math::kRad2Deg;
 }
 constexpr float kArrivedDegrees = 0.03f;
+// Half the player's width and a little air, for the leaf's sweep.
+constexpr float kPlayerClearance = 0.4f;
+// Direction of a horizontal vector as a yaw in degrees (0 along +Z, 90 along +X).
+float Yaw(nw::Vec3 v) { return std::atan2(v.x, v.z) * nw::math::kRad2Deg; }
 }  // namespace
 
 void objDoor::Describe(nw::TypeBuilder<objDoor>& t) {
@@ -52,7 +57,7 @@ void objDoor::Describe(nw::TypeBuilder<objDoor>& t) {
       .Field("_OnlyOneWay", &objDoor::onlyOneWay)
       .Field("_CloseDoorDistance", &objDoor::closeDoorDistance)
       .Field("PlayerCollision", &objDoor::PlayerCollision)
-      .Field("_modYDirection", &objDoor::_modYDirection)
+      .Field("_modYDirection", &objDoor::modYDirection)
       .Field("_EnemyCanOpen", &objDoor::enemyCanOpen)
       .Op("Action", &objDoor::Action)
       .Op("OpenDoorManual", &objDoor::OpenDoorManual)
@@ -63,7 +68,7 @@ void objDoor::Describe(nw::TypeBuilder<objDoor>& t) {
 
 void objDoor::Awake() {
   // Which way the door faces decides, per opening, which side is "in front".
-  const nw::Vec3 f = nw::math::AngleAxis(_modYDirection, nw::math::kUp) * transform().forward();
+  const nw::Vec3 f = nw::math::AngleAxis(modYDirection, nw::math::kUp) * transform().forward();
   if (std::fabs(f.x) > std::fabs(f.z)) direct = f.x < 0 ? Facing::MinusX : Facing::PlusX;
   else direct = f.z > 0 ? Facing::PlusZ : Facing::MinusZ;
 
@@ -91,6 +96,32 @@ void objDoor::Awake() {
   doorClosed = pose(doorClosedAngle);
 }
 
+bool objDoor::PlayerInTheWay(const nw::Quat& target) {
+  if (!PlayerCollision) return false;
+  nw::GameObject* player = Player();
+  nw::Transform& hinge = transform();
+  // The leaf is the door's first child; its centre lies halfway along it. Without one (or for a
+  // model turning about its own Z) anyone in the volume is in the way.
+  if (!player || hinge.childCount() == 0 || rotationOrientation != RotOrient::YAxisUp) return true;
+  nw::Vec3 leaf = hinge.GetChild(0)->localPosition() * hinge.lossyScale();
+  leaf.y = 0;
+  const float reach = 2.0f * glm::length(leaf) + kPlayerClearance;
+  nw::Vec3 p = player->transform().position() - hinge.position();
+  p.y = 0;
+  const float distance = glm::length(p);
+  if (distance > reach) return false;
+  if (distance < kPlayerClearance) return true;
+  // The leaf sweeps from where it stands to `target`: the player blocks it only ahead of the
+  // leaf inside that sector, widened at its far end by the player's width. Someone beside the
+  // door on the other side, behind the hinge or following the leaf never stalls it.
+  const nw::Quat parent = hinge.parent() ? hinge.parent()->rotation() : nw::Quat(1, 0, 0, 0);
+  const float from = Yaw(hinge.rotation() * leaf);
+  const float sweep = nw::math::DeltaAngle(from, Yaw(parent * target * leaf));
+  const float at = nw::math::DeltaAngle(from, Yaw(p));
+  const float margin = std::asin(std::min(1.0f, kPlayerClearance / distance)) * nw::math::kRad2Deg;
+  return sweep >= 0 ? at >= 0 && at <= sweep + margin : at <= 0 && at >= sweep - margin;
+}
+
 nw::GameObject* objDoor::Player() {
   if (!goPlayer) goPlayer = scene().FindWithTag("Playr");
   return goPlayer.get();
@@ -101,11 +132,11 @@ void objDoor::StopRoutines() {
   StopRoutine(closeDoorAutoRoutine);
 }
 
-void objDoor::Action(nw::Vec3 fromPosition, bool closeAutomatically, bool _invert) {
+void objDoor::Action(nw::Vec3 fromPosition, bool closeAutomatically, bool invert) {
   const nw::Vec3 d = fromPosition - transform().position();
   autoClose = closeAutomatically;
-  const nw::Quat& primary = _invert ? doorOpen2 : doorOpen;
-  const nw::Quat& secondary = _invert ? doorOpen : doorOpen2;
+  const nw::Quat& primary = invert ? doorOpen2 : doorOpen;
+  const nw::Quat& secondary = invert ? doorOpen : doorOpen2;
 
   if (doorStatus != DoorStatus::Closed) {
     // A walk-in opening never closes a door, and a door never closes on the player.
@@ -157,10 +188,10 @@ nw::Routine objDoor::moveDoor(nw::Quat target, float newSpeed, bool closeAuto) {
 
   nw::Transform& hinge = transform();
   while (AngleDegrees(hinge.localRotation(), target) > kArrivedDegrees) {
-    if (!PlayerCollision) {
-      const float t = static_cast<float>(engine().time().deltaTime) * newSpeed;
-      hinge.SetLocalRotation(Nlerp(hinge.localRotation(), target, t));
-    }
+    // The leaf swings up to the player in its way and waits there until the player steps aside.
+    const float t = static_cast<float>(engine().time().deltaTime) * newSpeed;
+    const nw::Quat next = Nlerp(hinge.localRotation(), target, t);
+    if (!PlayerInTheWay(next)) hinge.SetLocalRotation(next);
     co_await nw::NextFrame();
   }
   hinge.SetLocalRotation(target);
@@ -211,7 +242,7 @@ void objDoor::PlayCloseAudio() {
 }
 
 void objDoor::SetInteractableLocked(bool locked) {
-  if (auto* lock = GetComponent<Interactable>()) lock->locked = locked;
+  if (auto* lock = GetComponent<Interactable>()) lock->SetLocked(locked);
 }
 
 void objDoor::LockDoor() { SetInteractableLocked(true); }

@@ -1,7 +1,8 @@
 #pragma once
 // A hinged door. The object's own transform is the hinge; it swings away from whoever opens it
-// with an exponential ease, holds still while the player stands in its trigger volume, and can
-// close itself once the player has walked away. Its Interactable (same object) decides whether
+// with an exponential ease, stops against a player standing in its trigger volume in the leaf's
+// way (and never stalls for someone beside it or following it), and can close itself once the
+// player has walked away. Its Interactable (same object) decides whether
 // it may be used at all; the ghost, the enemies and door events call it directly.
 #include <memory>
 
@@ -34,7 +35,7 @@ class objDoor : public nw::Component, public InteractionBehaviour {
   void OnTriggerExit(nw::Collider& other) override;
 
   // Toggles: opens a closed door away from `fromPosition`, closes an open one.
-  void Action(nw::Vec3 fromPosition, bool closeAutomatically, bool _invert);
+  void Action(nw::Vec3 fromPosition, bool closeAutomatically, bool invert);
   void OpenDoorManual();
   void Action2();
   void LockDoor();
@@ -62,7 +63,7 @@ class objDoor : public nw::Component, public InteractionBehaviour {
   bool onlyOneWay = false;
   float closeDoorDistance = 1.7f;
   bool PlayerCollision = false;
-  float _modYDirection = 0;
+  float modYDirection = 0;
   bool enemyCanOpen = true;
 
  private:
@@ -73,4 +74,6 @@ class objDoor : public nw::Component, public InteractionBehaviour {
   void PlayCloseAudio();
   void SetInteractableLocked(bool locked);
   nw::GameObject* Player();
+  // Whether the player stands where the leaf would sweep on its way from its pose to `target`.
+  bool PlayerInTheWay(const nw::Quat& target);
 };

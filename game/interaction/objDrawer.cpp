@@ -112,7 +112,7 @@ void objDrawer::PlayCloseAudio() {
 }
 
 void objDrawer::SetInteractableLocked(bool locked) {
-  if (auto* lock = GetComponent<Interactable>()) lock->locked = locked;
+  if (auto* lock = GetComponent<Interactable>()) lock->SetLocked(locked);
 }
 
 void objDrawer::LockDrawer() { SetInteractableLocked(true); }

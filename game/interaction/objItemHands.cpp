@@ -38,17 +38,17 @@ void objItemHands::Describe(nw::TypeBuilder<objItemHands>& t) {
       .Field("_GrabRotation", &objItemHands::grabRotation)
       .Field("_GrabPosition", &objItemHands::grabPosition)
       .Field("_CollisionCount", &objItemHands::collisionCount)
-      .Field("_lerpTime", &objItemHands::_lerpTime)
-      .Field("_isLerping", &objItemHands::_isLerping)
-      .Field("_useableCounter", &objItemHands::_useableCounter)
-      .Field("_isFading", &objItemHands::_isFading)
+      .Field("_lerpTime", &objItemHands::lerpTime)
+      .Field("_isLerping", &objItemHands::isLerping)
+      .Field("_useableCounter", &objItemHands::useableCounter)
+      .Field("_isFading", &objItemHands::isFading)
       .Field("OnPlatform", &objItemHands::OnPlatform)
       .Field("_CheckPlatform", &objItemHands::checkPlatform)
       .Field("_PlayDropSFX", &objItemHands::playDropSFX)
       .Field("_DropSFX", &objItemHands::dropSFX)
-      .Field("_inHand", &objItemHands::_inHand)
-      .Field("_visible", &objItemHands::_visible)
-      .Field("_grab", &objItemHands::_grab)
+      .Field("_inHand", &objItemHands::inHand)
+      .Field("_visible", &objItemHands::visible)
+      .Field("_grab", &objItemHands::grab)
       .Op("Action", &objItemHands::Action)
       .Op("Pickup", &objItemHands::Pickup)
       .Op("Drop", &objItemHands::Drop)
@@ -69,7 +69,7 @@ void objItemHands::Describe(nw::TypeBuilder<objItemHands>& t) {
 void objItemHands::Awake() {
   // The item sits on its world layer while it lies about (so the view ray can find it) and on
   // the hand-item layer while it is carried.
-  _worldLayer = gameObject().layer();
+  worldLayer_ = gameObject().layer();
   for (nw::Collider* c : gameObject().GetComponents<nw::Collider>()) colliders.emplace_back(c);
   rigidbody = GetComponent<nw::Rigidbody>();
   if (!rigidbody) rigidbody = gameObject().AddComponent<nw::Rigidbody>();
@@ -83,7 +83,7 @@ void objItemHands::Awake() {
   interactable = gameObject().GetComponentInChildren<Interactable>(true);
   triggerGhost = GetComponent<GhostLure>();
 
-  if (nw::Transform* p = transform().parent()) _originalParent = &p->gameObject();
+  if (nw::Transform* p = transform().parent()) originalParent = &p->gameObject();
   audSource = GetComponent<nw::AudioSource>();
   if (!audSource) {
     audSource = gameObject().AddComponent<nw::AudioSource>();
@@ -92,14 +92,14 @@ void objItemHands::Awake() {
 }
 
 void objItemHands::Start() {
-  if (!_hand)
+  if (!hand)
     if (nw::GameObject* player = scene().FindWithTag("Playr"))
-      _hand = player->GetComponentInChildren<Hand>(true);
+      hand = player->GetComponentInChildren<Hand>(true);
 }
 
 void objItemHands::Action() {
   Start();
-  if (_hand && !_spent) _hand->NewItem(this);
+  if (hand && !spent_) hand->NewItem(this);
 }
 
 void objItemHands::SetParent(nw::GameObject* parent) {
@@ -111,10 +111,10 @@ void objItemHands::CrossFade(const char* state, float normalized) {
 }
 
 void objItemHands::Pickup() {
-  _inHand = true;
+  inHand = true;
   OnPlatform = false;
   checkPlatform = false;
-  _ridden.reset();
+  ridden_.reset();
   gameObject().SetLayer(nw::layers::kHandItem);
   if (rigidbody) {
     rigidbody->SetIsKinematic(true);
@@ -124,13 +124,13 @@ void objItemHands::Pickup() {
   CrossFade("GrabIdle", 0.3f);
   for (auto& c : colliders)
     if (c) c->SetIsTrigger(true);
-  MoveTo(handPosition, handRotation, _lerpTime);
+  MoveTo(handPosition, handRotation, lerpTime);
 }
 
 void objItemHands::MoveTo(nw::Vec3 position, nw::Vec3 euler, float duration) {
   StopRoutine(lerpLatencyRoutine);
   StopRoutine(moveRoutine);
-  _isLerping = true;
+  isLerping = true;
   moveRoutine = StartRoutine(MoveRoutine(position, euler, duration));
 }
 
@@ -148,36 +148,36 @@ nw::Routine objItemHands::MoveRoutine(nw::Vec3 position, nw::Vec3 euler, float d
     co_await nw::NextFrame();
   }
   transform().SetLocalPositionAndRotation(position, targetRot);
-  _isLerping = false;
+  isLerping = false;
 }
 
 void objItemHands::Grab() {
-  MoveTo(handPosition + nw::Vec3(0, 0, 0.1f) + grabPosition, grabRotation, _lerpTime);
-  _grab = true;
+  MoveTo(handPosition + nw::Vec3(0, 0, 0.1f) + grabPosition, grabRotation, lerpTime);
+  grab = true;
 }
 
 void objItemHands::ExitGrab() {
   StopRoutine(lerpLatencyRoutine);
   lerpLatencyRoutine = StartRoutine(ReturnRoutine());
-  _grab = false;
+  grab = false;
 }
 
 nw::Routine objItemHands::ReturnRoutine() {
   co_await nw::Wait(0.9);
   // MoveTo stops the pending return (this routine); start the move without stopping ourselves.
   StopRoutine(moveRoutine);
-  _isLerping = true;
-  moveRoutine = StartRoutine(MoveRoutine(handPosition, handRotation, _lerpTime));
+  isLerping = true;
+  moveRoutine = StartRoutine(MoveRoutine(handPosition, handRotation, lerpTime));
 }
 
 bool objItemHands::Use() {
   CrossFade("Use", 0.01f);
-  if (_useableCounter <= 0) return true;
-  if (_useableCounter == 1) {
+  if (useableCounter <= 0) return true;
+  if (useableCounter == 1) {
     Spend();
     return false;
   }
-  --_useableCounter;
+  --useableCounter;
   return true;
 }
 
@@ -187,16 +187,16 @@ void objItemHands::UseUp() {
 }
 
 void objItemHands::Spend() {
-  if (_spent) return;
-  _spent = true;
-  _inHand = false;
-  _grab = false;
+  if (spent_) return;
+  spent_ = true;
+  inHand = false;
+  grab = false;
   StopRoutine(lerpLatencyRoutine);
   StartRoutine(SpendRoutine());
 }
 
 nw::Routine objItemHands::SpendRoutine() {
-  SetParent(_originalParent.get());
+  SetParent(originalParent.get());
   for (auto& c : colliders)
     if (c) c->SetEnabled(false);
   co_await nw::Wait(0.2);
@@ -206,16 +206,16 @@ nw::Routine objItemHands::SpendRoutine() {
   } else {
     Hide();
   }
-  co_await nw::Until([this] { return !_isFading; });
+  co_await nw::Until([this] { return !isFading; });
   scene().Destroy(&gameObject());
 }
 
 void objItemHands::Drop(bool /*sfx*/) {
   StopRoutine(lerpLatencyRoutine);
-  SetParent(_originalParent.get());
+  SetParent(originalParent.get());
   StopRoutine(moveRoutine);
-  _isLerping = false;
-  gameObject().SetLayer(_worldLayer);
+  isLerping = false;
+  gameObject().SetLayer(worldLayer_);
 
   if (rigidbody) {
     rigidbody->SetIsKinematic(false);
@@ -236,24 +236,24 @@ void objItemHands::Drop(bool /*sfx*/) {
   collisionCount = 0;
   checkPlatform = true;
   if (triggerGhost) triggerGhost->TriggerGhostPosition();
-  _inHand = false;
-  _grab = false;
+  inHand = false;
+  grab = false;
   playDropSFX = true;
-  if (!_visible) {
-    _visible = true;
+  if (!visible) {
+    visible = true;
     FadeIn();
   }
 }
 
 void objItemHands::Update() {
-  if (!_inHand) return;
-  if (collisionCount > 0 && !_grab) {
-    if (_visible) {
-      _visible = false;
+  if (!inHand) return;
+  if (collisionCount > 0 && !grab) {
+    if (visible) {
+      visible = false;
       FadeOut(0.1f);
     }
-  } else if (!_visible) {
-    _visible = true;
+  } else if (!visible) {
+    visible = true;
     FadeIn();
   }
 }
@@ -273,9 +273,9 @@ void objItemHands::OnCollisionEnter(const nw::Collision& collision) {
     nw::GameObject* parent = other->parent();
     if (parent && parent->GetComponent<objDrawer>()) {
       OnPlatform = true;
-      if (nw::Transform* p = transform().parent()) _originalParent = &p->gameObject();
-      else _originalParent.reset();
-      _ridden = other;
+      if (nw::Transform* p = transform().parent()) originalParent = &p->gameObject();
+      else originalParent.reset();
+      ridden_ = other;
       SetParent(other);
     }
   }
@@ -286,10 +286,10 @@ void objItemHands::OnCollisionEnter(const nw::Collision& collision) {
 }
 
 void objItemHands::OnCollisionExit(const nw::Collision& collision) {
-  if (!OnPlatform || collision.gameObject != _ridden.get()) return;
+  if (!OnPlatform || collision.gameObject != ridden_.get()) return;
   OnPlatform = false;
-  _ridden.reset();
-  SetParent(_originalParent.get());
+  ridden_.reset();
+  SetParent(originalParent.get());
 }
 
 bool objItemHands::IsMoving() {
@@ -299,7 +299,7 @@ bool objItemHands::IsMoving() {
 }
 
 bool objItemHands::IsColliding() { return collisionCount > 0; }
-bool objItemHands::IsBusy() { return _isLerping; }
+bool objItemHands::IsBusy() { return isLerping; }
 
 void objItemHands::Hide() {
   if (renderer) renderer->SetEnabled(false);
@@ -317,9 +317,9 @@ bool objItemHands::HasColor() {
   return renderer && renderer->sharedMaterial() && renderer->sharedMaterial()->HasProperty("_Color");
 }
 
-void objItemHands::FadeOut(float _alpha) {
+void objItemHands::FadeOut(float alpha) {
   StopRoutine(fadeRoutine);
-  fadeRoutine = StartRoutine(FadeRoutine(_alpha));
+  fadeRoutine = StartRoutine(FadeRoutine(alpha));
 }
 
 void objItemHands::FadeIn() {
@@ -329,11 +329,11 @@ void objItemHands::FadeIn() {
 
 nw::Routine objItemHands::FadeRoutine(float target) {
   if (!HasColor()) {
-    _isFading = false;
+    isFading = false;
     co_await nw::NextFrame();
     co_return;
   }
-  _isFading = true;
+  isFading = true;
   double t = 0;
   for (;;) {
     if (!renderer) break;
@@ -346,7 +346,7 @@ nw::Routine objItemHands::FadeRoutine(float target) {
     t += engine().time().deltaTime / 0.5;
     if (t >= 1) break;
   }
-  _isFading = false;
+  isFading = false;
 }
 
 void objItemHands::SetAlpha(float aValue) {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/interaction/InteractionBehaviour.h"
+#include "game/player/InteractionParts.h"
 
 namespace nw {
 class Animator;
@@ -21,7 +22,7 @@ class GhostLure;
 class Hand;
 class Interactable;
 
-class objItemHands : public nw::Component, public InteractionBehaviour {
+class objItemHands : public nw::Component, public InteractionBehaviour, public HandItem {
   NW_COMPONENT(objItemHands)
  public:
   static void Describe(nw::TypeBuilder<objItemHands>& t);
@@ -47,9 +48,9 @@ class objItemHands : public nw::Component, public InteractionBehaviour {
   bool IsMoving();
   bool IsColliding();
   bool IsBusy();
-  void Hide();
-  void Show();
-  void FadeOut(float _alpha);
+  void Hide() override;
+  void Show() override;
+  void FadeOut(float alpha);
   void FadeIn();
   void SetAlpha(float aValue);
 
@@ -63,12 +64,12 @@ class objItemHands : public nw::Component, public InteractionBehaviour {
   nw::Ref<nw::Renderer> renderer;
   std::vector<nw::Ref<nw::Renderer>> renderers;
   nw::Ref<nw::Animator> animator;
-  nw::Ref<nw::GameObject> _originalParent;
-  float _lerpTime = 0.5f;
-  bool _isLerping = false;
-  nw::Ref<Hand> _hand;
-  int _useableCounter = 1;
-  bool _isFading = false;
+  nw::Ref<nw::GameObject> originalParent;
+  float lerpTime = 0.5f;
+  bool isLerping = false;
+  nw::Ref<Hand> hand;
+  int useableCounter = 1;
+  bool isFading = false;
   nw::RoutineHandle fadeRoutine, lerpLatencyRoutine, moveRoutine;
   nw::Ref<Interactable> interactable;
   bool OnPlatform = false;
@@ -77,10 +78,10 @@ class objItemHands : public nw::Component, public InteractionBehaviour {
   bool playDropSFX = false;
   nw::Ref<nw::AudioSource> audSource;
   std::shared_ptr<const nw::AudioClip> dropSFX;
-  bool _inHand = false;
-  bool _visible = true;
-  bool _grab = false;
-  bool _spent = false;
+  bool inHand = false;
+  bool visible = true;
+  bool grab = false;
+  bool spent_ = false;
 
  private:
   void MoveTo(nw::Vec3 position, nw::Vec3 euler, float duration);
@@ -92,6 +93,6 @@ class objItemHands : public nw::Component, public InteractionBehaviour {
   void CrossFade(const char* state, float normalized);
   bool HasColor();
   void SetParent(nw::GameObject* parent);
-  int _worldLayer = 0;
-  nw::Ref<nw::GameObject> _ridden;
+  int worldLayer_ = 0;
+  nw::Ref<nw::GameObject> ridden_;
 };

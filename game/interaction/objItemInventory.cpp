@@ -28,20 +28,20 @@ constexpr float kRowLength = 0.15f;
 
 void objItemInventory::Describe(nw::TypeBuilder<objItemInventory>& t) {
   t.Field("_CollisionCount", &objItemInventory::collisionCount)
-      .Field("_lerpTime", &objItemInventory::_lerpTime)
-      .Field("_isLerping", &objItemInventory::_isLerping)
-      .Field("_targetPosition", &objItemInventory::_targetPosition)
-      .Field("_inInventory", &objItemInventory::_inInventory)
-      .Field("_originalScale", &objItemInventory::_originalScale)
-      .Field("_calculatedScale", &objItemInventory::_calculatedScale)
+      .Field("_lerpTime", &objItemInventory::lerpTime)
+      .Field("_isLerping", &objItemInventory::isLerping)
+      .Field("_targetPosition", &objItemInventory::targetPosition)
+      .Field("_inInventory", &objItemInventory::inInventory)
+      .Field("_originalScale", &objItemInventory::originalScale)
+      .Field("_calculatedScale", &objItemInventory::calculatedScale)
       .Field("_InvPosition", &objItemInventory::invPosition)
       .Field("_InventoryRotation", &objItemInventory::inventoryRotation)
       .Field("_GrabPosition", &objItemInventory::grabPosition)
       .Field("_GrabRotation", &objItemInventory::grabRotation)
       .Field("_Scale", &objItemInventory::scale)
       .Field("_CalcInvPosition", &objItemInventory::calcInvPosition)
-      .Field("_useableCounter", &objItemInventory::_useableCounter)
-      .Field("_isFading", &objItemInventory::_isFading)
+      .Field("_useableCounter", &objItemInventory::useableCounter)
+      .Field("_isFading", &objItemInventory::isFading)
       .Op("Action", &objItemInventory::Action)
       .Op("Grab", &objItemInventory::Grab)
       .Op("ExitGrab", &objItemInventory::ExitGrab)
@@ -59,22 +59,22 @@ void objItemInventory::Describe(nw::TypeBuilder<objItemInventory>& t) {
 
 void objItemInventory::Awake() {
   for (nw::Collider* c : gameObject().GetComponents<nw::Collider>()) colliders.emplace_back(c);
-  _rb = GetComponent<nw::Rigidbody>();
+  rb = GetComponent<nw::Rigidbody>();
   for (auto* r : gameObject().GetComponentsInChildren<nw::MeshRenderer>(true)) meshRenderers.emplace_back(r);
   for (auto* r : gameObject().GetComponentsInChildren<nw::SpriteRenderer>(true))
     spriteRenderers.emplace_back(r);
   if (meshRenderers.empty()) nw::Log::Info(name() + " has no MeshRenderer to show in the inventory");
-  if (nw::Transform* p = transform().parent()) _originalParent = &p->gameObject();
+  if (nw::Transform* p = transform().parent()) originalParent = &p->gameObject();
   interactable = gameObject().GetComponentInChildren<Interactable>(true);
   animator = GetComponentInChildren<nw::Animator>(true);
-  _originalScale = transform().localScale();
-  _calculatedScale = CalcInventoryScale();
+  originalScale = transform().localScale();
+  calculatedScale = CalcInventoryScale();
 }
 
 void objItemInventory::Start() {
-  if (!_inventory)
+  if (!inventory)
     if (nw::GameObject* player = scene().FindWithTag("Playr"))
-      _inventory = player->GetComponentInChildren<Inventory>(true);
+      inventory = player->GetComponentInChildren<Inventory>(true);
 }
 
 nw::Vec3 objItemInventory::CalcInventoryScale() {
@@ -95,30 +95,30 @@ nw::Vec3 objItemInventory::CalcInventoryScale() {
 
 void objItemInventory::Action() {
   Start();
-  if (_inInventory || _spent || !_inventory) return;
-  _inventory->AddItem(this);
-  _inInventory = true;
+  if (inInventory || spent_ || !inventory) return;
+  inventory->AddItem(this);
+  inInventory = true;
 }
 
-void objItemInventory::Pickup(nw::Vec3 _toPosition) {
-  calcInvPosition = nw::Vec3(invPosition.x + _toPosition.x, invPosition.y, invPosition.z);
-  MoveTo(calcInvPosition, inventoryRotation, _calculatedScale);
+void objItemInventory::Pickup(nw::Vec3 toPosition) {
+  calcInvPosition = nw::Vec3(invPosition.x + toPosition.x, invPosition.y, invPosition.z);
+  MoveTo(calcInvPosition, inventoryRotation, calculatedScale);
   if (interactable) interactable->DestroyIcon();
   for (auto& c : colliders)
     if (c) c->SetEnabled(false);
-  if (_rb) _rb->SetIsKinematic(true);
+  if (rb) rb->SetIsKinematic(true);
 }
 
 void objItemInventory::MoveTo(nw::Vec3 position, nw::Vec3 euler, nw::Vec3 targetScale) {
   StopRoutine(lerpLatencyRoutine);
   StopRoutine(moveRoutine);
-  moveRoutine = StartRoutine(MoveRoutine(position, euler, targetScale, _lerpTime));
+  moveRoutine = StartRoutine(MoveRoutine(position, euler, targetScale, lerpTime));
 }
 
 nw::Routine objItemInventory::MoveRoutine(nw::Vec3 position, nw::Vec3 euler, nw::Vec3 targetScale,
                                           float duration) {
-  _isLerping = true;
-  _targetPosition = position;
+  isLerping = true;
+  targetPosition = position;
   const nw::Vec3 startPos = transform().localPosition();
   const nw::Quat startRot = transform().localRotation();
   const nw::Vec3 startScale = transform().localScale();
@@ -134,21 +134,21 @@ nw::Routine objItemInventory::MoveRoutine(nw::Vec3 position, nw::Vec3 euler, nw:
   }
   transform().SetLocalPositionAndRotation(position, targetRot);
   transform().SetLocalScale(targetScale);
-  _isLerping = false;
+  isLerping = false;
   co_await nw::NextFrame();
 }
 
 void objItemInventory::Grab() {
   nw::Vec3 centre(0.0f);
-  if (_inventory) centre = nw::Vec3(-_inventory->transform().localPosition().x, 0, 0.4f);
-  MoveTo(centre + grabPosition, grabRotation, _originalScale);
+  if (inventory) centre = nw::Vec3(-inventory->transform().localPosition().x, 0, 0.4f);
+  MoveTo(centre + grabPosition, grabRotation, originalScale);
   FadeIn();
   if (animator) animator->CrossFade("GrabIdle", 0.1f);
 }
 
-void objItemInventory::ExitGrab(bool _fadeOut) {
+void objItemInventory::ExitGrab(bool fadeOut) {
   StopRoutine(lerpLatencyRoutine);
-  lerpLatencyRoutine = StartRoutine(ReturnRoutine(_fadeOut));
+  lerpLatencyRoutine = StartRoutine(ReturnRoutine(fadeOut));
 }
 
 nw::Routine objItemInventory::ReturnRoutine(bool fadeOut) {
@@ -156,18 +156,18 @@ nw::Routine objItemInventory::ReturnRoutine(bool fadeOut) {
   if (animator && !animator->currentClipName().empty())
     co_await nw::Until([this] { return !animator || animator->currentClipName() != "Use"; });
   StopRoutine(moveRoutine);
-  moveRoutine = StartRoutine(MoveRoutine(calcInvPosition, inventoryRotation, _calculatedScale, _lerpTime));
-  if (fadeOut && _inventory && !_inventory->CheckFadeStatus()) FadeOut();
+  moveRoutine = StartRoutine(MoveRoutine(calcInvPosition, inventoryRotation, calculatedScale, lerpTime));
+  if (fadeOut && inventory && !inventory->CheckFadeStatus()) FadeOut();
 }
 
 bool objItemInventory::Use() {
   if (animator) animator->Play("Use");
-  if (_useableCounter <= 0) return true;
-  if (_useableCounter == 1) {
+  if (useableCounter <= 0) return true;
+  if (useableCounter == 1) {
     Spend();
     return false;
   }
-  --_useableCounter;
+  --useableCounter;
   return true;
 }
 
@@ -177,20 +177,20 @@ void objItemInventory::UseUp() {
 }
 
 void objItemInventory::Spend() {
-  if (_spent) return;
-  _spent = true;
+  if (spent_) return;
+  spent_ = true;
   StopRoutine(lerpLatencyRoutine);
   StartRoutine(SpendRoutine());
 }
 
 nw::Routine objItemInventory::SpendRoutine() {
-  transform().SetParent(_originalParent ? &_originalParent->transform() : nullptr, true);
+  transform().SetParent(originalParent ? &originalParent->transform() : nullptr, true);
   for (auto& c : colliders)
     if (c) c->SetEnabled(false);
   co_await nw::Wait(0.2);
   if (animator) co_await nw::Until([this] { return !animator || animator->currentClipName() != "Use"; });
   FadeOut();
-  co_await nw::Until([this] { return !_isFading; });
+  co_await nw::Until([this] { return !isFading; });
   scene().Destroy(&gameObject());
 }
 
@@ -211,7 +211,7 @@ void objItemInventory::FadeOut() {
 }
 
 nw::Routine objItemInventory::FadeRoutine(float target) {
-  _isFading = true;
+  isFading = true;
   const float from = meshRenderers.front() ? meshRenderers.front()->material()->GetColor("_Color").a : target;
   double t = 0;
   for (;;) {
@@ -224,7 +224,7 @@ nw::Routine objItemInventory::FadeRoutine(float target) {
     t += engine().time().deltaTime / 0.5;
     if (t >= 1) break;
   }
-  _isFading = false;
+  isFading = false;
 }
 
 void objItemInventory::SetAlpha(float aValue) {
@@ -254,16 +254,16 @@ void objItemInventory::OnTriggerExit(nw::Collider& other) {
 }
 
 bool objItemInventory::IsColliding() { return collisionCount > 0; }
-bool objItemInventory::IsBusy() { return _isLerping; }
-nw::Vec3 objItemInventory::GetTargetPosition() { return _targetPosition; }
+bool objItemInventory::IsBusy() { return isLerping; }
+nw::Vec3 objItemInventory::GetTargetPosition() { return targetPosition; }
 
 void objItemInventory::Drop() {
   StopRoutine(lerpLatencyRoutine);
   StopRoutine(moveRoutine);
-  _isLerping = false;
-  transform().SetParent(_originalParent ? &_originalParent->transform() : nullptr, true);
+  isLerping = false;
+  transform().SetParent(originalParent ? &originalParent->transform() : nullptr, true);
   for (auto& c : colliders)
     if (c) c->SetEnabled(true);
-  if (_rb) _rb->SetIsKinematic(false);
-  _inInventory = false;
+  if (rb) rb->SetIsKinematic(false);
+  inInventory = false;
 }

@@ -32,9 +32,9 @@ class objItemInventory : public nw::Component, public InteractionBehaviour {
   void OnUse(const UseContext&) override { Action(); }
 
   void Action();
-  void Pickup(nw::Vec3 _toPosition);
+  void Pickup(nw::Vec3 toPosition);
   void Grab();
-  void ExitGrab(bool _fadeOut);
+  void ExitGrab(bool fadeOut);
   bool Use();
   void UseUp();
   void FadeIn();
@@ -45,22 +45,22 @@ class objItemInventory : public nw::Component, public InteractionBehaviour {
   nw::Vec3 GetTargetPosition();
   nw::Vec3 CalcInventoryScale();
   void Drop();
-  bool spent() const { return _spent; }
+  bool spent() const { return spent_; }
 
   std::vector<nw::Ref<nw::Collider>> colliders;
-  nw::Ref<nw::Rigidbody> _rb;
+  nw::Ref<nw::Rigidbody> rb;
   int collisionCount = 0;
   std::vector<nw::Ref<nw::MeshRenderer>> meshRenderers;
   std::vector<nw::Ref<nw::SpriteRenderer>> spriteRenderers;
-  nw::Ref<nw::GameObject> _originalParent;
-  float _lerpTime = 0.5f;
-  bool _isLerping = false;
-  nw::Vec3 _targetPosition{0.0f};
-  nw::Ref<Inventory> _inventory;
+  nw::Ref<nw::GameObject> originalParent;
+  float lerpTime = 0.5f;
+  bool isLerping = false;
+  nw::Vec3 targetPosition{0.0f};
+  nw::Ref<Inventory> inventory;
   nw::Ref<Interactable> interactable;
-  bool _inInventory = false;
-  nw::Vec3 _originalScale{1.0f};
-  nw::Vec3 _calculatedScale{1.0f};
+  bool inInventory = false;
+  nw::Vec3 originalScale{1.0f};
+  nw::Vec3 calculatedScale{1.0f};
   nw::RoutineHandle fadeRoutine;
   nw::Vec3 invPosition{0.0f};
   nw::Vec3 inventoryRotation{0.0f};
@@ -68,8 +68,8 @@ class objItemInventory : public nw::Component, public InteractionBehaviour {
   nw::Vec3 grabRotation{0.0f};
   float scale = 1;
   nw::Vec3 calcInvPosition{0.0f};
-  int _useableCounter = 1;
-  bool _isFading = false;
+  int useableCounter = 1;
+  bool isFading = false;
   nw::Ref<nw::Animator> animator;
   nw::RoutineHandle lerpLatencyRoutine, moveRoutine;
 
@@ -81,5 +81,5 @@ class objItemInventory : public nw::Component, public InteractionBehaviour {
   nw::Routine SpendRoutine();
   void Spend();
   bool HasColor();
-  bool _spent = false;
+  bool spent_ = false;
 };

@@ -9,7 +9,7 @@ NW_REGISTER_COMPONENT(CameraFollowPlayer)
 
 void CameraFollowPlayer::Describe(nw::TypeBuilder<CameraFollowPlayer>& t) {
   t.Field("_PlayerTransform", &CameraFollowPlayer::playerTransform)
-      .Field("_follow", &CameraFollowPlayer::_follow)
+      .Field("_follow", &CameraFollowPlayer::follow)
       .Field("_TargetPosition", &CameraFollowPlayer::targetPosition)
       .Field("speed", &CameraFollowPlayer::speed)
       .Field("_OriginalRotation", &CameraFollowPlayer::originalRotation)
@@ -26,11 +26,11 @@ void CameraFollowPlayer::Start() {
 }
 
 void CameraFollowPlayer::OnTriggerEnter(nw::Collider& other) {
-  if (other.gameObject().CompareTag("Playr")) _follow = true;
+  if (other.gameObject().CompareTag("Playr")) follow = true;
 }
 
 void CameraFollowPlayer::OnTriggerExit(nw::Collider& other) {
-  if (other.gameObject().CompareTag("Playr")) _follow = false;
+  if (other.gameObject().CompareTag("Playr")) follow = false;
 }
 
 nw::Routine CameraFollowPlayer::Turn() {
@@ -40,7 +40,7 @@ nw::Routine CameraFollowPlayer::Turn() {
       nw::Transform& t = cam->transform();
       nw::Vec3 target = nw::math::ToEuler(originalRotation);
       nw::GameObject* player = playerTransform.get();
-      if (_follow && player) {
+      if (follow && player) {
         targetPosition = player->transform().position();
         const nw::Vec3 toward = targetPosition - t.position();
         if (glm::length(toward) > 1e-4f) target = nw::math::ToEuler(nw::math::LookRotation(toward));

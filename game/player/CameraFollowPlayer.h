@@ -16,7 +16,7 @@ class CameraFollowPlayer : public nw::Component {
   void OnTriggerExit(nw::Collider& other) override;
 
   nw::Ref<nw::GameObject> playerTransform;
-  bool _follow = false;
+  bool follow = false;
   nw::Vec3 targetPosition{0.0f};
   float speed = 1;
   nw::Quat originalRotation{1, 0, 0, 0};

@@ -1,5 +1,7 @@
 #include "game/player/ControllerMovement.h"
 
+#include "game/flow/Settings.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
@@ -38,13 +40,18 @@ void ControllerMovement::Start() {
 void ControllerMovement::Update() {
   RBCharacterController* body = rbcc.get();
   const nw::Input* input = nw::Input::Of(engine());
-  if (body && input && body->_isGrounded && body->active) {
+  if (body && input && body->isGrounded && body->active) {
     if (useAxis) {
       horizontalAxis = input->GetAxisRaw(xAxis) * (xAxisInv ? -1.0f : 1.0f);
       verticalAxis = input->GetAxisRaw(yAxis) * (yAxisInv ? -1.0f : 1.0f);
     } else {
       // The arrows walk as well in developer mode; a taught headset gamepad keeps its own keys.
       const bool arrows = arrowKeys && !(player && player->useVR);
+      // Keyboard play walks with the player's own keys, so a change in the menu counts at once.
+      if (const Settings* keys = arrows ? Settings::instance() : nullptr) {
+        btnUp = keys->keyForward, btnDown = keys->keyBack, btnLeft = keys->keyLeft, btnRight = keys->keyRight;
+        btnFire2 = keys->keyRun;
+      }
       auto held = [&](int key, nw::KeyCode arrow) {
         return (key != 0 && input->GetKey(key)) || (arrows && input->GetKey(arrow));
       };

@@ -2,7 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
-#include "game/interaction/Interactions.h"
+#include "game/player/InteractionParts.h"
 
 NW_REGISTER_COMPONENT(DependOnInputMode)
 
@@ -17,6 +17,6 @@ void DependOnInputMode::Update() {
   checked_ = true;
   SetEnabled(false);
   nw::GameObject* player = scene().FindWithTag("Playr");
-  interactions = player ? player->GetComponentInChildren<Interactions>(true) : nullptr;
-  if (!interactions || interactions->inputMode != inputMode) gameObject().SetActive(false);
+  interactions = player ? player->GetComponentInChildren<InteractionRig>(true) : nullptr;
+  if (!interactions || interactions->inputMode() != inputMode) gameObject().SetActive(false);
 }

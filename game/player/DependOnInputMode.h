@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "game/player/InputMode.h"
 
-class Interactions;
+class InteractionRig;
 
 class DependOnInputMode : public nw::Component {
   NW_COMPONENT(DependOnInputMode)
@@ -14,7 +14,7 @@ class DependOnInputMode : public nw::Component {
   void Update() override;
 
   InputMode inputMode = InputMode::Developer;
-  nw::Ref<Interactions> interactions;
+  nw::Ref<InteractionRig> interactions;
 
  private:
   bool checked_ = false;

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchJoystick.h"
@@ -45,10 +46,21 @@ void DesktopTouchBridge::Update() {
     ReleaseAll();
     return;
   }
-  if (const Settings* s = Settings::instance()) {
-    mouseSensitivity = s->mouseSensitivity;
-    invertY = s->invertMouseY;
+  const Settings* settings = Settings::instance();
+  if (settings) {
+    mouseSensitivity = settings->mouseSensitivity;
+    invertY = settings->invertMouseY;
   }
+  if (!touched_) {
+    for (const nw::Touch& t : input->touches()) {
+      if (t.fingerId < 0 || t.phase != nw::TouchPhase::Began) continue;
+      // The first touch found the widgets unseen; now that they show it lands where it was aimed.
+      touched_ = true;
+      Show(true);
+      ui->PointerDown(t.fingerId, t.position);
+    }
+  }
+  Show(touched_ || (settings && settings->showTouchControls));
   nw::Transform& root = transform();
   using K = nw::KeyCode;
   const nw::Vec2 direction(
@@ -72,6 +84,13 @@ void DesktopTouchBridge::Update() {
     pad = t->gameObject().GetComponent<nw::TouchLookPad>();
   // "Mouse X" is a tenth of the pixels moved.
   DriveLook(pad, nw::Vec2(input->GetAxisRaw("Mouse X"), input->GetAxisRaw("Mouse Y")) * 10.0f);
+}
+
+void DesktopTouchBridge::Show(bool shown) {
+  auto* group = GetComponent<nw::CanvasGroup>();
+  if (!group) group = gameObject().AddComponent<nw::CanvasGroup>();
+  group->alpha = shown ? 1.0f : 0.0f;
+  group->blocksRaycasts = shown;
 }
 
 void DesktopTouchBridge::ReleaseStick() {

@@ -10,6 +10,9 @@
 // It sits on the touch-controls object and acts only while they show and the player walks by the
 // touch driver (touch play), and it idles on a build whose mouse is no pointer (a phone). It runs before the other components, so the
 // look pad's value and the joystick's value are read in the frame they were given.
+//
+// On a desktop the widgets stay unseen (and let clicks through) until a touch screen is touched or
+// the player turns them on in the settings; the keys and the mouse drive them all the same.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -45,8 +48,10 @@ class DesktopTouchBridge : public nw::Component {
   // Holds `button` while `down`; a button pressed by the mouse or hidden is left alone.
   void DriveButton(nw::TouchButton* button, bool down, bool& holding, int finger);
   void ReleaseAll();
+  void Show(bool shown);
 
   nw::Ref<nw::TouchJoystick> heldStick_;  // released through this even once hidden
   bool runHeld_ = false, actionHeld_ = false;
   bool clickActs_ = false;  // the left button went down beside the widgets: it is the action key
+  bool touched_ = false;    // a real finger has touched the screen
 };

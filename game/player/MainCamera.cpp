@@ -8,9 +8,9 @@
 NW_REGISTER_COMPONENT(MainCamera)
 
 void MainCamera::Describe(nw::TypeBuilder<MainCamera>& t) {
-  t.Field("_cam", &MainCamera::_cam)
-      .Field("_camFlags", &MainCamera::_camFlags)
-      .Field("_camCulMask", &MainCamera::_camCulMask)
+  t.Field("_cam", &MainCamera::cam)
+      .Field("_camFlags", &MainCamera::camFlags)
+      .Field("_camCulMask", &MainCamera::camCulMask)
       .Field("_FX", &MainCamera::fx)
       .Field("_PP", &MainCamera::pp)
       .Field("_FXValue", &MainCamera::fxValue)
@@ -28,10 +28,10 @@ void MainCamera::Describe(nw::TypeBuilder<MainCamera>& t) {
 }
 
 void MainCamera::Awake() {
-  _cam = GetComponent<nw::Camera>();
-  if (_cam) {
-    _camFlags = _cam->clearFlags;
-    _camCulMask = _cam->cullingMask;
+  cam = GetComponent<nw::Camera>();
+  if (cam) {
+    camFlags = cam->clearFlags;
+    camCulMask = cam->cullingMask;
   }
   fx = GetComponent<nw::FilmGrain>();
   if (fx) fx->SetEnabled(false);
@@ -42,9 +42,9 @@ void MainCamera::FadeIn() { FadeToAlpha(fxValue, fadeInTime); }
 
 void MainCamera::FadeOut() { FadeToAlpha(0, fadeOutTime); }
 
-void MainCamera::FadeToAlpha(int _targetValue, float aTime) {
+void MainCamera::FadeToAlpha(int targetValue, float aTime) {
   StopRoutine(fadeRoutine);
-  fadeRoutine = StartRoutine(NoiseFade(_targetValue, aTime));
+  fadeRoutine = StartRoutine(NoiseFade(targetValue, aTime));
 }
 
 nw::Routine MainCamera::NoiseFade(int target, float aTime) {
@@ -77,17 +77,17 @@ void MainCamera::FreezeCameraRendering() {
 }
 
 nw::Routine MainCamera::Freeze() {
-  if (!_cam) co_return;
-  _cam->clearFlags = nw::ClearFlags::Nothing;
+  if (!cam) co_return;
+  cam->clearFlags = nw::ClearFlags::Nothing;
   co_await nw::NextFrame();
   // Drawing nothing over an uncleared screen leaves the last picture standing.
-  if (_cam) _cam->cullingMask = 0;
+  if (cam) cam->cullingMask = 0;
   co_await nw::NextFrame();
 }
 
 void MainCamera::EnableCameraRendering() {
   StopRoutine(freeze_);
-  if (!_cam) return;
-  _cam->clearFlags = _camFlags;
-  _cam->cullingMask = _camCulMask;
+  if (!cam) return;
+  cam->clearFlags = camFlags;
+  cam->cullingMask = camCulMask;
 }

@@ -20,15 +20,15 @@ class MainCamera : public nw::Component {
   void StopCamFX() { FadeOut(); }
   void FadeIn();
   void FadeOut();
-  void FadeToAlpha(int _targetValue, float aTime);
+  void FadeToAlpha(int targetValue, float aTime);
   void EnablePostProcessing();
   void DisablePostProcessing();
   void FreezeCameraRendering();
   void EnableCameraRendering();
 
-  nw::Ref<nw::Camera> _cam;
-  nw::ClearFlags _camFlags = nw::ClearFlags::Skybox;
-  int _camCulMask = -1;
+  nw::Ref<nw::Camera> cam;
+  nw::ClearFlags camFlags = nw::ClearFlags::Skybox;
+  int camCulMask = -1;
   nw::Ref<nw::FilmGrain> fx;
   nw::Ref<nw::PostProcessing> pp;
   nw::RoutineHandle fadeRoutine;

@@ -17,7 +17,8 @@ void MouseLook::Describe(nw::TypeBuilder<MouseLook>& t) {
 
 void MouseLook::Update() {
   const nw::Input* input = nw::Input::Of(engine());
-  if (!input) return;
+  // A menu that lets the pointer go has the mouse to itself.
+  if (!input || !input->pointerCaptured()) return;
   // Only in developer mode (the keyboard driver on, no headset) and while the player has control.
   const auto* keys = GetComponent<ControllerMovement>();
   const auto* player = GetComponent<Player>();

@@ -17,12 +17,8 @@
 #include "engine/xr/ScreenFade.h"
 #include "game/flow/Settings.h"
 #include "game/flow/Stages.h"
-#include "game/interaction/Interactions.h"
-#include "game/interaction/InventoryMenu.h"
-#include "game/interaction/Reticle.h"
-#include "game/interaction/ReticleSprite.h"
-#include "game/interaction/objItemHands.h"
 #include "game/player/ControllerMovement.h"
+#include "game/player/InteractionParts.h"
 #include "game/player/MainCamera.h"
 #include "game/player/OverlayFade.h"
 #include "game/player/RBCharacterController.h"
@@ -90,7 +86,7 @@ void Player::Awake() {
   // 1-2: the camera and the chain above it.
   cam = nw::Camera::main(engine());
   if (cam) {
-    _mc = cam->gameObject().GetComponent<MainCamera>();
+    mc = cam->gameObject().GetComponent<MainCamera>();
     eyesTransform = cam->gameObject().parent();
     headTransform = eyesTransform ? eyesTransform->parent() : nullptr;
     bodyTransform = headTransform ? headTransform->parent() : nullptr;
@@ -99,8 +95,8 @@ void Player::Awake() {
   // 3: the capsule, the body controller and the partners below.
   cc = GetComponent<nw::CharacterController>();
   rbcc = GetComponent<RBCharacterController>();
-  interactions = self.GetComponentInChildren<Interactions>(true);
-  inventory = self.GetComponentInChildren<InventoryMenu>(true);
+  interactions = self.GetComponentInChildren<InteractionRig>(true);
+  inventory = self.GetComponentInChildren<ItemTray>(true);
   // 4
   nw::GameObject* body = Child(&self, "Body");
   shoulder = Child(body, "Shoulder");
@@ -125,8 +121,9 @@ void Player::Awake() {
   }
   // 6
   for (auto* f : self.GetComponentsInChildren<nw::ScreenFade>(true)) screenFades.push_back(f);
-  reticle = self.GetComponentInChildren<Reticle>(true);
-  if (reticle) reticleSprite = reticle->gameObject().GetComponentInChildren<ReticleSprite>(true);
+  auto* view = self.GetComponentInChildren<ViewReticle>(true);
+  reticle = view;
+  if (auto* c = dynamic_cast<nw::Component*>(view)) reticleSprite = c->gameObject().GetComponentInChildren<ReticlePace>(true);
   // 7
   if (nw::GameObject* s = scene().FindWithTag("Settings")) {
     settings = s->GetComponent<Settings>();
@@ -155,9 +152,14 @@ void Player::Update() {
   const float speed = glm::length(cc->velocity());
   if (!isMoving) return;
   const float animSpeed = speed * headBobSpeed;
-  if (playrAnimator) playrAnimator->SetSpeed(animSpeed);
-  if (camAnimator) camAnimator->SetSpeed(animSpeed);
-  if (HandAnimator) HandAnimator->SetSpeed(animSpeed);
+  // The pace of the walk sets the pace of the walking bob only: a wake-up still playing when the
+  // controls come back plays to its end, rather than freezing the view low and askew until the
+  // first step.
+  for (nw::Animator* a : {playrAnimator.get(), camAnimator.get(), HandAnimator.get()}) {
+    if (!a) continue;
+    const bool walking = a->IsName("Motion") || a->nextStateName() == "Motion";
+    a->SetSpeed(walking ? animSpeed : 1.0f);
+  }
 }
 
 // ---- Controls ----------------------------------------------------------------------------------
@@ -166,13 +168,13 @@ void Player::EnableControls() {
   if (vrMenu) vrMenu->SetActive(true);
   if (interface && !interface->activeSelf()) interface->SetActive(true);
   if (inventory) inventory->Enable();
-  if (reticle) reticle->_active = true;
+  if (reticle) reticle->ShowReticle();
   if (rbcc) rbcc->active = true;
   isMoving = true;
 }
 
-void Player::DisableControls(bool _disableInterface) {
-  if (_disableInterface) {
+void Player::DisableControls(bool disableInterface) {
+  if (disableInterface) {
     if (interface) interface->SetActive(false);
     if (reticle) reticle->HideReticle();
     if (inventory) inventory->Disable();
@@ -183,14 +185,14 @@ void Player::DisableControls(bool _disableInterface) {
   if (rbcc) rbcc->WalkSpeed();
 }
 
-void Player::PlayAnimation(const std::string& _animName, bool fade) {
+void Player::PlayAnimation(const std::string& animName, bool fade) {
   for (nw::Animator* a : {playrAnimator.get(), camAnimator.get()}) {
     if (!a) continue;
     a->SetSpeed(1);
     if (fade)
-      a->CrossFade(_animName, 0.3f);
+      a->CrossFade(animName, 0.3f);
     else
-      a->Play(_animName);
+      a->Play(animName);
   }
 }
 
@@ -228,7 +230,7 @@ void Player::FadeEyes(float time, bool toBlack) {
   if (toBlack)
     reticle->HideReticle();
   else
-    reticle->_active = true;
+    reticle->ShowReticle();
 }
 
 void Player::CloseEyes() { FadeEyes(1.0f, true); }
@@ -245,14 +247,14 @@ void Player::SwitchStanding() {
     Stand();
 }
 
-void Player::Crouch(float _crouchHeight) {
+void Player::Crouch(float crouchHeight) {
   if (!isStanding) return;
   if (rbcc) rbcc->staticY = false;
   if (headTransform && bodyTransform) {
     const float bodyY = bodyTransform->transform().localPosition().y;
-    headTransform->transform().SetLocalPosition({0, _crouchHeight - bodyY, 0});
+    headTransform->transform().SetLocalPosition({0, crouchHeight - bodyY, 0});
   }
-  if (cc) cc->SetHeight(_crouchHeight);
+  if (cc) cc->SetHeight(crouchHeight);
   isStanding = false;
 }
 
@@ -266,16 +268,16 @@ void Player::Stand() {
 }
 
 void Player::EnablePostProcessing() {
-  if (_mc) _mc->EnablePostProcessing();
+  if (mc) mc->EnablePostProcessing();
 }
 void Player::DisablePostProcessing() {
-  if (_mc) _mc->DisablePostProcessing();
+  if (mc) mc->DisablePostProcessing();
 }
 void Player::StartCamFX() {
-  if (!useVR && _mc) _mc->StartCamFX();
+  if (!useVR && mc) mc->StartCamFX();
 }
 void Player::StopCamFX() {
-  if (!useVR && _mc) _mc->StopCamFX();
+  if (!useVR && mc) mc->StopCamFX();
 }
 
 void Player::SetNewPosition(nw::Vec3 p, bool /*modifyYPosition*/) {
@@ -293,11 +295,11 @@ void Player::SetNewPosition(nw::Vec3 p, bool /*modifyYPosition*/) {
   if (rbcc) rbcc->RefreshLockedHeight();  // a locked height follows the new floor
 }
 
-void Player::ResetCamera(bool _full) {
+void Player::ResetCamera(bool full) {
   if (headTransform) {
     nw::Transform& head = headTransform->transform();
     const nw::Vec3 e = head.localEulerAngles();
-    head.SetLocalEulerAngles(_full ? nw::Vec3(0.0f) : nw::Vec3(e.x, 0, e.z));
+    head.SetLocalEulerAngles(full ? nw::Vec3(0.0f) : nw::Vec3(e.x, 0, e.z));
   }
   if (interactions) interactions->Reset();
 }
@@ -313,12 +315,12 @@ void Player::SetCameraYRotation(float yaw) {
 
 void Player::HideHands() {
   if (!shoulder) return;
-  for (objItemHands* h : shoulder->GetComponentsInChildren<objItemHands>(true)) h->Hide();
+  for (HandItem* h : shoulder->GetComponentsInChildren<HandItem>(true)) h->Hide();
 }
 
 void Player::ShowHands() {
   if (!shoulder) return;
-  for (objItemHands* h : shoulder->GetComponentsInChildren<objItemHands>(true)) h->Show();
+  for (HandItem* h : shoulder->GetComponentsInChildren<HandItem>(true)) h->Show();
 }
 
 void Player::Teleport(nw::Transform* target, bool, bool crouch, float crouchHeight, bool lockMovement) {
@@ -539,31 +541,32 @@ nw::Routine Player::WakeUpRoutine(bool init) {
 }
 
 void Player::WakeEnd() {
-  if (ETCgo) ETCgo->SetActive(true);
+  // The touch controls come back only for touch play; developer play walks by its keys.
+  if (ETCgo && inputMode() == InputMode::Touch) ETCgo->SetActive(true);
 }
 
 // ---- Input modes -------------------------------------------------------------------------------
 
-InputMode Player::inputMode() const { return interactions ? interactions->inputMode : InputMode::Developer; }
+InputMode Player::inputMode() const { return interactions ? interactions->inputMode() : InputMode::Developer; }
 
 void Player::InitControlsDeveloper() {
   if (interactions) {
-    interactions->inputMode = InputMode::Developer;
-    interactions->btnFire1 = static_cast<int>(nw::KeyCode::E);
+    interactions->SetInputMode(InputMode::Developer);
+    interactions->SetActionKey(static_cast<int>(nw::KeyCode::E));
   }
   if (auto* keys = GetComponent<ControllerMovement>()) keys->SetEnabled(true);
 }
 
 void Player::InitControlsTouchscreen() {
-  if (interactions) interactions->inputMode = InputMode::Touch;
+  if (interactions) interactions->SetInputMode(InputMode::Touch);
   if (auto* touch = GetComponent<TouchMovement>()) touch->SetEnabled(true);
   if (nw::GameObject* tc = Child(interface.get(), "TouchControls")) tc->SetActive(true);
 }
 
 void Player::SetHeadsetMode(InputMode mode) {
   if (interactions) {
-    interactions->inputMode = mode;
-    interactions->_interactionDistance += 0.45f;
+    interactions->SetInputMode(mode);
+    interactions->ExtendReach(0.45f);
   }
   // The eyes animator would fight the headset's own pose.
   if (!camAnimator && eyesTransform) camAnimator = eyesTransform->GetComponent<nw::Animator>();
@@ -585,7 +588,7 @@ void Player::EnableGazeWalking() {
 void Player::InitControlsVR() {
   SetHeadsetMode(InputMode::HeadsetGaze);
   EnableGazeWalking();
-  if (reticleSprite) reticleSprite->speed /= 3.5f;
+  if (reticleSprite) reticleSprite->SlowDown(3.5f);
 }
 
 void Player::InitControlsVRTouch() {
@@ -597,7 +600,7 @@ void Player::InitControlsVRGamepad() {
   SetHeadsetMode(InputMode::HeadsetGamepad);
   auto* pad = GetComponent<ControllerMovement>();
   if (pad) pad->SetEnabled(true);
-  if (rbcc) rbcc->_dampXMovement = true;
+  if (rbcc) rbcc->dampXMovement = true;
   if (!pad || !settings) return;
   const Settings& s = *settings;
   pad->useAxis = !s.yAxis.empty();
@@ -618,5 +621,5 @@ void Player::InitControlsVRGamepad() {
 
 void Player::InitControlsOculusVR() {
   SetHeadsetMode(InputMode::StandaloneHeadset);
-  if (rbcc) rbcc->_dampXMovement = true;
+  if (rbcc) rbcc->dampXMovement = true;
 }

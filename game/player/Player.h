@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/flow/LevelPlayer.h"
 #include "game/player/InputMode.h"
 
 namespace nw {
@@ -25,15 +26,15 @@ struct AudioClip;
 }  // namespace nw
 class Settings;
 class RBCharacterController;
-class Interactions;
-class InventoryMenu;
-class Reticle;
-class ReticleSprite;
+class InteractionRig;
+class ItemTray;
+class ReticlePace;
+class ViewReticle;
 class MainCamera;
 class OverlayFade;
 class Stages;
 
-class Player : public nw::Component {
+class Player : public nw::Component, public LevelPlayer {
   NW_COMPONENT(Player)
  public:
   static void Describe(nw::TypeBuilder<Player>& t);
@@ -41,48 +42,49 @@ class Player : public nw::Component {
   void Awake() override;
   void Update() override;
 
-  void Startup(bool init);
-  void EnableControls();
-  void DisableControls(bool _disableInterface);
-  void PlayAnimation(const std::string& _animName, bool fade);
+  void Startup(bool init) override;
+  void EnableControls() override;
+  void DisableControls(bool disableInterface) override;
+  void PlayAnimation(const std::string& animName, bool fade);
   void StartMoving();
   void StopMoving();
-  void CloseEyes();
-  void CloseEyesFast();
-  void OpenEyes();
+  void CloseEyes() override;
+  void CloseEyesFast() override;
+  void OpenEyes() override;
   void OpenEyesFast();
   void SwitchStanding();
-  void Crouch(float _crouchHeight);
+  void Crouch(float crouchHeight);
   void Stand();
   void EnablePostProcessing();
   void DisablePostProcessing();
   void StartCamFX();
   void StopCamFX();
-  void SetNewPosition(nw::Vec3 nextPosition, bool modifyYPosition);
+  void SetNewPosition(nw::Vec3 nextPosition, bool modifyYPosition) override;
   // The input mode the level was set up in (see Interactions::InputMode).
   InputMode inputMode() const;
-  void ResetCamera(bool _full);
-  void SetCameraYRotation(float targetYEuler);
+  void ResetCamera(bool full) override;
+  void SetCameraYRotation(float targetYEuler) override;
   void HideHands();
-  void ShowHands();
-  void Teleport(nw::Transform* _target, bool _modY, bool crouch, float _crouchHeight, bool _lockMovement);
+  void ShowHands() override;
+  void Teleport(nw::Transform* target, bool modY, bool crouch, float crouchHeight, bool lockMovement);
   void GetHit(int strength);
   void GetHitVesper(nw::Vec3 gposition);
   void GetHitGhost(int strength);
   void CamLerpTo(nw::Vec3 targetEuler, float time);
-  void RegainHealth(int _addHP);
+  void RegainHealth(int addHP);
   void UpdateHealth();
   // A resumed save's health, kept within 1..4, with its overlays and heartbeat.
-  void RestoreHealth(int hp);
+  void RestoreHealth(int hp) override;
   void WakeEnd();
-  void InitControlsDeveloper();
-  void InitControlsTouchscreen();
-  void InitControlsVR();
-  void InitControlsVRTouch();
-  void InitControlsVRGamepad();
+  void InitControlsDeveloper() override;
+  void InitControlsTouchscreen() override;
+  void InitControlsVR() override;
+  void InitControlsVRTouch() override;
+  void InitControlsVRGamepad() override;
   void InitControlsOculusVR();
 
   int HP = 4;
+  int health() const override { return HP; }
   nw::Ref<RBCharacterController> rbcc;
   nw::Ref<nw::CharacterController> cc;
   bool alive = true;
@@ -97,7 +99,7 @@ class Player : public nw::Component {
   bool isMoving = false;
   nw::Ref<nw::Camera> cam;
   nw::Ref<nw::GameObject> ETCgo;
-  nw::Ref<Interactions> interactions;
+  nw::Ref<InteractionRig> interactions;
   nw::Ref<Settings> settings;
   bool isStanding = true;
   nw::Ref<nw::GameObject> eyesTransform, headTransform, bodyTransform;
@@ -105,14 +107,14 @@ class Player : public nw::Component {
   float initialCCHeight = 0;
   nw::Ref<OverlayFade> dmgFX1, dmgFX2, dmgFX3;
   std::vector<nw::Ref<nw::ScreenFade>> screenFades;
-  nw::Ref<Reticle> reticle;
-  nw::Ref<ReticleSprite> reticleSprite;
+  nw::Ref<ViewReticle> reticle;
+  nw::Ref<ReticlePace> reticleSprite;
   bool automaticHPRegain = false;
   float headBobSpeed = 0.5f;
   nw::Ref<nw::GameObject> shoulder;
-  nw::Ref<MainCamera> _mc;
+  nw::Ref<MainCamera> mc;
   bool useVR = false;
-  nw::Ref<InventoryMenu> inventory;
+  nw::Ref<ItemTray> inventory;
   nw::Ref<nw::GameObject> vrMenu;
 
  private:

@@ -19,22 +19,22 @@ constexpr const char* kPlatformTag = "PlayerPlatform";
 
 void RBCharacterController::Describe(nw::TypeBuilder<RBCharacterController>& t) {
   t.Field("active", &RBCharacterController::active)
-      .Field("_acceleration", &RBCharacterController::_acceleration)
-      .Field("_maxSpeed", &RBCharacterController::_maxSpeed)
-      .Field("_addMaxSpeedRun", &RBCharacterController::_addMaxSpeedRun)
-      .Field("_walkSpeed", &RBCharacterController::_walkSpeed)
-      .Field("_runSpeed", &RBCharacterController::_runSpeed)
-      .Field("_actMaxSpeed", &RBCharacterController::_actMaxSpeed)
+      .Field("_acceleration", &RBCharacterController::acceleration)
+      .Field("_maxSpeed", &RBCharacterController::maxSpeed)
+      .Field("_addMaxSpeedRun", &RBCharacterController::addMaxSpeedRun)
+      .Field("_walkSpeed", &RBCharacterController::walkSpeed)
+      .Field("_runSpeed", &RBCharacterController::runSpeed)
+      .Field("_actMaxSpeed", &RBCharacterController::actMaxSpeed)
       .Field("GroundDistance", &RBCharacterController::GroundDistance)
       .Field("Ground", &RBCharacterController::Ground)
       .Field("_CC", &RBCharacterController::cc)
       .Field("_MoveInput", &RBCharacterController::moveInput)
-      .Field("_isGrounded", &RBCharacterController::_isGrounded)
+      .Field("_isGrounded", &RBCharacterController::isGrounded)
       .Field("_GroundCheckPosition", &RBCharacterController::groundCheckPosition)
       .Field("_Player", &RBCharacterController::player)
       .Field("_Gravity", &RBCharacterController::gravity)
-      .Field("_onPlatform", &RBCharacterController::_onPlatform)
-      .Field("_dampXMovement", &RBCharacterController::_dampXMovement)
+      .Field("_onPlatform", &RBCharacterController::onPlatform)
+      .Field("_dampXMovement", &RBCharacterController::dampXMovement)
       .Field("_StaticY", &RBCharacterController::staticY)
       .Field("_OrigY", &RBCharacterController::origY)
       .Op("Enable", &RBCharacterController::Enable)
@@ -51,10 +51,10 @@ void RBCharacterController::Awake() {
   cc = GetComponent<nw::CharacterController>();
   player = GetComponent<Player>();
   UpdateGroundCheck();
-  _walkSpeed = _maxSpeed;
-  _runSpeed = _maxSpeed + _addMaxSpeedRun;
+  walkSpeed = maxSpeed;
+  runSpeed = maxSpeed + addMaxSpeedRun;
   StopRoutine(speedFade);
-  _actMaxSpeed = _maxSpeed;
+  actMaxSpeed = maxSpeed;
   sceneStaticY_ = staticY;
   sceneGravity_ = gravity;
   if (staticY) {
@@ -79,12 +79,12 @@ void RBCharacterController::Update() {
   }
   UpdateGroundCheck();
   nw::PhysicsWorld* physics = nw::PhysicsWorld::Of(engine());
-  _isGrounded = physics && physics->CheckSphere(groundCheckPosition, GroundDistance, Ground, false);
+  isGrounded = physics && physics->CheckSphere(groundCheckPosition, GroundDistance, Ground, false);
 
-  nw::Vec3 v = nw::Vec3(moveInput.x, 0, moveInput.y) * _acceleration;
+  nw::Vec3 v = nw::Vec3(moveInput.x, 0, moveInput.y) * acceleration;
   const float speed = glm::length(v);
-  if (speed > _actMaxSpeed) v = speed > 0 ? v / speed * _actMaxSpeed : nw::Vec3(0.0f);
-  if (_dampXMovement) {
+  if (speed > actMaxSpeed) v = speed > 0 ? v / speed * actMaxSpeed : nw::Vec3(0.0f);
+  if (dampXMovement) {
     v.x *= 0.5f;
     if (v.z < 0) v.z /= 3;
   }
@@ -92,7 +92,7 @@ void RBCharacterController::Update() {
   // Walking follows where the player looks, flattened onto the floor.
   nw::Vec3 forward = transform().forward(), right = transform().right();
   if (nw::Camera* cam = nw::Camera::main(engine())) {
-    const nw::Quat look = view::ViewRotation(engine(), cam->transform());
+    const nw::Quat look = view::ViewRotation(cam->transform());
     forward = look * nw::math::kForward;
     right = look * nw::math::kRight;
   }
@@ -114,39 +114,39 @@ void RBCharacterController::LateUpdate() {
 }
 
 void RBCharacterController::OnTriggerEnter(nw::Collider& other) {
-  if (_onPlatform || !other.gameObject().CompareTag(kPlatformTag)) return;
-  _onPlatform = true;
+  if (onPlatform || !other.gameObject().CompareTag(kPlatformTag)) return;
+  onPlatform = true;
   transform().SetParent(&other.transform());
   nw::Log::Info("OnPlatform");
 }
 
 void RBCharacterController::OnTriggerExit(nw::Collider& other) {
-  if (!_onPlatform || !other.gameObject().CompareTag(kPlatformTag)) return;
-  _onPlatform = false;
+  if (!onPlatform || !other.gameObject().CompareTag(kPlatformTag)) return;
+  onPlatform = false;
   transform().SetParent(nullptr);
   nw::Log::Info("LeavePlatform");
 }
 
-void RBCharacterController::WalkSpeed() { SetSpeed(_walkSpeed); }
+void RBCharacterController::WalkSpeed() { SetSpeed(walkSpeed); }
 
-void RBCharacterController::RunSpeed() { SetSpeed(_runSpeed); }
+void RBCharacterController::RunSpeed() { SetSpeed(runSpeed); }
 
 void RBCharacterController::SetSpeed(float NewSpeed) {
   StopRoutine(speedFade);
-  _actMaxSpeed = NewSpeed;
+  actMaxSpeed = NewSpeed;
 }
 
-void RBCharacterController::FadeToSpeed(bool walkSpeed, float aTime) {
+void RBCharacterController::FadeToSpeed(bool toWalking, float aTime) {
   StopRoutine(speedFade);
-  speedFade = StartRoutine(SpeedFadeRoutine(walkSpeed ? _walkSpeed : _runSpeed, aTime));
+  speedFade = StartRoutine(SpeedFadeRoutine(toWalking ? walkSpeed : runSpeed, aTime));
 }
 
 nw::Routine RBCharacterController::SpeedFadeRoutine(float target, float aTime) {
-  const float from = _actMaxSpeed;
+  const float from = actMaxSpeed;
   double t = 0;
   // Ends on the last step short of the target, as the game always has.
   for (;;) {
-    _actMaxSpeed = nw::math::Lerp(from, target, static_cast<float>(t));
+    actMaxSpeed = nw::math::Lerp(from, target, static_cast<float>(t));
     co_await nw::NextFrame();
     t += aTime > 0 ? engine().time().deltaTime / aTime : 1.0;
     if (t >= 1) co_return;

@@ -30,8 +30,8 @@ class RBCharacterController : public nw::Component {
   void WalkSpeed();
   void RunSpeed();
   void SetSpeed(float NewSpeed);
-  // Fades the cap toward the walking speed when `walkSpeed` is set, else toward the running one.
-  void FadeToSpeed(bool walkSpeed, float aTime);
+  // Fades the cap toward the walking speed when `toWalking` is set, else toward the running one.
+  void FadeToSpeed(bool toWalking, float aTime);
   void Move(nw::Vec3 newInput) { moveInput = newInput; }
   // Standing up again: the height lock comes back only in a level that uses it, at the height
   // the player stands at now.
@@ -40,24 +40,24 @@ class RBCharacterController : public nw::Component {
   void RefreshLockedHeight();
 
   bool active = false;
-  float _acceleration = 5;
-  float _maxSpeed = 2.9f;
-  float _addMaxSpeedRun = 0.7f;
-  float _walkSpeed = 0;
-  float _runSpeed = 0;
-  float _actMaxSpeed = 0;
+  float acceleration = 5;
+  float maxSpeed = 2.9f;
+  float addMaxSpeedRun = 0.7f;
+  float walkSpeed = 0;
+  float runSpeed = 0;
+  float actMaxSpeed = 0;
   float GroundDistance = 0.2f;
   // Every ray-cast layer but the player's own: the capsule must not count as its own floor.
   uint32_t Ground = nw::layers::kDefaultRaycastLayers & ~(1u << nw::layers::kPlayer);
   nw::Ref<nw::CharacterController> cc;
   nw::Vec3 moveInput{0.0f};
-  bool _isGrounded = true;
+  bool isGrounded = true;
   nw::Vec3 groundCheckPosition{0.0f};
   nw::Ref<Player> player;
   float gravity = -200;
-  bool _onPlatform = false;
+  bool onPlatform = false;
   nw::RoutineHandle speedFade;
-  bool _dampXMovement = false;
+  bool dampXMovement = false;
   bool staticY = false;
   float origY = 0;
 

@@ -36,7 +36,7 @@ void Shoulder::Start() {
 void Shoulder::Update() {
   nw::GameObject* cam = camera.get();
   if (!cam) return;
-  const nw::Vec3 view = nw::math::ToEuler(view::ViewRotation(engine(), cam->transform()));
+  const nw::Vec3 view = nw::math::ToEuler(view::ViewRotation(cam->transform()));
   // The band is about level: from 35 degrees up to 15 degrees down, on a signed pitch.
   const float signedPitch = nw::math::DeltaAngle(0, view.x);
   if (signedPitch > -35 && signedPitch < 15) lockedEulX = view.x;

@@ -17,9 +17,9 @@ void TouchControls::Describe(nw::TypeBuilder<TouchControls>& t) {
       .Field("_Fire2", &TouchControls::fire2)
       .Field("_Fire1Btn", &TouchControls::fire1Btn)
       .Field("_Fire1Image", &TouchControls::fire1Image)
-      .Field("_origXTouchSensitivity", &TouchControls::_origXTouchSensitivity)
-      .Field("_origYTouchSensitivity", &TouchControls::_origYTouchSensitivity)
-      .Field("_multiply", &TouchControls::_multiply)
+      .Field("_origXTouchSensitivity", &TouchControls::origXTouchSensitivity)
+      .Field("_origYTouchSensitivity", &TouchControls::origYTouchSensitivity)
+      .Field("_multiply", &TouchControls::multiply)
       .Field("_Touchpad", &TouchControls::touchpad)
       .Field("_HandIcon", &TouchControls::handIcon)
       .Field("_GrabIcon", &TouchControls::grabIcon)
@@ -53,8 +53,8 @@ void TouchControls::Gather() {
   if (nw::Transform* pad = self.Find("LookTouchPad")) {
     touchpad = pad->gameObject().GetComponent<nw::TouchLookPad>();
     if (touchpad) {
-      _origXTouchSensitivity = touchpad->xSpeed;
-      _origYTouchSensitivity = touchpad->ySpeed;
+      origXTouchSensitivity = touchpad->xSpeed;
+      origYTouchSensitivity = touchpad->ySpeed;
     }
   }
 }
@@ -75,17 +75,17 @@ void TouchControls::Update() {
 
 void TouchControls::SetTouchPadSpeed(float nextMultiply) {
   Gather();
-  _multiply = nextMultiply;
+  multiply = nextMultiply;
   if (!touchpad) return;
-  touchpad->xSpeed = _origXTouchSensitivity * _multiply;
-  touchpad->ySpeed = _origYTouchSensitivity * _multiply;
+  touchpad->xSpeed = origXTouchSensitivity * multiply;
+  touchpad->ySpeed = origYTouchSensitivity * multiply;
 }
 
-void TouchControls::SetFire1Icon(ActionIcon _num) {
+void TouchControls::SetFire1Icon(ActionIcon num) {
   Gather();
-  const nw::SpriteRef& icon = _num == ActionIcon::Stand    ? standIcon
-                              : _num == ActionIcon::Crouch ? crouchIcon
-                              : _num == ActionIcon::Grab   ? grabIcon
+  const nw::SpriteRef& icon = num == ActionIcon::Stand    ? standIcon
+                              : num == ActionIcon::Crouch ? crouchIcon
+                              : num == ActionIcon::Grab   ? grabIcon
                                                            : handIcon;
   if (!fire1Btn) return;
   fire1Btn->SetNormalSprite(icon);

@@ -21,7 +21,7 @@ class TouchControls : public nw::Component {
   void Update() override;
 
   void SetTouchPadSpeed(float nextMultiply);
-  void SetFire1Icon(ActionIcon _num);
+  void SetFire1Icon(ActionIcon num);
   void Mode_Standard();
   void Mode_Interact();
   void Mode_Watching();
@@ -29,9 +29,9 @@ class TouchControls : public nw::Component {
   nw::Ref<nw::GameObject> leftStick, fire1, fire2;
   nw::Ref<nw::TouchButton> fire1Btn;
   nw::Ref<nw::Image> fire1Image;
-  float _origXTouchSensitivity = 0;
-  float _origYTouchSensitivity = 0;
-  float _multiply = 1;
+  float origXTouchSensitivity = 0;
+  float origYTouchSensitivity = 0;
+  float multiply = 1;
   nw::Ref<nw::TouchLookPad> touchpad;
   nw::SpriteRef handIcon, grabIcon, crouchIcon, standIcon;
 

@@ -48,7 +48,7 @@ void TouchMovement::BindTouchControls() {
 
 void TouchMovement::Update() {
   RBCharacterController* body = rbcc.get();
-  if (body && body->_isGrounded && body->active)
+  if (body && body->isGrounded && body->active)
     moveDirection = nw::Vec3(axis.x, axis.y, 0);
   else
     moveDirection = nw::Vec3(0.0f);

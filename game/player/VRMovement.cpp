@@ -28,7 +28,7 @@ void VRMovement::Start() {
 
 float VRMovement::ViewPitch() const {
   nw::Camera* cam = nw::Camera::main(engine());
-  return cam ? view::ViewPitch(engine(), cam->transform()) : 0.0f;
+  return cam ? view::ViewPitch(cam->transform()) : 0.0f;
 }
 
 void VRMovement::Update() {
@@ -57,7 +57,7 @@ void VRMovement::Update() {
   }
   if (moveForward) {
     nw::Camera* cam = nw::Camera::main(engine());
-    const nw::Vec3 d = cam ? view::ViewRotation(engine(), cam->transform()) * nw::math::kForward
+    const nw::Vec3 d = cam ? view::ViewRotation(cam->transform()) * nw::math::kForward
                            : transform().forward();
     // Looking further down pushes harder, until the speed cap holds it.
     body->moveInput = nw::Vec3(0, -d.y, d.z);

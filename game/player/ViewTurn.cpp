@@ -28,13 +28,10 @@ void Turn(nw::GameObject& player, float yaw, float pitch) {
   }
 }
 
-nw::Quat ViewRotation(nw::Engine& engine, const nw::Transform& camera) {
-  const nw::Input* input = nw::Input::Of(engine);
-  return input ? camera.rotation() * input->headRotation() : camera.rotation();
-}
+nw::Quat ViewRotation(const nw::Transform& camera) { return camera.rotation(); }
 
-float ViewPitch(nw::Engine& engine, const nw::Transform& camera) {
-  return nw::math::Repeat(nw::math::ToEuler(ViewRotation(engine, camera)).x, 360);
+float ViewPitch(const nw::Transform& camera) {
+  return nw::math::Repeat(nw::math::ToEuler(ViewRotation(camera)).x, 360);
 }
 
 }  // namespace view

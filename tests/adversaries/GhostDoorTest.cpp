@@ -2,7 +2,7 @@
 // when she shuts them behind her, and doors that vanish or a Stop while she waits to shut one.
 #include <gtest/gtest.h>
 
-#include "engine/core/Reflection.h"
+#include "game/interaction/objDoor.h"
 #include "tests/adversaries/GhostWorld.h"
 
 namespace nw::test {
@@ -21,13 +21,13 @@ class GhostDoors : public GhostLevel {
                 (lockFields.empty() ? "" : ", " + lockFields) + " } ] }";
     Load(o);
     PlacePlayer({20, 0.9f, 20});
-    door = world.Find("Door")->GetComponent("objDoor");
+    door = world.Find("Door")->GetComponent<objDoor>();
     ASSERT_NE(door, nullptr);
   }
-  int status() const { return GetField(*door, "doorStatus")->get<int>(); }
+  objDoor::DoorStatus status() const { return door->doorStatus; }
   void PlaceGhost(Vec3 p) { ghost->transform().SetPosition(p); }
 
-  Component* door = nullptr;
+  objDoor* door = nullptr;
 };
 
 struct DoorCase {
@@ -41,7 +41,7 @@ class GhostDoorChoice : public GhostDoors, public testing::WithParamInterface<Do
 TEST_P(GhostDoorChoice, SheOpensOnlyAClosedUnlockedDoorSheMayPass) {
   const DoorCase& c = GetParam();
   LoadDoor(c.doorFields, c.lockFields);
-  const int before = status();
+  const objDoor::DoorStatus before = status();
   ghost->CheckDoor();
   EXPECT_EQ(ghost->doorsWaitingForCloseList.size(), c.opens ? 1u : 0u);
   EXPECT_EQ(status() != before, c.opens);
@@ -55,22 +55,22 @@ INSTANTIATE_TEST_SUITE_P(Doors, GhostDoorChoice,
 TEST_F(GhostDoors, OpenedOnceAndShutWhenSheIsPast) {
   LoadDoor("", "");
   ghost->CheckDoor();
-  ASSERT_NE(status(), 0);
+  ASSERT_NE(status(), objDoor::DoorStatus::Closed);
   // Listed: even closed again by someone else, she does not open it a second time.
-  SetField(*door, "doorStatus", 0);
+  door->doorStatus = objDoor::DoorStatus::Closed;
   ghost->CheckDoor();
   EXPECT_EQ(ghost->doorsWaitingForCloseList.size(), 1u);
-  EXPECT_EQ(status(), 0);
-  SetField(*door, "doorStatus", 1);
+  EXPECT_EQ(status(), objDoor::DoorStatus::Closed);
+  door->doorStatus = objDoor::DoorStatus::OpenPrimary;
 
   world.StepSeconds(2);  // the swing is over
   PlaceGhost({0.0f, 0, 2.05f});  // 2.05 m from the hinge
   world.StepSeconds(0.5);
-  EXPECT_NE(status(), 0) << "not yet past";
+  EXPECT_NE(status(), objDoor::DoorStatus::Closed) << "not yet past";
   EXPECT_EQ(ghost->doorsWaitingForCloseList.size(), 1u);
   PlaceGhost({0.0f, 5.0f, 2.15f});  // height does not count
   world.Step(2);
-  EXPECT_EQ(status(), 0) << "shut behind her";
+  EXPECT_EQ(status(), objDoor::DoorStatus::Closed) << "shut behind her";
   EXPECT_TRUE(ghost->doorsWaitingForCloseList.empty());
 }
 

@@ -2,8 +2,11 @@
 // the markers she keeps to.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "tests/adversaries/GhostWorld.h"
 
@@ -51,7 +54,7 @@ TEST_F(GhostHunt, PatrolCycleAtTheAnimationsPace) {
   ASSERT_EQ(ghost->useFollowPositions.size(), 3u);
   const Vec3 target = ghost->followPos;
   EXPECT_GT(Flat(ghostPosition(), target), 1.0f) << "the spawn point is never the first target";
-  for (auto& r : ghost->_ren) EXPECT_TRUE(r->enabled());
+  for (auto& r : ghost->ren) EXPECT_TRUE(r->enabled());
 
   EXPECT_NEAR(StepUntilLogged("Vesper:Walk", 3), 1.0, 0.05) << "the first frame's walk waits 1 s";
   const Vec3 legStart = ghostPosition();
@@ -89,10 +92,10 @@ TEST_F(GhostHunt, ALostChaseSearchesWhereThePlayerWasLastSeen) {
   EXPECT_LT(Flat(ghostPosition(), {0, 0, -2}), 5.0f);
   EXPECT_TRUE(ghost->runSrc->isPlaying());
 
-  PlacePlayer({14, 0.9f, 14});  // far out of her sight
-  world.Step();
+  PlacePlayer({14, 0.9f, 14});  // far out of her sight: she sees it at her next look
+  StepToHerLook();
   EXPECT_EQ(ghost->routineState, Ghost::State::Walking);
-  EXPECT_LT(Flat(ghost->_lastChasePosition, {0, 0, -2}), 0.1f);
+  EXPECT_LT(Flat(ghost->lastChasePosition, {0, 0, -2}), 0.1f);
   const double toRoar = StepUntil([&] { return Roaring(*ghost->myAnim); }, 10);
   ASSERT_GT(toRoar, 0);
   EXPECT_LE(Flat(ghostPosition(), {0, 0, -2}), ghost->ChaseStoppingDistance + 0.1f);
@@ -107,7 +110,7 @@ TEST_F(GhostHunt, AttackTimeline) {
   LoadHouse(false);
   PlacePlayer({0, 0.9f, -7.3f});
   StartAt({0, 0, -8});
-  world.Step();
+  StepToHerLook();
   ASSERT_TRUE(Logged("Vesper:Attack"));
   EXPECT_EQ(ghost->routineState, Ghost::State::Attacking);
   EXPECT_EQ(player->HP, 3) << "caught";
@@ -123,12 +126,49 @@ TEST_F(GhostHunt, AttackTimeline) {
   const double warped = StepUntil([&] { return Flat(ghostPosition(), kMarkers[0]) < 0.2f; }, 4);
   ASSERT_GT(warped, 0);
   EXPECT_NEAR(2.15 + warped, 5.0, 0.1);
-  EXPECT_EQ(ghost->_lastSpawnPosition, kMarkers[0]);
+  EXPECT_EQ(ghost->lastSpawnPosition, kMarkers[0]);
   EXPECT_EQ(ghost->routineState, Ghost::State::Attacking);
   const double freed = StepUntil([&] { return ghost->routineState != Ghost::State::Attacking; }, 1);
   EXPECT_NEAR(2.15 + warped + freed, 5.1, 0.05);
   EXPECT_FALSE(Logged("Vesper:Chase")) << "nothing begins during the attack";
   EXPECT_EQ(world.log().Count("Vesper:Attack"), 1);
+}
+
+// However near the chase brought her, the catch is played at arm's length: she steps back to
+// 1 m, her lunge does not carry her in, and at no moment of the blow is the player's camera
+// within any part of her figure (or nearer to one than its near plane).
+TEST_F(GhostHunt, TheCatchNeverPutsThePlayersViewInsideHer) {
+  LoadHouse(false);
+  const Camera* camera = Camera::main(world.engine());
+  ASSERT_NE(camera, nullptr);
+  constexpr float kNearPlane = 0.05f;  // the player prefab's camera
+  for (float startDistance : {0.5f, 0.6f, 0.7f, 0.8f, 0.85f, 0.9f}) {
+    SCOPED_TRACE(startDistance);
+    PlacePlayer({0, 0.9f, -8 + startDistance});
+    StartAt({0, 0, -8});
+    // She sees the player at her next look (twenty a second) and attacks at once.
+    ASSERT_GE(StepUntil([&] { return ghost->routineState == Ghost::State::Attacking; }, 0.1), 0);
+    for (double t = 0; t < 2.1; t += TestWorld::kDt) {
+      const Vec3 eye = camera->transform().position();
+      for (Renderer* part : ghost->gameObject().GetComponentsInChildren<Renderer>()) {
+        // In the part's own frame, its box grown by the near plane.
+        const Mat4& placed = part->transform().localToWorldMatrix();
+        const Vec3 local = Vec3(glm::inverse(placed) * Vec4(eye, 1.0f));
+        const Vec3 scale(glm::length(Vec3(placed[0])), glm::length(Vec3(placed[1])), glm::length(Vec3(placed[2])));
+        const Vec3 grow = Vec3(kNearPlane) / scale;
+        Bounds b = part->localBounds();
+        b.min -= grow;
+        b.max += grow;
+        ASSERT_FALSE(b.Contains(local)) << part->gameObject().name() << " at " << t << " s of "
+                                        << ghost->myAnim->currentStateName();
+      }
+      const Vec3 apart = ghostPosition() - player->transform().position();
+      ASSERT_GT(std::hypot(apart.x, apart.z), 0.95f) << t << " s";
+      world.Step();
+    }
+    world.StepSeconds(4);  // free again
+    StagesOf(world)->attempt = 0;  // as many catches as the test likes, never the last
+  }
 }
 
 TEST_F(GhostHunt, ANoiseCutsThePauseShort) {
@@ -141,7 +181,7 @@ TEST_F(GhostHunt, ANoiseCutsThePauseShort) {
   ghost->SetFollowPosition({3, 0.5f, 3});
   EXPECT_FALSE(ghost->R5Wait);
   EXPECT_EQ(ghost->routineState, Ghost::State::Walking);
-  EXPECT_LT(Flat(ghost->_lastChasePosition, {3, 0, 3}), 0.1f);
+  EXPECT_LT(Flat(ghost->lastChasePosition, {3, 0, 3}), 0.1f);
   EXPECT_TRUE(voiceSounds()) << "she was heard to hear it";
   ASSERT_GT(StepUntil([&] { return Roaring(*ghost->myAnim); }, 20), 0);
   EXPECT_LE(Flat(ghostPosition(), {3, 0, 3}), ghost->ChaseStoppingDistance + 0.1f);
@@ -151,7 +191,7 @@ TEST_F(GhostHunt, ANoiseCutsTheAttackShortAndItsResetNeverRuns) {
   LoadHouse(false);
   PlacePlayer({0, 0.9f, -7.3f});
   StartAt({0, 0, -8});
-  world.Step();
+  StepToHerLook();
   ASSERT_EQ(ghost->routineState, Ghost::State::Attacking);
   world.StepSeconds(1.0);
   PlacePlayer({14, 0.9f, 14});  // out of her sight, or she would catch him again at once
@@ -171,12 +211,18 @@ TEST_F(GhostHunt, NoisesSheCannotReachOrBeforeTheHunt) {
 
   ghost->InitGhost(Difficulty::Medium);
   world.StepSeconds(1.5);
-  const Vec3 lastChase = ghost->_lastChasePosition;
+  const Vec3 lastChase = ghost->lastChasePosition;
   ASSERT_EQ(ghost->routineState, Ghost::State::Walking);
   ghost->SetFollowPosition({50, 0.5f, 50});  // off the floor and the mesh
   EXPECT_TRUE(voiceSounds());
-  EXPECT_TRUE(Logged("Cant Calculate Path"));
-  EXPECT_EQ(ghost->_lastChasePosition, lastChase);
+  EXPECT_EQ(world.log().Count("Cant Calculate Path"), 1);
+  world.StepSeconds(2);
+  for (int i = 0; i < 60; ++i) ghost->DestinationReachable({50, 0.5f, 50});
+  EXPECT_EQ(world.log().Count("Cant Calculate Path"), 1) << "said when she loses her way, not every frame";
+  EXPECT_TRUE(ghost->DestinationReachable({3, 0.5f, 3}));
+  ghost->DestinationReachable({50, 0.5f, 50});
+  EXPECT_EQ(world.log().Count("Cant Calculate Path"), 2) << "and again after she had found it";
+  EXPECT_EQ(ghost->lastChasePosition, lastChase);
   EXPECT_TRUE(ghost->CoRoutine5.running()) << "the patrol leg goes on";
 }
 
@@ -238,7 +284,7 @@ TEST_P(GhostFewMarkers, InitShowsHerWithoutWaiting) {
   PlacePlayer({0, 0.9f, 0});
   const Vec3 start = ghostPosition();
   ghost->InitGhost(Difficulty::Medium);
-  for (auto& r : ghost->_ren) EXPECT_TRUE(r->enabled());
+  for (auto& r : ghost->ren) EXPECT_TRUE(r->enabled());
   EXPECT_EQ(Logged("Cant Calculate FollowPositions / Choose Alternatives"), n <= 1);
   if (n == 2) {
     // One marker is her spawn point, the other her target.
@@ -255,7 +301,8 @@ TEST_P(GhostFewMarkers, InitShowsHerWithoutWaiting) {
     EXPECT_TRUE(Logged("Vesper:ReachedPosition")) << "she still walks to what she has";
   }
 }
-INSTANTIATE_TEST_SUITE_P(Markers, GhostFewMarkers, testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Markers, GhostFewMarkers, testing::Values(0, 1, 2),
+                         [](const auto& info) { return std::to_string(info.param) + "_markers"; });
 
 TEST_F(GhostHunt, UsePositionsFollowThePlayersFloor) {
   LoadHouse(true, Marker({0, 3.0f, 0}) + ", " + Marker({0, 3.2f, 4}));

@@ -32,7 +32,7 @@ class GhostSight : public GhostLevel {
   // Where the lower ray meets the player `gap` metres out along `direction` (level).
   bool SeenAt(Vec3 direction, float gap) {
     PlacePlayer(Vec3(0, kEye, 0) + glm::normalize(direction) * (gap + kRadius));
-    world.Step();
+    StepToHerLook();
     return ghost->rayvesper;
   }
 };
@@ -120,7 +120,7 @@ TEST_F(GhostSight, DispatchTable) {
     world.log().Clear();
     PlacePlayer(Vec3(0, kEye, 0) + Vec3(0, 0, -1) * c.distance);  // behind, within 2 m of her
     if (c.distance > 2) PlacePlayer(Vec3(0, kEye, c.distance));     // in front
-    world.Step();
+    StepToHerLook();
     EXPECT_EQ(ghost->rayvesper, c.seen);
     EXPECT_EQ(static_cast<int>(ghost->routineState), c.stateAfter);
     for (const char* line : {"Vesper:Chase", "Vesper:Attack"})

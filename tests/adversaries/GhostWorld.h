@@ -17,7 +17,9 @@
 namespace nw::test {
 
 inline std::string Vec(Vec3 v) {
-  return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+  // Appended, not "[" + string: GCC 12 warns falsely (-Wrestrict) about that at -O3.
+  return std::string("[").append(std::to_string(v.x)).append(", ").append(std::to_string(v.y))
+      .append(", ").append(std::to_string(v.z)).append("]");
 }
 
 inline std::string Marker(Vec3 at) {
@@ -75,6 +77,13 @@ class GhostLevel : public testing::Test {
   void PlacePlayer(Vec3 p) { player->transform().SetPosition(p); }
   Vec3 ghostPosition() const { return ghost->transform().position(); }
   bool Logged(const std::string& line) { return world.log().Contains(line); }
+
+  // Steps up to and through the frame in which she next looks for the player.
+  void StepToHerLook() {
+    const double due = ghost->nextLookTime();
+    do world.Step();
+    while (world.engine().time().time < due);
+  }
 
   // Steps until `done` holds; the game seconds it took, or -1 after `limit` seconds.
   double StepUntil(const std::function<bool()>& done, double limit) {

@@ -336,6 +336,24 @@ TEST(DeviceAudioBackend, FallsBackToSilenceWithOneLogLine) {
   EXPECT_EQ(backend->State(voice), VoiceState::Stopped);
 }
 
+// A machine without sound gets the game's one line, not the sound libraries' own chatter on
+// standard error.
+TEST(DeviceAudioBackend, AMissingDeviceIsOneLineAndTheLibrariesKeepQuiet) {
+  unsetenv("ALSOFT_LOGLEVEL");
+  LogCapture log;
+  testing::internal::CaptureStderr();
+  auto backend = CreateDeviceAudioBackend();
+  const std::string err = testing::internal::GetCapturedStderr();
+  if (dynamic_cast<SilentAudioBackend*>(backend.get()) == nullptr) GTEST_SKIP() << "this machine has sound";
+  EXPECT_EQ(log.entries().size(), 1u);
+  EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+  // OpenAL Soft reads its log level once, when it is first used: only a process of this test
+  // alone (as ctest runs it) starts it here.
+  if (testing::UnitTest::GetInstance()->test_to_run_count() == 1) {
+    EXPECT_EQ(err.find("AL lib"), std::string::npos) << err;
+  }
+}
+
 TEST(DeviceAudioBackend, RuntimeOpensTheDeviceOnlyWhenAsked) {
   const std::string dataDir = testing::TempDir() + "nightwake-openal-runtime";
   for (bool deviceAudio : {false, true}) {

@@ -173,5 +173,40 @@ TEST_F(Destruction, SurvivorsOutliveSceneLoadsWithTheirRoutines) {
   EXPECT_EQ(JournalCount("lost"), 1);
 }
 
+// A component named through an interface it implements: the handle goes with the component.
+class Openable {
+ public:
+  virtual ~Openable() = default;
+  virtual void Open() = 0;
+};
+class Hatch : public Component, public Openable {
+  NW_COMPONENT(Hatch)
+ public:
+  static void Describe(TypeBuilder<Hatch>&) {}
+  void Open() override { ++opened; }
+  int opened = 0;
+};
+NW_REGISTER_COMPONENT(Hatch)
+
+TEST_F(Destruction, AnInterfaceHandleReadsGoneWithItsComponent) {
+  GameObject* g = world.Create("Hatch");
+  auto* hatch = g->AddComponent<Hatch>();
+  Ref<Openable> ref = g->GetComponent<Openable>();
+  ASSERT_TRUE(ref);
+  ref->Open();
+  EXPECT_EQ(hatch->opened, 1);
+  world.scene().Destroy(hatch);
+  EXPECT_TRUE(ref) << "still there for the rest of the frame";
+  world.Step();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ref.get(), nullptr);
+
+  // Something that is not a scene object has no life to follow: it reads as gone at once.
+  struct Loose : Openable {
+    void Open() override {}
+  } loose;
+  EXPECT_FALSE(Ref<Openable>(&loose));
+}
+
 }  // namespace
 }  // namespace nw::test

@@ -99,6 +99,49 @@ TEST_F(Routines, TimedWaitResumesOnTheFirstFrameThatReachesItsTime) {
   EXPECT_EQ(Journal(), (Names{"w:begin", "w:7", "w:14"}));
 }
 
+// Waits written in whole frames of 50 fps, in a chain like the respawn's (catch, then 5.0 s to the
+// new position, 1.5 s more to the wake-up sound): each ends on the very frame its time is
+// reached, however long the clock has run and however the summed frame times round.
+Routine Chain(Engine* e, std::vector<double> waits) {
+  for (double w : waits) {
+    co_await Wait(w);
+    Journal().push_back(std::to_string(e->time().frameCount));
+  }
+}
+
+TEST_F(Routines, WaitsEndingOnAFrameBoundaryEndOnThatFrameAt50Fps) {
+  const double dt = 0.02;
+  for (const int warmup : {0, 7, 180000}) {  // from the start, mid-second and after an hour
+    SCOPED_TRACE(warmup);
+    Journal().clear();
+    world.Step(warmup, dt);
+    const int64_t start = frame();
+    host->StartRoutine(Chain(engine(), {1.0, 2.0, 2.0, 0.5, 1.0, 0.02, 3.14}));
+    world.Step(600, dt);
+    const std::vector<int64_t> at = {50, 150, 250, 275, 325, 326, 483};
+    ASSERT_EQ(Journal().size(), at.size());
+    for (size_t i = 0; i < at.size(); ++i) EXPECT_EQ(Journal()[i], std::to_string(start + at[i])) << "wait " << i;
+  }
+}
+
+TEST_F(Routines, EveryFrameOfTheFixedStepsLengthMakesExactlyOneStep) {
+  for (const double dt : {0.02, 0.01, 0.04}) {
+    SCOPED_TRACE(dt);
+    const int64_t before = world.engine().routines().fixedSteps();
+    const int frames = 20000;
+    int64_t previous = before, uneven = 0;
+    for (int f = 0; f < frames; ++f) {
+      world.Step(1, dt);
+      const int64_t steps = world.engine().routines().fixedSteps() - previous;
+      previous += steps;
+      // 0.01: a step every second frame; 0.04: two a frame.
+      const int64_t expected = dt == 0.01 ? (f % 2 == 1 ? 1 : 0) : static_cast<int64_t>(dt / 0.02 + 0.5);
+      uneven += steps != expected;
+    }
+    EXPECT_EQ(uneven, 0);
+  }
+}
+
 // The pause menus wait at tiny time scales; the wait must still end after the game time it names.
 TEST_F(Routines, WaitsCompleteAtPauseTimeScales) {
   struct Case {

@@ -75,7 +75,7 @@ TEST_F(SceneFiles, PrefabInstancesOverrideFieldsComponentsAndChildren) {
       "components": [ { "component": "TestRecorder", "count": 9 },
                       { "component": "TestScript", "value": 3 } ],
       "children": [ { "name": "Leaf", "components": [ { "component": "TestRecorder", "label": "red" } ] },
-                    { "name": "Sign", "tag": "Note" } ] }
+                    { "name": "Sign", "new": true, "tag": "Note" } ] }
   ] })", &error)) << error;
   GameObject* d1 = world.Find("Door_1");
   GameObject* d2 = world.Find("Door_2");

@@ -5,6 +5,15 @@
 #include "tests/support/TestWorld.h"
 
 namespace nw::test {
+
+// Writes down, at creation, which scene it believes it is in.
+class SceneNameProbe : public Component {
+  NW_COMPONENT(SceneNameProbe)
+ public:
+  void Awake() override { Journal().push_back("created in " + engine().scenes().activeSceneName()); }
+};
+NW_REGISTER_COMPONENT(SceneNameProbe)
+
 namespace {
 
 class SceneManagement : public testing::Test {
@@ -46,6 +55,14 @@ TEST_F(SceneManagement, LoadHappensAtTheEndOfTheFrame) {
 
   // Game time goes on across scenes.
   EXPECT_DOUBLE_EQ(world.engine().time().time, 4 * TestWorld::kDt);
+}
+
+TEST_F(SceneManagement, ObjectsAreCreatedInTheSceneThatIsLoading) {
+  scenes().RegisterScene("Third", R"({ "objects": [ { "name": "Probe", "components": [ { "component": "SceneNameProbe" } ] } ] })");
+  std::string error;
+  ASSERT_TRUE(scenes().LoadSceneNow("Third", &error)) << error;
+  EXPECT_EQ(JournalCount("created in Third"), 1);
+  EXPECT_EQ(JournalCount("created in First"), 0);
 }
 
 TEST_F(SceneManagement, RefusedLoadLeavesTheCurrentSceneAndSaysWhy) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchJoystick.h"
@@ -107,6 +108,14 @@ class DesktopTouchBridgeTest : public ::testing::Test {
     EXPECT_FLOAT_EQ(HeadYaw(), yaw0);
   }
   DeviceState& devices() { return world.input().state(); }
+  // A finger taps the screen beside every widget: the desktop has a touch screen.
+  void TouchTheScreen() {
+    devices().fingers[1] = Vec2(400, 600);
+    world.Step();
+    devices().fingers.erase(1);
+    world.Step();
+  }
+  float Alpha() { return GroupAlphaOf(c.stick->gameObject()); }
   void Key(KeyCode k, bool down) { devices().keys[static_cast<size_t>(k)] = down; }
   float HeadYaw() { return world.Find("Player/Head")->transform().localEulerAngles().y; }
   float CameraPitch() {
@@ -169,7 +178,9 @@ TEST_F(DesktopTouchBridgeTest, ShiftHoldsTheRunButtonAndEOrAClickBesideTheWidget
   world.Step();
   EXPECT_FALSE(c.action->pressed());
 
-  // Clicks: beside every widget, and on the look pad, act; on the run button it is a finger there.
+  // Clicks: beside every widget, and on the look pad, act; on the run button (shown once the
+  // screen was touched) it is a finger there.
+  TouchTheScreen();
   struct Click {
     Vec2 at;
     int presses;
@@ -210,6 +221,32 @@ TEST_F(DesktopTouchBridgeTest, MouseMotionTurnsTheViewThroughTheLookPadsSpeeds) 
   EXPECT_EQ(c.pad->value(), Vec2(0.0f));
 }
 
+// Unseen on a desktop until a touch screen is touched, or always with the setting; unseen, they
+// let a click through (it acts) and the keys still drive them.
+TEST_F(DesktopTouchBridgeTest, TheWidgetsShowOnlyOnceTheScreenIsTouched) {
+  Load();
+  EXPECT_EQ(Alpha(), 0.0f);
+  Key(KeyCode::W, true);
+  world.Step();
+  EXPECT_TRUE(c.stick->held());
+  Key(KeyCode::W, false);
+  devices().mousePosition = RectOf(c.run->gameObject()).center();
+  Key(KeyCode::Mouse0, true);
+  world.Step(2);
+  EXPECT_FALSE(c.run->pressed());
+  EXPECT_EQ(c.actionPresses, 1);
+  Key(KeyCode::Mouse0, false);
+  world.Step();
+  TouchTheScreen();
+  EXPECT_EQ(Alpha(), 1.0f);
+}
+
+TEST_F(DesktopTouchBridgeTest, TheSettingShowsTheWidgetsWithoutATouch) {
+  Load(R"({ "name": "Settings", "tag": "Settings", "components": [
+             { "component": "Settings", "showTouchControls": true } ] },)");
+  EXPECT_EQ(Alpha(), 1.0f);
+}
+
 TEST_F(DesktopTouchBridgeTest, ThePlayersSensitivityAndInvertYScaleTheMouse) {
   Load(R"({ "name": "Settings", "tag": "Settings", "components": [
              { "component": "Settings", "mouseSensitivity": 2, "invertMouseY": true } ] },)");
@@ -236,6 +273,7 @@ TEST_F(DesktopTouchBridgeTest, HiddenControlsTakeNothingFromTheKeysOrTheMouse) {
 
 TEST_F(DesktopTouchBridgeTest, AMouseDraggingTheStickKeepsItFromTheKeys) {
   Load();
+  TouchTheScreen();
   devices().mousePosition = Vec2(160, 160);
   Key(KeyCode::Mouse0, true);
   world.Step();

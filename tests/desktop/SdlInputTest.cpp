@@ -44,6 +44,12 @@ class SdlInputTest : public ::testing::Test {
     e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     Push(e);
   }
+  void Button(Uint8 button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    Push(e);
+  }
   // One frame: the window drains the queue into the input, then the engine polls it.
   DeviceState Frame() {
     SDL_Event e;
@@ -92,6 +98,89 @@ TEST_F(SdlInputTest, FocusLossLetsGoOfEveryKeyAndStopsTheMouse) {
   EXPECT_EQ(s.mouseDelta, Vec2(0.0f));
   Focus(true);
   EXPECT_TRUE(Frame().focused);
+}
+
+// A press and its release between two frames (a quick tap at a low frame rate) is held for
+// exactly one frame, for keys and mouse buttons alike.
+TEST_F(SdlInputTest, ATapWithinOneFrameIsHeldForThatFrameOnly) {
+  Key(SDL_SCANCODE_E, true);
+  Key(SDL_SCANCODE_E, false);
+  Button(SDL_BUTTON_LEFT, true);
+  Button(SDL_BUTTON_LEFT, false);
+  DeviceState s = Frame();
+  EXPECT_TRUE(Held(s, KeyCode::E));
+  EXPECT_TRUE(Held(s, KeyCode::Mouse0));
+  s = Frame();
+  EXPECT_FALSE(Held(s, KeyCode::E));
+  EXPECT_FALSE(Held(s, KeyCode::Mouse0));
+  // A release that only comes in a later frame ends the hold then, not sooner.
+  Key(SDL_SCANCODE_E, true);
+  EXPECT_TRUE(Held(Frame(), KeyCode::E));
+  EXPECT_TRUE(Held(Frame(), KeyCode::E));
+  Key(SDL_SCANCODE_E, false);
+  EXPECT_FALSE(Held(Frame(), KeyCode::E));
+}
+
+TEST_F(SdlInputTest, ATapOfTheViewerButtonTouchesTheScreenForOneFrame) {
+  input->SetHeadsetMode(true);
+  Key(SDL_SCANCODE_SPACE, true);
+  Key(SDL_SCANCODE_SPACE, false);
+  EXPECT_EQ(Frame().fingers.count(SdlInput::kViewerFinger), 1u);
+  EXPECT_TRUE(Frame().fingers.empty());
+}
+
+// A touch screen's fingers are touches numbered from 1, placed from the bottom left; the mouse
+// events SDL makes up from them neither move the view nor click.
+TEST_F(SdlInputTest, FingersOnATouchScreenAreTouchesAndTheirMadeUpMouseEventsAreDropped) {
+  input->SetWindowWidth(800);
+  input->SetWindowHeight(600);
+  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    Push(e);
+  };
+  finger(SDL_FINGERDOWN, 77, 0.25f, 0.25f);
+  finger(SDL_FINGERDOWN, 78, 0.5f, 0.5f);
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.which = SDL_TOUCH_MOUSEID;
+  m.motion.xrel = 40;
+  Push(m);
+  SDL_Event b{};
+  b.type = SDL_MOUSEBUTTONDOWN;
+  b.button.which = SDL_TOUCH_MOUSEID;
+  b.button.button = SDL_BUTTON_LEFT;
+  Push(b);
+  DeviceState s = Frame();
+  ASSERT_EQ(s.fingers.size(), 2u);
+  EXPECT_EQ(s.fingers.at(1), Vec2(200, 450));
+  EXPECT_EQ(s.fingers.at(2), Vec2(400, 300));
+  EXPECT_EQ(s.mouseDelta, Vec2(0.0f));
+  EXPECT_FALSE(Held(s, KeyCode::Mouse0));
+  finger(SDL_FINGERMOTION, 78, 0.5f, 0.0f);
+  finger(SDL_FINGERUP, 77, 0.25f, 0.25f);
+  s = Frame();
+  ASSERT_EQ(s.fingers.size(), 1u);
+  EXPECT_EQ(s.fingers.at(2), Vec2(400, 600));
+  finger(SDL_FINGERDOWN, 79, 0, 1);  // takes the lowest free number
+  EXPECT_EQ(Frame().fingers.at(1), Vec2(0, 0));
+}
+
+// Escape is the game's: it reaches the game as a key (the pause menu answers it), and so does a
+// click, whether the pointer is held or free.
+TEST_F(SdlInputTest, EscapeAndClicksReachTheGame) {
+  Key(SDL_SCANCODE_ESCAPE, true);
+  DeviceState s = Frame();
+  EXPECT_TRUE(Held(s, KeyCode::Escape));
+  EXPECT_TRUE(s.focused);
+  Key(SDL_SCANCODE_ESCAPE, false);
+  Button(SDL_BUTTON_LEFT, true);
+  s = Frame();
+  EXPECT_FALSE(Held(s, KeyCode::Escape));
+  EXPECT_TRUE(Held(s, KeyCode::Mouse0));
 }
 
 TEST_F(SdlInputTest, WhileTheHeadsetRunsTheMouseTurnsTheHeadInsteadOfTheView) {

@@ -42,7 +42,7 @@ TEST(SettingsRecord, AnOlderRecordWithoutMouseSettingsLoadsTheDefaults) {
 }
 
 TEST(SettingsRecord, AnImpossibleSensitivityFallsBackWithOneLine) {
-  for (float bad : {0.0f, -1.0f, 1000.0f, std::nanf("")}) {
+  for (float bad : {0.0f, -1.0f, 1000.0f, std::nanf(""), 3.4e38f}) {
     TestWorld world;
     SaveRecord r;
     r.Set("_MouseSensitivity", bad);
@@ -50,6 +50,7 @@ TEST(SettingsRecord, AnImpossibleSensitivityFallsBackWithOneLine) {
     int lines = 0;
     for (const std::string& line : world.log().lines()) lines += line.find("_MouseSensitivity") != std::string::npos;
     EXPECT_EQ(lines, 1) << bad;
+    for (const std::string& line : world.log().lines()) EXPECT_LT(line.size(), 100u) << "numbers print short";
   }
 }
 

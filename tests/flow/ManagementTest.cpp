@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/persist/SaveStore.h"
+#include "engine/xr/XRManager.h"
 #include "game/flow/SaveTypeGame.h"
 #include "game/flow/SaveTypePlayer.h"
 #include "tests/support/LevelFixture.h"
@@ -26,12 +27,12 @@ TEST(Management, WithoutSettingsRunsInDeveloperModeFromTheSceneStage) {
 TEST(Management, ControlModeTable) {
   struct Case {
     const char* flags;
-    const char* xrLine;  // the headset runtime call the mode makes
+    const char* xrLine;  // the headset runtime's line, "" for touch play (it stops a runtime never started)
     const char* shown;   // the interface child the set-up shows, or ""
   } cases[] = {
-      {R"("useVR": false, "useController": false, "useVRTouch": false)", "Stopping XR...", "TouchControls"},
-      {R"("useVR": false, "useController": false, "useVRTouch": true)", "Stopping XR...", "TouchControls"},
-      {R"("useVR": false, "useController": true, "useVRTouch": false)", "Stopping XR...", ""},
+      {R"("useVR": false, "useController": false, "useVRTouch": false)", "", "TouchControls"},
+      {R"("useVR": false, "useController": false, "useVRTouch": true)", "", "TouchControls"},
+      {R"("useVR": false, "useController": true, "useVRTouch": false)", "", ""},
       {R"("useVR": true, "useController": true, "useVRTouch": false)", "Initializing XR...", "VRMenu"},
       {R"("useVR": true, "useController": false, "useVRTouch": true)", "Initializing XR...", "VRMenu"},
       {R"("useVR": true, "useController": false, "useVRTouch": false)", "Initializing XR...", "VRMenu"},
@@ -41,7 +42,13 @@ TEST(Management, ControlModeTable) {
     TestWorld w;
     LoadLevel(w, {.withSettings = true, .settingsFields = c.flags, .stage = 1});
     w.Step();
-    EXPECT_TRUE(w.log().Contains(c.xrLine));
+    if (*c.xrLine) {
+      EXPECT_TRUE(w.log().Contains(c.xrLine));
+    } else {
+      EXPECT_FALSE(w.log().Contains("Initializing XR..."));
+      EXPECT_FALSE(w.log().Contains("Stopping XR..."));
+      EXPECT_FALSE(XRManager::Of(w.engine())->subsystemsRunning());
+    }
     EXPECT_FALSE(w.log().Contains("DevMode"));
     for (const char* child : {"TouchControls", "VRMenu"}) {
       GameObject* g = w.Find(std::string("Player/Interface/") + child);
@@ -76,6 +83,11 @@ TEST(Management, StartStageTable) {
        "Cant load Savegame, wrong scene. Savegame is Scene:Level_2", false, 0},
       {"resume without a save starts a new game", 1, true, 2, true, false, "", 0, 1, "Go To Stage 1", false, 1},
       {"no stages: the resume stays pending", 0, true, 0, true, true, "Level_Test", 3, 0, "", true, 0},
+      // A stage no level has is not a save to resume: a new game.
+      {"a saved stage 999", 1, true, 2, true, true, "Level_Test", 999, 1,
+       "Cant load Savegame, slot 1 holds stage 999, which no level has", false, 1},
+      {"a saved stage -1", 1, true, 2, true, true, "Level_Test", -1, 1,
+       "Cant load Savegame, slot 1 holds stage -1, which no level has", false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

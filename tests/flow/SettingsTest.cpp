@@ -2,6 +2,9 @@
 // instance across scene loads, the headset runtime, the play timer and the back key.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/Telemetry.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -60,6 +63,27 @@ TEST(Settings, ACleanDeviceUsesTheDefaultsAndWritesThemOnPauseAndQuit) {
   EXPECT_EQ(SaveTypeSettings::FromRecord(r).graphics, 3);
 }
 
+// The graphics level given on the command line holds for the run over the saved one, which the
+// settings keep and write back unchanged.
+TEST(Settings, ACommandLineGraphicsLevelHoldsOverTheSavedOne) {
+  TestWorld w;
+  SaveTypeSettings saved;
+  saved.graphics = 1;
+  ASSERT_TRUE(SaveStore::Of(w.engine())->Save("Settings", saved.ToRecord()));
+  QualitySettings& quality = RenderWorld::Of(w.engine())->quality();
+  quality.HoldLevel(4);
+  LoadMenu(w);
+  w.Step();
+  EXPECT_EQ(Settings::instance()->graphics, GraphicsLevel::Low);
+  EXPECT_EQ(quality.level(), 4);
+  Settings::instance()->UpdateGraphics();
+  EXPECT_EQ(quality.level(), 4);
+  w.engine().SendApplicationQuit();
+  SaveRecord r;
+  ASSERT_TRUE(SaveStore::Of(w.engine())->Load("Settings", r));
+  EXPECT_EQ(SaveTypeSettings::FromRecord(r).graphics, 1);
+}
+
 TEST(Settings, StoredValuesComeBackAndImpossibleOnesFallBack) {
   struct Case {
     int difficulty, graphics, world;
@@ -104,9 +128,21 @@ TEST(Settings, AnUnreadableRecordLeavesTheDefaults) {
     std::fputc(0x5a, f);
     std::fclose(f);
   }
+  const auto damaged = [&] {
+    std::ifstream in(store.PathOf("Settings"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
   LoadMenu(w);
   EXPECT_EQ(Settings::instance()->difficulty, Difficulty::Medium);
   EXPECT_EQ(RenderWorld::Of(w.engine())->quality().level(), 1);
+  // Quitting writes fresh settings, but the damaged file is kept beside them, with a line.
+  w.Step();
+  w.engine().SendApplicationQuit();
+  EXPECT_TRUE(w.log().Contains("SaveStore: kept the unreadable Settings.nws as Settings.nws.damaged"));
+  std::ifstream kept(store.PathOf("Settings").string() + ".damaged", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+  SaveRecord fresh;
+  EXPECT_TRUE(store.Load("Settings", fresh));
 }
 
 TEST(Settings, TheResolutionDropsAtLevelZeroAndComesBack) {
@@ -218,7 +254,9 @@ TEST(Settings, HeadsetRuntimeStartsOverFramesAndStopsWithItsLines) {
   EXPECT_GE(stopping, 0);
   EXPECT_GT(w.log().IndexOf("XR stopped completely."), stopping);
   EXPECT_FALSE(XRManager::Of(w.engine())->subsystemsRunning());
-  s->StopXR();  // again: harmless
+  s->StopXR();  // again: harmless, and silent, as for a runtime never started
+  EXPECT_EQ(w.log().Count("Stopping XR..."), 1);
+  EXPECT_EQ(w.log().Count("XR stopped completely."), 1);
 }
 
 TEST(Settings, AHeadsetRuntimeWithoutLoaderLogsTheErrorAndStartsNothing) {

@@ -2,6 +2,8 @@
 // sequences with their timing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/physics/CharacterController.h"
 #include "tests/support/LevelFixture.h"
@@ -146,6 +148,32 @@ TEST(Stages, RespawnTableByCatch) {
     EXPECT_NEAR(headYaw, c.yaw, 1e-2);
     EXPECT_EQ(PlayerOf(w)->HP, 3);
     EXPECT_TRUE(PlayerOf(w)->alive);
+  }
+}
+
+// Every wait of the respawn (1.6, 2.4, 1.0, 0.5, 1.0 s) ends on a frame boundary at these rates,
+// where summed frame times round: the player is placed on the frame that reaches catch + 5.0 s
+// and the wake-up sound starts on the frame that reaches + 6.5 s, not a frame or three later.
+TEST(Stages, TheRespawnKeepsItsSecondsAtFrameRatesItsWaitsDivide) {
+  for (const double dt : {0.02, 1.0 / 60.0, 0.05, 0.01}) {
+    SCOPED_TRACE(dt);
+    TestWorld w;
+    LoadLevel(w, {.stage = -1});
+    w.StepSeconds(1, dt);
+    Stages* s = StagesOf(w);
+    s->attempt = 1;
+    GameObject* player = w.Find("Player");
+    player->transform().SetPosition({3, 0.9f, 3});
+    PlayerOf(w)->GetHitVesper({0, 0, 0});
+    AudioSource* sound = SourceOf(w, "WakeUp2");
+    int placed = 0, woke = 0;
+    for (int f = 1; f <= static_cast<int>(7.0 / dt) && !woke; ++f) {
+      w.Step(1, dt);
+      if (!placed && std::abs(player->transform().position().x - 5) < 1e-3f) placed = f;
+      if (!woke && sound->isPlaying()) woke = f;
+    }
+    EXPECT_EQ(placed, static_cast<int>(std::lround(5.0 / dt)));
+    EXPECT_EQ(woke, static_cast<int>(std::lround(6.5 / dt)));
   }
 }
 

@@ -198,9 +198,9 @@ TEST_F(GlScene, HeadPoseTurnsBothEyesAwayFromTheBox) {
   xr->InitializeLoader();
   world.Step(xr->initializationFrames + 1);
   xr->StartSubsystems();
-  world.Step();
-  // The frame's device state as the backend left it, turned 15 degrees to the right.
+  // The head turned 15 degrees to the right; head tracking turns the camera in the next frame.
   world.input().state().headRotation = math::Euler(Vec3(0, 15, 0));
+  world.Step();
   const auto stats = renderer_->Render(target().framebuffer(), kWidth, kHeight, true);
   EXPECT_EQ(stats.cameras, 1);
   Read();

@@ -1,5 +1,9 @@
 // The input seam played from an input script: keys, axes, mouse, touches, headset, joysticks.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -174,6 +178,37 @@ TEST_F(InputScript, EventsComeInTimeOrderAndOnTheFrameThatReachesTheirTime) {
   EXPECT_EQ(spaceFrame, 60);
 }
 
+TEST_F(InputScript, ManyChangesOfOneKeyAtOneMomentComeOneAFrameInOrder) {
+  // Ten thousand alternating changes of W at one moment, and S pressed later: W changes once a
+  // frame in the written order, and S is not held up behind W's queue.
+  std::string script;
+  for (int i = 0; i < 10000; ++i) script += i % 2 ? "0 release W\n" : "0 hold W\n";
+  script += "0.1 hold S\n";
+  Play(script);
+  int sFrame = 0;
+  for (int f = 1; f <= 200; ++f) {
+    world.Step();
+    ASSERT_EQ(in().GetKey(KeyCode::W), f % 2 == 1) << "frame " << f;
+    if (!sFrame && in().GetKey(KeyCode::S)) sFrame = f;
+  }
+  EXPECT_EQ(sFrame, 7) << "0.1 s is reached by the 7th frame of 1/64 s";
+}
+
+TEST(InputScriptFile, ANamedPipeOrAFolderIsRefusedNotWaitedOn) {
+  const std::string base =
+      (std::filesystem::temp_directory_path() / ("nightwake-fifo-" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(base);
+  const std::string fifo = base + "/walk.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ScriptedInput s;
+  std::string error;
+  EXPECT_FALSE(s.LoadFile(fifo, error));
+  EXPECT_EQ(error, fifo + ": is a named pipe, not a file");
+  EXPECT_FALSE(s.LoadFile(base, error));
+  EXPECT_EQ(error, base + ": is a folder, not a file");
+  std::filesystem::remove_all(base);
+}
+
 // Tests of game components press keys by writing the device state between frames.
 TEST(InputState, AKeySetBetweenFramesWentDownInTheNextFrame) {
   TestWorld world;
@@ -207,17 +242,27 @@ TEST(InputScriptParse, ErrorsNameTheFileAndLine) {
       {"0 hold W\nsoon hold A\n", "walk.txt:2: expected a time in seconds, found 'soon'"},
       {"-1 hold W\n", "walk.txt:1: expected a time in seconds, found '-1'"},
       {"\n\n# fine\n1.5\n", "walk.txt:4: expected a command after the time"},
-      {"0 hold Wx\n", "walk.txt:1: hold needs a key name, found 'Wx'"},
-      {"0 tap\n", "walk.txt:1: tap needs a key name, found ''"},
+      {"0 hold Wx\n", "walk.txt:1: hold needs a key name, found 'Wx' (expected: <seconds> hold KEY)"},
+      {"0 tap\n", "walk.txt:1: tap needs a key name, found '' (expected: <seconds> tap KEY)"},
+      {"0 tap E extra\n", "walk.txt:1: extra argument 'extra' after tap (expected: <seconds> tap KEY)"},
       {"0 jump\n", "walk.txt:1: unknown command 'jump'"},
-      {"0 axis Horizontal\n", "walk.txt:1: wrong arguments for 'axis'"},
-      {"0 axis Horizontal lots\n", "walk.txt:1: wrong arguments for 'axis'"},
-      {"0 touch 1 down 5\n", "walk.txt:1: wrong arguments for 'touch'"},
-      {"0 touch 1 up 5 5\n", "walk.txt:1: wrong arguments for 'touch'"},
-      {"0 head 1 2\n", "walk.txt:1: wrong arguments for 'head'"},
-      {"0 joystick plug Pad\n", "walk.txt:1: wrong arguments for 'joystick'"},
-      {"0 focus maybe\n", "walk.txt:1: wrong arguments for 'focus'"},
-      {"0 mouse 1 2 3\n", "walk.txt:1: wrong arguments for 'mouse'"},
+      {"0 axis Horizontal\n", "walk.txt:1: wrong arguments for 'axis' (expected: <seconds> axis NAME VALUE)"},
+      {"0 axis Horizontal lots\n", "walk.txt:1: wrong arguments for 'axis' (expected: <seconds> axis NAME VALUE)"},
+      {"0 touch 1 down 5\n",
+       "walk.txt:1: wrong arguments for 'touch' (expected: <seconds> touch ID down X Y | ID move X Y | ID up)"},
+      {"0 touch 1 up 5 5\n", "walk.txt:1: extra argument '5' after touch (expected: <seconds> touch ID down X Y | "
+                             "ID move X Y | ID up)"},
+      {"0 head 1 2\n", "walk.txt:1: wrong arguments for 'head' (expected: <seconds> head PITCH YAW ROLL)"},
+      {"0 joystick plug Pad\n",
+       "walk.txt:1: wrong arguments for 'joystick' (expected: <seconds> joystick add NAME | remove NAME)"},
+      {"0 focus maybe\n", "walk.txt:1: wrong arguments for 'focus' (expected: <seconds> focus true | false)"},
+      {"0 mouse 1 2 3\n", "walk.txt:1: extra argument '3' after mouse (expected: <seconds> mouse DX DY)"},
+      // Non-finite numbers would drop every later event or spin the camera into NaN.
+      {"0 hold W\nnan release W\n", "walk.txt:2: expected a time in seconds, found 'nan'"},
+      {"inf hold W\n", "walk.txt:1: expected a time in seconds, found 'inf'"},
+      {"0 mouse nan nan\n", "walk.txt:1: 'nan' is not a finite number"},
+      {"0 axis Vertical -inf\n", "walk.txt:1: '-inf' is not a finite number"},
+      {"0 head 1e999 0 0\n", "walk.txt:1: '1e999' is not a finite number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -124,37 +124,79 @@ TEST(Door, ZUpModelsSwingAboutTheirOwnZFromTheirAuthoredPose) {
   EXPECT_NEAR(glm::dot(door->doorOpen * Vec3(0, 0, 1), hinge), 1, 1e-4f);
 }
 
-TEST(Door, PlayerInTheVolumeChangesTheStatusButTheLeafWaits) {
+// The door at yaw 0 has its leaf along +X and opens from the front (+Z) to yaw 90, the leaf
+// sweeping the quarter behind it (+X to -Z): a player standing there holds it; a player beside
+// the door in front does not.
+constexpr Vec3 kInTheSweep{0.5f, 0.9f, -0.35f};
+constexpr Vec3 kBesideInFront{0.4f, 0.9f, 0.6f};
+
+TEST(Door, APlayerInTheLeafsSweepHoldsItButTheStatusChangesAtOnce) {
   DoorWorld d(0);
-  d.PlacePlayer({0.4f, 0.9f, 0.6f});
+  d.PlacePlayer(kInTheSweep);
   EXPECT_TRUE(d.door->PlayerCollision);
   EXPECT_TRUE(d.w.log().Contains("PlayerEnter"));
 
-  d.door->Action(d.player->transform().position(), false, false);
+  d.door->Action({0, 0.9f, 2}, false, false);  // the ghost, opening from the front
   EXPECT_EQ(d.door->doorStatus, objDoor::DoorStatus::OpenPrimary);
   d.w.StepSeconds(1.5);
-  EXPECT_NEAR(math::DeltaAngle(0, d.Yaw()), 0, 0.01f) << "held still while the player stands in it";
+  EXPECT_NEAR(math::DeltaAngle(0, d.Yaw()), 0, 0.01f) << "held still while the player stands in its way";
 
-  d.PlacePlayer({0, 0.9f, 4});
-  EXPECT_FALSE(d.door->PlayerCollision);
-  EXPECT_TRUE(d.w.log().Contains("PlayerExit"));
+  d.PlacePlayer(kBesideInFront);  // still in the volume, out of the way
+  EXPECT_TRUE(d.door->PlayerCollision);
   d.w.StepSeconds(1.5);
   EXPECT_NEAR(math::DeltaAngle(90, d.Yaw()), 0, 0.01f);
 
   // Open, player inside: neither a use by hand nor a walk-in opening closes it.
-  d.PlacePlayer({0.4f, 0.9f, 0.6f});
   d.door->Action(d.player->transform().position(), false, false);
   d.door->Action(d.player->transform().position(), true, false);
   EXPECT_EQ(d.door->doorStatus, objDoor::DoorStatus::OpenPrimary);
 
-  // Told to close with the player inside (the ghost, the auto-close): status at once, leaf waits.
+  // Told to close with the player in the leaf's way back (the ghost, the auto-close): status at
+  // once, the leaf stops against the player until the player has gone.
+  d.PlacePlayer(kInTheSweep);
   d.door->Action2();
   EXPECT_EQ(d.door->doorStatus, objDoor::DoorStatus::Closed);
   d.w.StepSeconds(1.5);
-  EXPECT_NEAR(math::DeltaAngle(90, d.Yaw()), 0, 0.01f);
+  EXPECT_GT(math::DeltaAngle(0, d.Yaw()), 60);
+  EXPECT_LT(math::DeltaAngle(0, d.Yaw()), 89);
   d.PlacePlayer({0, 0.9f, -4});
+  EXPECT_FALSE(d.door->PlayerCollision);
+  EXPECT_TRUE(d.w.log().Contains("PlayerExit"));
   d.w.StepSeconds(1.5);
   EXPECT_NEAR(math::DeltaAngle(0, d.Yaw()), 0, 0.01f);
+}
+
+// Where in the volume a player stops an opening swing (the leaf sweeping +X to -Z, yaw 0 to
+// 90) and where not. In its way the leaf swings up to the player and waits there; beside the
+// door in front, behind the hinge, or right behind the leaf as it leaves, the player never
+// stalls it.
+TEST(Door, OnlyAPlayerInTheLeafsWayStopsIt) {
+  struct Case {
+    const char* where;
+    Vec3 at;
+    float minYaw, maxYaw;  // where the leaf ends up
+  } cases[] = {
+      {"against the closed leaf, behind", {0.5f, 0.9f, -0.35f}, 0, 1},
+      {"mid-sweep", {0.6f, 0.9f, -0.6f}, 5, 35},
+      {"near the open leaf, beside the hinge", {-0.2f, 0.9f, -0.7f}, 50, 85},
+      {"in front, beside the door", {0.4f, 0.9f, 0.6f}, 89.9f, 90.1f},
+      {"behind the hinge", {-0.7f, 0.9f, 0.3f}, 89.9f, 90.1f},
+      {"right behind the leaf as it leaves", {0.8f, 0.9f, 0.2f}, 89.9f, 90.1f},
+  };
+  for (const Case& c : cases) {
+    DoorWorld d(0);
+    d.PlacePlayer(c.at);
+    ASSERT_TRUE(d.door->PlayerCollision) << c.where;
+    d.door->Action({0, 0.9f, 2}, false, false);
+    d.w.StepSeconds(1.5);
+    const float yaw = math::DeltaAngle(0, d.Yaw());
+    EXPECT_GE(yaw, c.minYaw) << c.where;
+    EXPECT_LE(yaw, c.maxYaw) << c.where;
+    // Whatever stopped it, the swing goes on to the end once the player has gone.
+    d.PlacePlayer({0, 0.9f, 8});
+    d.w.StepSeconds(1.5);
+    EXPECT_NEAR(math::DeltaAngle(90, d.Yaw()), 0, 0.01f) << c.where;
+  }
 }
 
 TEST(Door, OtherTagsInTheVolumeAreIgnored) {

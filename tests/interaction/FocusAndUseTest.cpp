@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/xr/XRManager.h"
 #include "game/flow/Management.h"
 #include "tests/interaction/InteractionWorld.h"
 
@@ -76,10 +77,10 @@ TEST_P(LockTest, OpensOnlyWithEveryRequirementAndSpendsOnlyThen) {
   ASSERT_NE(door, nullptr);
   auto* inventory = PlayerOf(w)->gameObject().AddComponent<ItemHolderStub>();
   if (c.carried) inventory->items = {"Key"};
-  door->_inventory = inventory;
+  door->SetItemHolders(inventory, nullptr);
   w.log().Clear();
   for (int i = 0; i < c.uses; ++i) door->Action();
-  EXPECT_EQ(door->locked, c.lockedAfter) << c.name;
+  EXPECT_EQ(door->locked(), c.lockedAfter) << c.name;
   EXPECT_EQ(w.log().Count("Interactable:Action"), c.interacts) << c.name;
   EXPECT_EQ(inventory->uses, c.itemUses) << c.name;
 }
@@ -107,11 +108,11 @@ TEST(Lock, AUsedSingleUseObjectSpendsNoFurtherItems) {
   Interactable* box = InteractableOn(w, "Box");
   auto* inventory = PlayerOf(w)->gameObject().AddComponent<ItemHolderStub>();
   inventory->items = {"Key", "Key", "Key"};
-  box->_inventory = inventory;
+  box->SetItemHolders(inventory, nullptr);
   box->Action();
   box->Action();
   box->Action();
-  EXPECT_TRUE(box->_used);
+  EXPECT_TRUE(box->used());
   EXPECT_EQ(inventory->uses, 1);
 }
 
@@ -168,15 +169,18 @@ TEST(Focus, TheKeyArrivingWhileLookingTurnsTheReticlePositiveWithinAFrame) {
   EXPECT_EQ(SpriteOf(w)->status, ReticleSprite::Status::Positive);
 }
 
-TEST(Action, TheActionKeyUsesTheFocusedObjectAndNothingInFocusIsLogged) {
+// In developer mode the use key and a left click both use what is in focus.
+class ActionButtonTest : public ::testing::TestWithParam<KeyCode> {};
+
+TEST_P(ActionButtonTest, UsesTheFocusedObjectOncePerPressAndNothingInFocusIsLogged) {
   TestWorld w;
   LoadLevel(w, InteractionLevel(BoxAhead("Lamp", 1.0f, "Interactable", R"({ "component": "Interactable" })")));
   w.Step(3);
-  w.input().state().keys[static_cast<size_t>(KeyCode::E)] = true;
-  w.Step(1);
+  w.input().state().keys[static_cast<size_t>(GetParam())] = true;
+  w.Step(3);  // held: one use
   EXPECT_EQ(w.log().Count("Interactions:Action"), 1);
   EXPECT_EQ(w.log().Count("Interactable:Action"), 1);
-  w.input().state().keys[static_cast<size_t>(KeyCode::E)] = false;
+  w.input().state().keys[static_cast<size_t>(GetParam())] = false;
   w.Step(1);
   w.Find("Lamp")->SetActive(false);
   w.Step(1);
@@ -184,6 +188,9 @@ TEST(Action, TheActionKeyUsesTheFocusedObjectAndNothingInFocusIsLogged) {
   ControllerOf(w)->Action();
   EXPECT_TRUE(w.log().Contains("No Object in focus"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ActionButtonTest, ::testing::Values(KeyCode::E, KeyCode::Mouse0),
+                         [](const auto& info) { return KeyCodeName(info.param); });
 
 TEST(Action, AWalkInObjectIsPositiveWithoutTheActionAndIgnoresIt) {
   TestWorld w;
@@ -207,7 +214,7 @@ class GazeTest : public ::testing::Test {
     w.Find("Radio")->SetActive(false);
     w.Step(1);
     ix = ControllerOf(w);
-    ix->inputMode = InputMode::HeadsetGaze;
+    ix->SetInputMode(InputMode::HeadsetGaze);
     ix->VRMode = true;
     w.Find("Radio")->SetActive(true);
   }
@@ -247,6 +254,67 @@ TEST_F(GazeTest, UnderThePauseTimeScaleTheClickTakesTheSameRealTime) {
   EXPECT_EQ(w.log().Count("AutoClick!"), 1);
   ix->ModForPauseExit();
   EXPECT_FLOAT_EQ(ix->speed, 1.0f);
+}
+
+// ---- Gaze with a turned head ----------------------------------------------------------------
+
+// In headset play the head, not the body, decides what is looked at: a box ahead of the body and
+// one to its right, at eye height, 1 m from the eyes; the head turns the camera to one or the
+// other. The level starts the headset itself.
+class TurnedHeadTest : public ::testing::Test {
+ protected:
+  void Load(const std::string& settings) {
+    LevelOptions o;
+    o.withSettings = true;
+    o.settingsFields = settings;
+    LoadLevel(w, InteractionLevel(Box("Ahead", {0, kEyeY, 1.2f}) + "," + Box("Right", {1.2f, kEyeY, 0}), o));
+    w.Step(5);
+    ASSERT_TRUE(XRManager::Of(w.engine())->subsystemsRunning());
+  }
+  static std::string Box(const char* name, Vec3 at) {
+    return R"({ "name": ")" + std::string(name) + R"(", "tag": "Interactable", "position": [)" +
+           std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) +
+           R"(], "components": [ { "component": "BoxCollider", "size": [0.4, 0.4, 0.4] },
+                                 { "component": "Interactable" } ] })";
+  }
+  void Head(float pitch, float yaw) { w.input().state().headRotation = math::Euler(pitch, yaw, 0); }
+  GameObject* Focused() { return ControllerOf(w)->lastRecognized.get(); }
+  TestWorld w;
+};
+
+TEST_F(TurnedHeadTest, TheHeadChoosesWhatIsFocused) {
+  Load(R"("useVR": true, "useVRTouch": true)");
+  EXPECT_EQ(Focused(), w.Find("Ahead"));
+  Head(0, 90);
+  w.Step(2);
+  EXPECT_EQ(Focused(), w.Find("Right"));
+  Head(0, 45);  // between the two: nothing
+  w.Step(2);
+  EXPECT_EQ(Focused(), nullptr);
+}
+
+TEST_F(TurnedHeadTest, GazeClicksOnlyWhatTheHeadLooksAt) {
+  Load(R"("useVR": true)");
+  w.Find("Right")->SetActive(false);
+  Head(0, 90);  // away from the box ahead of the body
+  w.StepSeconds(3);
+  EXPECT_EQ(w.log().Count("AutoClick!"), 0);
+  w.Find("Right")->SetActive(true);
+  w.StepSeconds(1.5);
+  EXPECT_EQ(w.log().Count("AutoClick!"), 1);
+  EXPECT_EQ(Focused(), w.Find("Right"));
+}
+
+TEST_F(TurnedHeadTest, TheReticleSitsOnWhatTheHeadLooksAt) {
+  Load(R"("useVR": true, "useVRTouch": true)");
+  w.Find("Ahead")->SetActive(false);
+  Reticle* reticle = w.scene().FindObjectOfType<Reticle>(true);
+  ASSERT_NE(reticle, nullptr);
+  Head(0, 90);
+  w.Step(2);
+  // On the right box's near face, 1 m from the eyes (the ray starts at the near plane).
+  EXPECT_NEAR(reticle->transform().localPosition().z, 1.0f - kRayStartZ, 0.01f);
+  EXPECT_NEAR(glm::distance(reticle->transform().position(), Vec3(1.0f - kRayStartZ, kEyeY, 0)), 0, 0.01f);
 }
 
 // ---- Fixed viewpoint ------------------------------------------------------------------------

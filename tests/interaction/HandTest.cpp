@@ -120,13 +120,13 @@ TEST(Hand, DropAndSwapRefusalTable) {
     h.w.StepSeconds(1);
     if (c.drops) {
       EXPECT_TRUE(h.hand->CheckForItemName("Box"));
-      EXPECT_FALSE(h.bottle->_inHand);
+      EXPECT_FALSE(h.bottle->inHand);
     } else {
       EXPECT_TRUE(h.hand->CheckForItemName("Bottle"));
       EXPECT_EQ(h.box->transform().parent(), nullptr) << "the new item stays where it lies";
-      EXPECT_FALSE(h.box->_inHand);
+      EXPECT_FALSE(h.box->inHand);
       EXPECT_FALSE(h.hand->DropItem(true));
-      EXPECT_TRUE(h.bottle->_inHand);
+      EXPECT_TRUE(h.bottle->inHand);
     }
   }
 }
@@ -147,9 +147,9 @@ TEST(Hand, AMoveIntoTheHandTakesTheSameNumberOfFramesWhateverTheFrameTime) {
     HandWorld h;
     h.bottle->Action();
     h.w.Step(23, dt);
-    EXPECT_TRUE(h.bottle->_isLerping);
+    EXPECT_TRUE(h.bottle->isLerping);
     h.w.Step(4, dt);
-    EXPECT_FALSE(h.bottle->_isLerping);  // 0.5 s at 0.02 a frame: 25 frames
+    EXPECT_FALSE(h.bottle->isLerping);  // 0.5 s at 0.02 a frame: 25 frames
   }
 }
 
@@ -201,14 +201,14 @@ TEST(Hand, PresentingAndItsDelayedReturn) {
   h.Take(h.bottle);
   const Vec3 handPose(0, 0, 0.3f), grabPose(0, 0.1f, 0.4f);
   h.hand->GrabItem("Box");  // not the held item: nothing happens
-  EXPECT_FALSE(h.bottle->_grab);
+  EXPECT_FALSE(h.bottle->grab);
   h.hand->GrabItem("Bottle");
-  EXPECT_TRUE(h.bottle->_grab);
+  EXPECT_TRUE(h.bottle->grab);
   h.w.StepSeconds(1);
   EXPECT_NEAR(glm::distance(h.bottle->transform().localPosition(), grabPose), 0, 1e-5f);
 
   h.hand->ExitGrabItem();
-  EXPECT_FALSE(h.bottle->_grab);
+  EXPECT_FALSE(h.bottle->grab);
   h.w.StepSeconds(0.85);
   EXPECT_NEAR(glm::distance(h.bottle->transform().localPosition(), grabPose), 0, 1e-5f)
       << "it waits 0.9 s before it goes back";
@@ -233,21 +233,21 @@ TEST(Hand, AHeldItemInAWallTurnsSeeThroughExceptWhilePresented) {
   wall->transform().SetLocalScale({1, 1, 0.2f});
   wall->AddComponent<BoxCollider>();
   h.w.StepSeconds(1);
-  EXPECT_FALSE(h.bottle->_visible);
+  EXPECT_FALSE(h.bottle->visible);
   EXPECT_NEAR(h.Alpha(h.bottle), 0.1f, 0.02f);
 
   h.hand->GrabItem("Bottle");
   h.w.StepSeconds(1);
-  EXPECT_TRUE(h.bottle->_visible);
+  EXPECT_TRUE(h.bottle->visible);
   EXPECT_NEAR(h.Alpha(h.bottle), 1.0f, 0.02f);
   h.hand->ExitGrabItem();
 
   // Gone from the wall: fully visible again.
   h.w.StepSeconds(2);
-  EXPECT_FALSE(h.bottle->_visible);
+  EXPECT_FALSE(h.bottle->visible);
   wall->SetActive(false);
   h.w.StepSeconds(1);
-  EXPECT_TRUE(h.bottle->_visible);
+  EXPECT_TRUE(h.bottle->visible);
   EXPECT_NEAR(h.Alpha(h.bottle), 1.0f, 0.02f);
 }
 
@@ -310,7 +310,7 @@ TEST(Hand, GesturesCrossFadeTheRigAndHeldItemsFollowIt) {
     auto* animator = w.Find("Player/Body/Shoulder/Hand/Rig")->GetComponent<Animator>();
     w.Step();
     ASSERT_EQ(hand->animator.get(), animator);
-    ASSERT_EQ(hand->_handSlot.get(), w.Find("Player/Body/Shoulder/Hand/Rig/Slot"));
+    ASSERT_EQ(hand->handSlot.get(), w.Find("Player/Body/Shoulder/Hand/Rig/Slot"));
     if (seed > 1) {
       hand->Animation_Shoot();  // one of three shots, drawn with equal chance
       shots.insert(animator->nextStateName());

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/interaction/Inventory.h"
@@ -55,7 +56,7 @@ struct TrayWorld {
     camera = &w.Find("Player/Main Camera")->transform();
     controller = w.Find("Player/Main Camera")->AddComponent<Interactions>();
     controller->SetEnabled(false);
-    menu->_interactions = controller;
+    menu->interactions = controller;
     w.Step(2);
   }
   void SetFocus(bool focus) { controller->lastRecognized = focus ? w.Find("Player") : nullptr; }
@@ -101,10 +102,10 @@ TEST(InventoryTray, StartsHiddenAndShowTable) {
     if (!c.active) t.menu->Disable();
     t.Look(c.pitch, c.yaw);
     t.w.Step();
-    EXPECT_FALSE(t.menu->_fadeIN) << "never in the frame the look-down begins";
+    EXPECT_FALSE(t.menu->fadeIn) << "never in the frame the look-down begins";
     t.w.Step();
-    EXPECT_EQ(t.menu->_fadeIN, c.shown);
-    EXPECT_EQ(t.inventory->_fadeIN, c.shown);
+    EXPECT_EQ(t.menu->fadeIn, c.shown);
+    EXPECT_EQ(t.inventory->fadeIn, c.shown);
     t.w.StepSeconds(1);
     EXPECT_EQ(t.TrayAlpha() > 0.9f, c.shown);
   }
@@ -115,14 +116,31 @@ TEST(InventoryTray, LookingUpOrFocusingHidesTheTrayAgain) {
   t.Collect("Key1");
   t.Look(35, 0);
   t.w.StepSeconds(1);
-  ASSERT_TRUE(t.menu->_fadeIN);
+  ASSERT_TRUE(t.menu->fadeIn);
   t.SetFocus(true);
   t.w.Step();
-  EXPECT_FALSE(t.menu->_fadeIN);
-  EXPECT_FALSE(t.inventory->_fadeIN);
+  EXPECT_FALSE(t.menu->fadeIn);
+  EXPECT_FALSE(t.inventory->fadeIn);
   t.w.StepSeconds(1);
   EXPECT_LT(t.TrayAlpha(), 0.02f);
   EXPECT_GT(t.TrayAlpha(), 0.0f) << "tray fades stop short of the target";
+}
+
+// In headset play looking down is the head's doing: the body's camera stays level.
+TEST(InventoryTray, InTheHeadsetLookingDownWithTheHeadShowsTheTray) {
+  TrayWorld t;
+  t.w.StartHeadset();
+  t.Collect("Key1");
+  t.w.input().state().headRotation = math::Euler(0, 10, 0);
+  t.w.Step(3);
+  EXPECT_FALSE(t.menu->fadeIn);
+  t.w.input().state().headRotation = math::Euler(35, 10, 0);
+  t.w.Step(3);
+  EXPECT_TRUE(t.menu->fadeIn);
+  EXPECT_TRUE(t.inventory->fadeIn);
+  t.w.input().state().headRotation = math::Euler(0, 10, 0);
+  t.w.Step(2);
+  EXPECT_FALSE(t.menu->fadeIn);
 }
 
 TEST(InventoryTray, FollowsTheCameraAtAFixedDistanceBelow) {
@@ -211,21 +229,21 @@ TEST(InventoryRow, PresentingAtALockAndTheDelayedReturn) {
   const Vec3 presented(-t.inventory->transform().localPosition().x, 0, 0.4f);
 
   t.inventory->GrabItem("Nothing");
-  EXPECT_FALSE(t.inventory->_lastFoundItem);
+  EXPECT_FALSE(t.inventory->lastFoundItem);
   t.inventory->GrabItem("Key1");
-  EXPECT_EQ(t.inventory->_lastFoundItem.get(), key);
+  EXPECT_EQ(t.inventory->lastFoundItem.get(), key);
   t.w.StepSeconds(1);
   EXPECT_NEAR(glm::distance(key->transform().localPosition(), presented), 0, 1e-5f);
-  EXPECT_NEAR(glm::distance(key->transform().localScale(), key->_originalScale), 0, 1e-5f)
+  EXPECT_NEAR(glm::distance(key->transform().localScale(), key->originalScale), 0, 1e-5f)
       << "shown at its own size";
 
   t.inventory->ExitGrabItem();
-  EXPECT_FALSE(t.inventory->_lastFoundItem);
+  EXPECT_FALSE(t.inventory->lastFoundItem);
   t.w.StepSeconds(0.25);
   EXPECT_NEAR(glm::distance(key->transform().localPosition(), presented), 0, 1e-5f);
   t.w.StepSeconds(1);
   EXPECT_NEAR(glm::distance(key->transform().localPosition(), slot), 0, 1e-5f);
-  EXPECT_NEAR(glm::distance(key->transform().localScale(), key->_calculatedScale), 0, 1e-5f);
+  EXPECT_NEAR(glm::distance(key->transform().localScale(), key->calculatedScale), 0, 1e-5f);
 
   // Presented again within 0.3 s of losing focus: it never goes back.
   t.inventory->GrabItem("Key1");
@@ -248,12 +266,12 @@ TEST(InventoryRow, UsingItems) {
 
   t.inventory->GrabItem("Key");
   t.inventory->UseItem("Key", false);
-  EXPECT_EQ(t.Item("Key")->_useableCounter, 1);
+  EXPECT_EQ(t.Item("Key")->useableCounter, 1);
   EXPECT_TRUE(t.inventory->CheckForItemName("Key")) << "a counter of 2 keeps it for one more use";
 
   t.inventory->UseItem("Key", false);
   EXPECT_FALSE(t.inventory->CheckForItemName("Key"));
-  EXPECT_FALSE(t.inventory->_lastFoundItem) << "the presented item is forgotten when spent";
+  EXPECT_FALSE(t.inventory->lastFoundItem) << "the presented item is forgotten when spent";
   EXPECT_EQ(t.inventory->items().size(), 1u);
   t.w.StepSeconds(1.5);
   EXPECT_EQ(t.w.Find("Key"), nullptr) << "destroyed after its fade";

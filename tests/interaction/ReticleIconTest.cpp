@@ -95,8 +95,8 @@ class IconTest : public ::testing::Test {
     w.Step(2);
     chest = InteractableOn(w, "Chest");
     ASSERT_NE(chest, nullptr);
-    ASSERT_TRUE(chest->icon);
-    icon = chest->icon.get();
+    ASSERT_TRUE(chest->icon());
+    icon = chest->icon();
     ASSERT_TRUE(icon->icon);
   }
   float Alpha() { return icon->iconRenderer->color.a; }

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <thread>
 
 #include "engine/persist/StoreSalt.h"
@@ -138,12 +140,90 @@ TEST_F(SaveDurabilityTest, AnUnreadableSaltRefusesToSaveInsteadOfReplacingIt) {
   std::filesystem::create_directory(salt);  // something the store cannot read as a file
   auto store = MakeStore();
   EXPECT_FALSE(store->Save("Settings", SettingsRecord(4, 4, 4)));
-  EXPECT_TRUE(log_.Contains("SaveStore: cannot save \"Settings\": cannot read the store salt: not a regular file"))
+  EXPECT_TRUE(
+      log_.Contains("SaveStore: cannot save \"Settings\": cannot read the store salt: it is a folder, not a file"))
       << ::testing::PrintToString(log_.lines());
   EXPECT_TRUE(std::filesystem::is_directory(salt));
   SaveRecord r;
   ASSERT_TRUE(store->Load("Settings", r));  // loading needs only the copy in the save
   EXPECT_EQ(r, SettingsRecord(0, 0, 0));
+}
+
+// The game's slot: two records that must always be of the same save.
+std::vector<std::pair<std::string, SaveRecord>> Slot(int mark) {
+  SaveRecord player = PlayerRecord(mark);
+  for (int i = 0; i < 50; ++i) player.Set("_Filler" + std::to_string(i), std::string(1000, 'p'));
+  return {{"Player", player}, {"SaveGame", BigRecord(mark)}};
+}
+
+// Hundreds of kills at random moments of a stream of slot saves: the slot is always one whole
+// save, its two records of the same one, and no staging folder is mistaken for it.
+TEST_F(SaveDurabilityTest, KillsDuringSlotSavesNeverLeaveTheTwoRecordsOfDifferentSaves) {
+  ASSERT_TRUE(MakeStore()->SaveTogether("Savegame_1", Slot(0)));
+  std::srand(20261224);
+  const int rounds = 300;
+  int mixed = 0, unreadable = 0, changed = 0, last = 0;
+  for (int round = 0; round < rounds; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = MakeStore();
+      for (int mark = 1;; ++mark) {
+        store->SaveTogether("Savegame_1", Slot(round * 100000 + mark));
+        if (mark == 1 && write(ready[1], "x", 1) != 1) _exit(1);  // saving in earnest from here on
+      }
+    }
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::rand() % 3000));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    auto store = MakeStore();
+    SaveRecord game, player;
+    if (!store->Load("Savegame_1/SaveGame", game) || !store->Load("Savegame_1/Player", player)) {
+      ++unreadable;
+      continue;
+    }
+    const int mark = game.GetInt("_Stage", -1);
+    mixed += player.GetInt("HP", -2) != mark || game != BigRecord(mark);
+    changed += mark != last;
+    last = mark;
+  }
+  EXPECT_EQ(mixed, 0);
+  EXPECT_EQ(unreadable, 0);
+  EXPECT_EQ(changed, rounds) << "every round's first save landed before its kill";
+  std::cout << "[ kill loop ] " << rounds << " kills, " << changed << " with a newer save, " << mixed
+            << " mixed slots, " << unreadable << " unreadable\n";
+}
+
+TEST_F(SaveDurabilityTest, AFailedSlotSaveKeepsTheOldSlotWholeAndItsOtherFiles) {
+  ASSERT_TRUE(MakeStore()->SaveTogether("Savegame_1", Slot(1)));
+  ASSERT_TRUE(MakeStore()->Save("Savegame_1/Doors", SettingsRecord(1, 1, 1)));
+  for (WriteStage failing : {WriteStage::Write, WriteStage::Sync, WriteStage::Rename, WriteStage::Swap}) {
+    int calls = 0;
+    // The second record's write fails (or the swap at the end).
+    auto store = MakeStore("test-password", [&](WriteStage s) {
+      if (s == WriteStage::Write) ++calls;
+      return s == failing && (failing == WriteStage::Swap || calls == 2) ? ENOSPC : 0;
+    });
+    EXPECT_FALSE(store->SaveTogether("Savegame_1", Slot(2))) << int(failing);
+    SaveRecord game, player, doors;
+    ASSERT_TRUE(store->Load("Savegame_1/SaveGame", game));
+    ASSERT_TRUE(store->Load("Savegame_1/Player", player));
+    EXPECT_EQ(game.GetInt("_Stage", 0), 1);
+    EXPECT_EQ(player.GetInt("HP", 0), 1);
+    for (auto& e : std::filesystem::directory_iterator(data_))
+      EXPECT_EQ(e.path().filename().string().find(".new-"), std::string::npos) << e.path();
+  }
+  ASSERT_TRUE(MakeStore()->SaveTogether("Savegame_1", Slot(3)));
+  SaveRecord doors;
+  ASSERT_TRUE(MakeStore()->Load("Savegame_1/Doors", doors)) << "the slot's other records come along";
+  EXPECT_EQ(doors, SettingsRecord(1, 1, 1));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/persist/SaveStore.h"
 #include "engine/persist/StoreSalt.h"
@@ -190,6 +191,120 @@ TEST_F(SaveStoreTest, KeysOutsideTheDataFolderAreRefused) {
   EXPECT_TRUE(AllFiles().empty());
   for (const char* good : {"Settings", "Savegame_1/SaveGame", "a.b/c..d", "Ünïcode"})
     EXPECT_TRUE(store->Save(good, SettingsRecord())) << good;
+}
+
+// A record is bound to the key it was saved under: copied to another slot or file name it is
+// refused, instead of loading as someone else's save.
+TEST_F(SaveStoreTest, ARecordCopiedToAnotherKeyIsRefused) {
+  auto store = MakeStore();
+  ASSERT_TRUE(store->SaveTogether("Savegame_1", {{"Player", PlayerRecord(4)}, {"SaveGame", GameRecord("Level_1", 9)}}));
+  ASSERT_TRUE(store->SaveTogether("Savegame_2", {{"Player", PlayerRecord(1)}, {"SaveGame", GameRecord("Level_1", 2)}}));
+  const struct {
+    const char* from;
+    const char* to;
+  } copies[] = {
+      {"Savegame_1/Player.nws", "Savegame_2/Player.nws"},    // another slot
+      {"Savegame_1/SaveGame.nws", "Savegame_1/Player.nws"},  // another record of the slot
+      {"Savegame_1/SaveGame.nws", "Settings.nws"},           // another file altogether
+  };
+  for (const auto& c : copies) {
+    std::filesystem::copy_file(data_ / c.from, data_ / c.to, std::filesystem::copy_options::overwrite_existing);
+    std::string key = c.to;
+    key.resize(key.size() - 4);
+    log_.Clear();
+    SaveRecord r;
+    EXPECT_FALSE(store->Load(key, r)) << c.to;
+    ASSERT_EQ(log_.entries().size(), 1u);
+    EXPECT_NE(log_.lines()[0].find("copied from another key"), std::string::npos) << log_.lines()[0];
+  }
+  SaveRecord r;
+  EXPECT_TRUE(store->Load("Savegame_1/SaveGame", r)) << "the original still loads";
+}
+
+// Saves written before records were bound to their keys (format 1) still load.
+TEST_F(SaveStoreTest, ASaveOfTheUnboundFormatStillLoads) {
+  auto store = MakeStore();
+  ASSERT_TRUE(store->Save("Savegame_1/SaveGame", GameRecord("Level_1", 4)));
+  auto file = ReadBytes(data_ / "Savegame_1/SaveGame.nws");
+  SaveFileHeader header;
+  ASSERT_FALSE(PeekSaveHeader(file, header).has_value());
+  SaveKeyMaterial key;
+  ASSERT_TRUE(DeriveSaveKey("test-password", header.salt, header.cost, key));
+  // The same record sealed as format 1 did: the header alone authenticated.
+  const std::vector<uint8_t> plain = GameRecord("Level_1", 4).Encode();
+  std::vector<uint8_t> old(file.begin(), file.begin() + kSaveHeaderSize);
+  old[4] = kUnboundSaveFormatVersion;
+  old.resize(kSaveSealOverhead + plain.size());
+  unsigned long long n = 0;
+  crypto_aead_xchacha20poly1305_ietf_encrypt(old.data() + kSaveHeaderSize, &n, plain.data(), plain.size(), old.data(),
+                                             kSaveHeaderSize, nullptr, old.data() + kSaveHeaderSize - 24, key.data());
+  WriteBytes(data_ / "Savegame_1/SaveGame.nws", old);
+  SaveRecord r;
+  ASSERT_TRUE(MakeStore()->Load("Savegame_1/SaveGame", r));
+  EXPECT_EQ(r, GameRecord("Level_1", 4));
+}
+
+TEST_F(SaveStoreTest, ALinkedSlotFolderIsRefusedAndOddFilesSayWhatTheyAre) {
+  const std::filesystem::path outside = root_ / "elsewhere";
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_directories(data_);
+  std::filesystem::create_directory_symlink(outside, data_ / "Savegame_1");
+  auto store = MakeStore();
+  SaveRecord r;
+  EXPECT_FALSE(store->SaveTogether("Savegame_1", {{"SaveGame", GameRecord()}}));
+  EXPECT_FALSE(store->Save("Savegame_1/SaveGame", GameRecord()));
+  EXPECT_FALSE(store->Load("Savegame_1/SaveGame", r));
+  EXPECT_TRUE(std::filesystem::is_empty(outside)) << "nothing was written through the link";
+  EXPECT_TRUE(log_.Contains("SaveStore: refused to load \"Savegame_1/SaveGame\": the folder \"Savegame_1\" is a "
+                            "symbolic link"))
+      << ::testing::PrintToString(log_.lines());
+
+  std::filesystem::create_directories(data_ / "Savegame_2");
+  ASSERT_EQ(::mkfifo((data_ / "Savegame_2/SaveGame.nws").c_str(), 0600), 0);
+  std::filesystem::create_directories(data_ / "Savegame_3/Player.nws");
+  std::filesystem::create_symlink(outside, data_ / "Savegame_3/SaveGame.nws");
+  const struct {
+    const char* key;
+    const char* line;
+  } odd[] = {
+      {"Savegame_2/SaveGame", "SaveStore: cannot load \"Savegame_2/SaveGame\": it is a named pipe, not a file"},
+      {"Savegame_3/Player", "SaveStore: cannot load \"Savegame_3/Player\": it is a folder, not a file"},
+      {"Savegame_3/SaveGame", "SaveStore: cannot load \"Savegame_3/SaveGame\": it is a symbolic link, not a file"},
+  };
+  for (const auto& c : odd) {
+    log_.Clear();
+    EXPECT_FALSE(store->Load(c.key, r));
+    EXPECT_EQ(log_.lines(), std::vector<std::string>{c.line});
+  }
+}
+
+// A file the store cannot read is not overwritten by the next save: it is kept beside it.
+TEST_F(SaveStoreTest, AnUnreadableFileIsKeptAsideBeforeASaveReplacesIt) {
+  auto store = MakeStore();
+  ASSERT_TRUE(store->Save("Settings", SettingsRecord(1, 1, 1)));
+  auto damaged = ReadBytes(data_ / "Settings.nws");
+  damaged[damaged.size() / 2] ^= 0x40;
+  WriteBytes(data_ / "Settings.nws", damaged);
+  auto next = MakeStore();
+  SaveRecord r;
+  EXPECT_FALSE(next->Load("Settings", r));
+  log_.Clear();
+  ASSERT_TRUE(next->Save("Settings", SettingsRecord(2, 2, 2)));
+  EXPECT_EQ(log_.lines(),
+            std::vector<std::string>{"SaveStore: kept the unreadable Settings.nws as Settings.nws.damaged"});
+  EXPECT_EQ(ReadBytes(data_ / "Settings.nws.damaged"), damaged);
+  ASSERT_TRUE(next->Load("Settings", r));
+  EXPECT_EQ(r, SettingsRecord(2, 2, 2));
+  // A second damaged file does not replace the first one kept.
+  WriteBytes(data_ / "Settings.nws", damaged);
+  EXPECT_FALSE(next->Load("Settings", r));
+  ASSERT_TRUE(next->Save("Settings", SettingsRecord(3, 3, 3)));
+  EXPECT_TRUE(std::filesystem::exists(data_ / "Settings.nws.damaged-2"));
+  // A missing file is simply written.
+  log_.Clear();
+  EXPECT_FALSE(next->Load("Savegame_1/SaveGame", r));
+  ASSERT_TRUE(next->Save("Savegame_1/SaveGame", GameRecord()));
+  EXPECT_EQ(log_.entries().size(), 1u);
 }
 
 TEST(SaveStoreInEngine, EveryGameHasAStoreOnItsDataFolder) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/CharacterController.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/physics/PhysicsFixture.h"
 

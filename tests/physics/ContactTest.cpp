@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/physics/PhysicsFixture.h"
 

@@ -6,12 +6,14 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/FilmGrain.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Renderer.h"
+#include "game/interaction/Interactions.h"
 #include "game/player/DependOnInputMode.h"
 #include "game/player/DependOnVRMode.h"
 #include "game/player/FakeBodylight.h"
@@ -263,7 +265,7 @@ TEST(DependOnMode, InputModeTable) {
                                 std::to_string(c.wanted) + " } ] } ] }",
                             &error))
         << error;
-    if (c.interactions) SetField(*w.Find("P/I")->GetComponent("Interactions"), "InputMode", c.mode);
+    if (c.interactions) w.Find("P/I")->GetComponent<Interactions>()->SetInputMode(static_cast<InputMode>(c.mode));
     w.Step();
     EXPECT_EQ(w.Find("Hint")->activeSelf(), c.shown);
   }

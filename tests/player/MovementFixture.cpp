@@ -12,7 +12,9 @@ std::string Driver(const BodyOptions& o, const std::string& name) {
          (on ? Members(o.driverFields) : "") + " }";
 }
 std::string Vec(Vec3 v) {
-  return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+  // Appended, not "[" + string: GCC 12 warns falsely (-Wrestrict) about that at -O3.
+  return std::string("[").append(std::to_string(v.x)).append(", ").append(std::to_string(v.y))
+      .append(", ").append(std::to_string(v.z)).append("]");
 }
 }  // namespace
 

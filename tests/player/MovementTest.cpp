@@ -101,7 +101,7 @@ TEST(Movement, InputGating) {
     const float y = b.object->transform().position().y;
     if (c.falls) {
       EXPECT_LT(y, 0);
-      EXPECT_FALSE(b.rbcc->_isGrounded);
+      EXPECT_FALSE(b.rbcc->isGrounded);
     } else {
       EXPECT_FLOAT_EQ(y, 5);
     }
@@ -124,18 +124,19 @@ TEST(Movement, SpeedFadeStopsShortAndANewRequestEndsIt) {
   b.rbcc->SetSpeed(0);
   b.rbcc->FadeToSpeed(false, 0.5f);
   w.StepSeconds(1);
-  EXPECT_GT(b.rbcc->_actMaxSpeed, 3.4f);
-  EXPECT_LT(b.rbcc->_actMaxSpeed, 3.6f);
+  EXPECT_GT(b.rbcc->actMaxSpeed, 3.4f);
+  EXPECT_LT(b.rbcc->actMaxSpeed, 3.6f);
   b.rbcc->FadeToSpeed(true, 10);
   w.Step(3);
   b.rbcc->WalkSpeed();
   w.Step(10);
-  EXPECT_FLOAT_EQ(b.rbcc->_actMaxSpeed, 2.9f);
+  EXPECT_FLOAT_EQ(b.rbcc->actMaxSpeed, 2.9f);
 }
 
 TEST(Movement, GazeWalkingOverAPitchSequence) {
   TestWorld w;
   Body b = LoadBody(w, {.driver = "VRMovement"});
+  w.StartHeadset();
   struct Step {
     float pitch;
     double seconds;
@@ -161,8 +162,8 @@ TEST(Movement, GazeWalkingOverAPitchSequence) {
     EXPECT_EQ(b.gaze->walkmode, s.walkMode);
     EXPECT_EQ(w.log().Count("RunMode"), s.runLines);
     EXPECT_EQ(w.log().Count("WalkMode"), s.walkLines);
-    EXPECT_GE(b.rbcc->_actMaxSpeed, s.capMin);
-    EXPECT_LE(b.rbcc->_actMaxSpeed, s.capMax);
+    EXPECT_GE(b.rbcc->actMaxSpeed, s.capMin);
+    EXPECT_LE(b.rbcc->actMaxSpeed, s.capMax);
     if (s.moves)
       EXPECT_GT(v.z, 1.0f);  // forward, where the camera looks
     else
@@ -173,6 +174,7 @@ TEST(Movement, GazeWalkingOverAPitchSequence) {
 TEST(Movement, GazeTouchButtonAndFocusGate) {
   TestWorld w;
   Body b = LoadBody(w, {.driver = "VRMovement", .driverFields = R"("UseTouchButton": true)"});
+  w.StartHeadset();
   w.input().state().headRotation = math::Euler(40, 0, 0);
   w.StepSeconds(1);
   EXPECT_FALSE(b.gaze->moveForward);  // looking down alone does not walk
@@ -187,7 +189,7 @@ TEST(Movement, GazeTouchButtonAndFocusGate) {
   b.gaze->AllowMovement(true);
   b.gaze->Action();
   EXPECT_FALSE(b.gaze->moveForward);
-  EXPECT_FLOAT_EQ(b.rbcc->_actMaxSpeed, 0);
+  EXPECT_FLOAT_EQ(b.rbcc->actMaxSpeed, 0);
 }
 
 TEST(Movement, HeightLock) {
@@ -237,7 +239,7 @@ TEST(Movement, Platforms) {
     w.Step(3);
   };
   place(9);
-  EXPECT_TRUE(b.rbcc->_onPlatform);
+  EXPECT_TRUE(b.rbcc->onPlatform);
   EXPECT_EQ(b.object->parent(), a);
   EXPECT_EQ(w.log().Count("OnPlatform"), 1);
   // Carried along, once: not by the parent and the capsule's own ride both.
@@ -250,7 +252,7 @@ TEST(Movement, Platforms) {
   EXPECT_EQ(b.object->parent(), a);
   EXPECT_EQ(w.log().Count("OnPlatform"), 1);
   place(13.5f);  // out of the first: off the platform, though still inside the second
-  EXPECT_FALSE(b.rbcc->_onPlatform);
+  EXPECT_FALSE(b.rbcc->onPlatform);
   EXPECT_EQ(b.object->parent(), nullptr);
   EXPECT_EQ(w.log().Count("LeavePlatform"), 1);
   place(0);  // leaving the second while on none says nothing

@@ -4,7 +4,9 @@
 // stands where he woke: she sees him, runs at him and catches him, and the respawn follows.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -20,17 +22,19 @@ nlohmann::json* Child(nlohmann::json& nodes, const std::string& name) {
   return nullptr;
 }
 
-TEST(GhostHunt, SheSeesChasesAndCatchesThePlayerOnMedium) {
-  TempDir dir;
+// A copy of the content whose Level_1 has the ghost's markers in the bedroom, and a menu-like
+// scene "GhostHunt" that hops to it with the first stage done.
+std::string HuntContent(const TempDir& dir) {
   const std::string content = dir.path() + "/content";
   std::filesystem::copy(NIGHTWAKE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-
   std::ifstream in(content + "/scenes/Level_1.json");
   nlohmann::json level = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
   nlohmann::json* ghost = Child(level["objects"], "Ghost");
-  ASSERT_NE(ghost, nullptr) << "Level_1 has its ghost block";
+  EXPECT_NE(ghost, nullptr) << "Level_1 has its ghost block";
+  if (!ghost) return content;
   nlohmann::json* markers = Child((*ghost)["children"], "GhostPositions");
-  ASSERT_NE(markers, nullptr);
+  EXPECT_NE(markers, nullptr);
+  if (!markers) return content;
   (*markers)["children"] = nlohmann::json::parse(R"([
       { "name": "ByTheDoor", "tag": "GhostPositions", "position": [1.6, 0, -1.3] },
       { "name": "ByTheWardrobe", "tag": "GhostPositions", "position": [-1.2, 0, -0.9] } ])");
@@ -39,7 +43,18 @@ TEST(GhostHunt, SheSeesChasesAndCatchesThePlayerOnMedium) {
       { "name": "Settings", "tag": "Settings",
         "components": [ { "component": "Settings", "difficulty": 2, "actStage": 1 } ] },
       { "name": "Hop", "components": [ { "component": "OnStartLoadLevel", "_LevelName": "Level_1" } ] } ] })");
+  return content;
+}
 
+int CountLines(const RunResult& r, const std::string& line) {
+  int n = 0;
+  for (int at = r.IndexOf(line); at >= 0; at = r.IndexOf(line, at + 1)) ++n;
+  return n;
+}
+
+TEST(GhostHunt, SheSeesChasesAndCatchesThePlayerOnMedium) {
+  TempDir dir;
+  const std::string content = HuntContent(dir);
   const std::string dump = dir.path() + "/state.json";
   const RunResult r = RunGame({"--headless", "--scene", "GhostHunt", "--content-dir", content, "--seconds", "40",
                                "--dt", "0.02", "--data-dir", dir.path(), "--dump", dump});
@@ -68,6 +83,43 @@ TEST(GhostHunt, SheSeesChasesAndCatchesThePlayerOnMedium) {
   const auto& g = *FindComponent(*vesper, "Ghost");
   EXPECT_EQ(g["alive"], true);
   EXPECT_NE(g["_lastSpawnPosition"], nlohmann::json::array({0, 0, 0})) << "the respawn put her away";
+}
+
+// The same hunt, 60 s from stage 2, at 100, 144, 60, 30 and 20 frames a second: the same game in
+// outline — as many attacks (within one), the same catches, the same end.
+TEST(GhostHunt, TheHuntIsTheSameAtEveryFrameRate) {
+  TempDir dir;
+  const std::string content = HuntContent(dir);
+  struct Outcome {
+    int attacks, chases, attempt;
+    bool death;
+  };
+  std::vector<Outcome> outcomes;
+  const std::vector<std::string> rates = {"0.01", "0.00694444444444", "0.0166666666667", "0.0333333333333", "0.05"};
+  for (const std::string& dt : rates) {
+    SCOPED_TRACE("dt " + dt);
+    const std::string dump = dir.path() + "/state-" + dt + ".json";
+    const RunResult r = RunGame({"--headless", "--scene", "GhostHunt", "--content-dir", content, "--seconds", "60",
+                                 "--dt", dt, "--data-dir", dir.path() + "/data-" + dt, "--dump", dump});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream state(dump);
+    const auto s = nlohmann::json::parse(state);
+    const auto* management = FindObject(s["objects"], "Management");
+    ASSERT_NE(management, nullptr);
+    outcomes.push_back({CountLines(r, "Vesper:Attack"), CountLines(r, "Vesper:Chase"),
+                        (*FindComponent(*management, "Stages"))["_Attempt"].get<int>(),
+                        r.HasLine("No TouchMenu below the player: no death menu")});
+  }
+  const Outcome& first = outcomes.front();
+  EXPECT_GE(first.attacks, 2) << "the hunt comes to catches at all";
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    SCOPED_TRACE("dt " + rates[i]);
+    EXPECT_LE(std::abs(outcomes[i].attacks - first.attacks), 1);
+    EXPECT_EQ(outcomes[i].attempt, first.attempt) << "the same catches";
+    EXPECT_EQ(outcomes[i].death, first.death) << "the same end";
+    std::cout << "[ hunt ] dt " << rates[i] << ": " << outcomes[i].attacks << " attacks, " << outcomes[i].chases
+              << " chases, attempt " << outcomes[i].attempt << (outcomes[i].death ? ", death" : "") << "\n";
+  }
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr const char* kTakeBottle = R"(5.0 hold W
 5.7 release D
 5.9 hold W
 6.0 release W
-6.4 mouse 31 -430
+6.4 mouse 56 -430
 6.9 tap E
 )";
 
@@ -83,7 +83,7 @@ TEST(HandItem, TakingAnotherItemSwapsItForTheOneInTheHand) {
   TempDir dir;
   // With the bottle in hand: turned round towards the box by the wall, a few steps, down at it.
   const std::string swap = std::string(kTakeBottle) +
-                           "7.8 mouse -998 430\n8.2 hold W\n9.0 release W\n9.6 mouse 0 -380\n10.1 tap E\n";
+                           "7.8 mouse -988 430\n8.2 hold W\n9.1 release W\n9.6 mouse -167 -424\n10.1 tap E\n";
   const Played p = Play(dir, swap, "12");
   ASSERT_EQ(p.run.exitCode, 0) << p.run.err;
   const int first = p.run.IndexOf("Interactions:Action");

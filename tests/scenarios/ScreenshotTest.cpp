@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "tests/scenarios/RunGame.h"
+#include "tests/scenarios/StateDump.h"
 
 namespace nw::scenario {
 namespace {
@@ -62,6 +64,28 @@ TEST(Screenshot, TheBedroomIsDrawnWithTheReticleAtTheCentre) {
   int farRing = 0;
   for (int dx = 20; dx <= 30; ++dx) farRing = std::max(farRing, pic.Luma(cx + dx, cy));
   EXPECT_LT(farRing, ring);
+}
+
+// An offscreen run plays an input script as a headless one does and dumps its final state, so a
+// picture can be taken at any moment of a scripted walk.
+TEST(Screenshot, AnOffscreenRunPlaysItsScriptAndWritesTheDump) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+  TempDir dir;
+  const std::string png = dir.path() + "/walked.png", dump = dir.path() + "/state.json";
+  const std::string script = dir.Write("walk.txt", "6.5 hold W\n7.3 release W\n");
+  const RunResult r = RunGame({"--offscreen", "--scene", "Level_1", "--screenshot", png, "--at", "8", "--dt", "0.02",
+                               "--width", "160", "--height", "90", "--input", script, "--dump", dump,
+                               "--data-dir", dir.path()});
+  if (r.exitCode != 0 && r.err.find("no offscreen OpenGL context") != std::string::npos)
+    GTEST_SKIP() << "no offscreen GL on this machine: " << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(png));
+  const auto state = ReadDump(dump);
+  const auto* player = FindObject(state["objects"], "Player");
+  ASSERT_NE(player, nullptr);
+  EXPECT_GT((*player)["position"][2].get<float>(), 0.5f) << "walked forward from the bedside";
+  EXPECT_NEAR(state["time"].get<double>(), 8.0, 0.03);
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ std::string LevelJson(const LevelOptions& o) {
             { "name": "Head", "position": [0, 0.7, 0], "children": [
                 { "name": "Eyes", "children": [
                     { "name": "Main Camera", "tag": "MainCamera",
-                      "components": [ { "component": "Camera")" + Members(o.cameraFields) + R"( } ],
+                      "components": [ { "component": "Camera")" + Members(o.cameraFields) + R"( })" +
+         Members(o.cameraComponents) + R"( ],
                       "children": [ )" + o.cameraChildren + R"( ] } ] } ] },
             { "name": "Shoulder", "children": [ { "name": "Arm" } ] } ] },
         { "name": "Interface", "children": [

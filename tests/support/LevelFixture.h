@@ -22,6 +22,7 @@ struct LevelOptions {
   std::string playerFields;    // extra JSON members of the Player component
   std::string cameraFields;    // extra JSON members of the main camera's Camera component
   std::string cameraChildren;  // JSON objects placed under the main camera
+  std::string cameraComponents;  // JSON components added to the main camera, after its Camera
   std::string extraObjects;    // JSON objects added to the level's roots
 };
 

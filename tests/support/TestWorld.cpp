@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/persist/SaveStore.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/xr/XRManager.h"
 
 namespace nw {
 
@@ -44,6 +45,13 @@ bool TestWorld::LoadScene(const std::string& json, std::string* error, const std
 
 GameObject* TestWorld::Create(const std::string& name, Transform* parent) {
   return scene().CreateGameObject(name, parent);
+}
+
+void TestWorld::StartHeadset() {
+  XRManager* xr = XRManager::Of(*engine_);
+  xr->InitializeLoader();
+  Step(xr->initializationFrames + 1);
+  xr->StartSubsystems();
 }
 
 }  // namespace nw

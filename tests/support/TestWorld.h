@@ -32,6 +32,9 @@ class TestWorld {
   bool LoadScene(const std::string& json, std::string* error = nullptr,
                  const std::string& name = "Test");
   GameObject* Create(const std::string& name, Transform* parent = nullptr);
+  // Starts the simulated headset as a headset level does (a few frames): from then on head
+  // tracking turns the main camera to the input's headset pose.
+  void StartHeadset();
   GameObject* Find(const std::string& path) { return scene().Find(path, true); }
 
   static constexpr double kDt = 1.0 / 64.0;  // exact in binary, so fade step counts are exact

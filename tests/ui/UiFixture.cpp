@@ -1,3 +1,5 @@
+
+#include "engine/core/Reflection.h"
 #include "tests/ui/UiFixture.h"
 
 namespace nw::uitest {

@@ -79,6 +79,17 @@ const ClipSpec kClips[] = {
     {"stinger_scare_2", 3.5, false, kFull, 1, kOneShot, "jump scare: swell into a hit", [](ClipContext& c) { return ScareStinger(c, 1); }},
     {"sting_lose", 3.5, false, kFull, 1, kOneShot, "caught: the game is lost", StingLose},
     {"sting_win", 3.5, false, kFull, 1, kOneShot, "escaped: the game is won", StingWin},
+    {"music_box_tune", 7.0, false, kFull, 1, kOneShot, "the music box that wakes the ghost", MusicBoxTune},
+
+    // The story's voice lines; each text is also its subtitle (content/prefabs/Story_*.json).
+    {"voice_wakeup_1", 4.5, false, kHalf, 1, kOneShot, "inner voice: waking up", [](ClipContext& c) { return InnerVoice(c, "Where... where am I? My head is pounding."); }},
+    {"voice_wakeup_2", 4.5, false, kHalf, 1, kOneShot, "inner voice: the goal", [](ClipContext& c) { return InnerVoice(c, "This is our old house. I have to get out of here."); }},
+    {"voice_upstairs", 3.5, false, kHalf, 1, kOneShot, "inner voice: a noise upstairs", [](ClipContext& c) { return InnerVoice(c, "What was that? Something upstairs..."); }},
+    {"voice_power", 4.0, false, kHalf, 1, kOneShot, "inner voice: the lights come on", [](ClipContext& c) { return InnerVoice(c, "Light. Now I can see where I'm going."); }},
+    {"voice_hunt", 4.2, false, kHalf, 1, kOneShot, "inner voice: the hunt begins", [](ClipContext& c) { return InnerVoice(c, "She's awake. I have to get out. Now."); }},
+    {"voice_latch", 3.5, false, kHalf, 1, kOneShot, "inner voice: the cellar latch gives", [](ClipContext& c) { return InnerVoice(c, "Something unlatched... in the kitchen."); }},
+    {"voice_cellar", 4.0, false, kHalf, 1, kOneShot, "inner voice: down in the cellar", [](ClipContext& c) { return InnerVoice(c, "The cellar. The garage should be through here."); }},
+    {"voice_ghost_stay", 4.5, false, kHalf, 1, kOneShot, "the ghost whispers", [](ClipContext& c) { return GhostVoice(c, "Stay... stay with me."); }},
     {"menu_music_loop", 32.0, true, kHalf, 2, -6.0, "main menu music: slow dark pad", MenuMusic},
     {"ui_click", 0.06, false, kFull, 1, -6.0, "menu button pressed", UiClick},
     {"ui_back", 0.12, false, kFull, 1, -6.0, "menu back / cancel", UiBack},

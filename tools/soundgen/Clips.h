@@ -52,6 +52,11 @@ Channels ZombieGroan(ClipContext& c, int variant);
 Channels ZombieAttack(ClipContext& c);
 Channels ZombieDeath(ClipContext& c);
 
+// The story's voices (espeak-ng's whisper, processed) and the music box.
+Channels InnerVoice(ClipContext& c, const char* text);
+Channels GhostVoice(ClipContext& c, const char* text);
+Channels MusicBoxTune(ClipContext& c);
+
 // Weather and the rooms' air.
 Channels Thunder(ClipContext& c, int variant);
 Channels Rain(ClipContext& c);

@@ -133,3 +133,25 @@ Channels UiBack(ClipContext& c) {
 }
 
 }  // namespace nightwake::soundgen
+
+namespace nightwake::soundgen {
+
+// A wind-up music box: a slow lullaby of bright plucked tines, slightly out of tune and slowing
+// as the spring runs down, in a small wooden case.
+Channels MusicBoxTune(ClipContext& c) {
+  Samples out = Silence(c.rate, c.seconds);
+  const int melody[] = {76, 79, 84, 83, 79, 76, 74, 76, 79, 77, 74, 71, 72};
+  double t = 0.1, beat = 0.42;
+  for (int note : melody) {
+    const double detune = std::pow(2.0, c.rng.Range(-12.0, 12.0) / 1200.0);
+    AddTone(out, c.rate, t, NoteHz(note) * detune, 0.9, 0.5);
+    AddTone(out, c.rate, t, NoteHz(note + 12) * detune, 0.25, 0.12);
+    t += beat;
+    beat *= 1.035;  // the spring runs down
+  }
+  Filter(out, Biquad::Kind::HighPass, 300, 0.7, c.rate);
+  Reverb(out, c.rate, 1.2, 0.4, 0.25);
+  return Mono(out);
+}
+
+}  // namespace nightwake::soundgen

@@ -1,0 +1,27 @@
+#include "game/events/Event_Audio.h"
+
+#include "engine/audio/AudioSource.h"
+
+NW_REGISTER_COMPONENT(Event_Audio)
+
+void Event_Audio::Describe(nw::TypeBuilder<Event_Audio>& t) {
+  t.Field("_Volume", &Event_Audio::volume)
+      .Field("_AudioClip", &Event_Audio::audioClip)
+      .Field("_AudioSource", &Event_Audio::audioSource_)
+      .Op("Action", &Event_Audio::Action);
+}
+
+// At creation, so that the trigger on this object finds the source it has to wait for.
+void Event_Audio::Awake() {
+  audioSource_ = GetComponent<nw::AudioSource>();
+  if (!audioSource_) {
+    audioSource_ = gameObject().AddComponent<nw::AudioSource>();
+    audioSource_->SetPlayOnAwake(false);
+  }
+  // The object's one source: this sets the volume of everything it plays.
+  audioSource_->SetVolume(volume);
+}
+
+void Event_Audio::Action() {
+  if (audioSource_ && audioClip) audioSource_->PlayOneShot(audioClip);
+}

@@ -1,0 +1,24 @@
+#include "game/events/Event_Door.h"
+
+#include "game/interaction/objDoor.h"
+
+NW_REGISTER_COMPONENT(Event_Door)
+
+void Event_Door::Describe(nw::TypeBuilder<Event_Door>& t) {
+  t.Field("_Door", &Event_Door::door)
+      .Field("_Open", &Event_Door::open)
+      .Field("_Lock", &Event_Door::lock)
+      .Op("Action", &Event_Door::Action);
+}
+
+void Event_Door::Action() {
+  if (!door) return;
+  if (!lock) door->UnlockDoor();
+  const bool isOpen = door->doorStatus != objDoor::DoorStatus::Closed;
+  if (isOpen && !open)
+    door->Action2();
+  else if (!isOpen && open)
+    door->OpenDoorManual();
+  // Locked last, so that a door that had to move was free to move first.
+  if (lock) door->LockDoor();
+}

@@ -1,0 +1,21 @@
+#include "game/events/Event_Interactable.h"
+
+#include "game/interaction/Interactable.h"
+
+NW_REGISTER_COMPONENT(Event_Interactable)
+
+void Event_Interactable::Describe(nw::TypeBuilder<Event_Interactable>& t) {
+  t.Field("_Target", &Event_Interactable::target)
+      .Field("_Lock", &Event_Interactable::lock)
+      .Field("_Unlock", &Event_Interactable::unlock)
+      .Field("_Destroy", &Event_Interactable::destroy)
+      .Op("Action", &Event_Interactable::Action);
+}
+
+void Event_Interactable::Action() {
+  if (!target) return;
+  // Lock, then unlock: with both set the object ends unlocked.
+  if (lock) target->SetLocked(true);
+  if (unlock) target->SetLocked(false);
+  if (destroy) target->Destroy();
+}

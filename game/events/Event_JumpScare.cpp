@@ -1,0 +1,25 @@
+#include "game/events/Event_JumpScare.h"
+
+NW_REGISTER_COMPONENT(Event_JumpScare)
+
+void Event_JumpScare::Describe(nw::TypeBuilder<Event_JumpScare>& t) {
+  t.Field("_GameObject", &Event_JumpScare::target)
+      .Field("_time", &Event_JumpScare::time)
+      .Field("_delay", &Event_JumpScare::delay)
+      .Op("Action", &Event_JumpScare::Action);
+}
+
+void Event_JumpScare::Awake() {
+  if (target) target->SetActive(false);
+}
+
+void Event_JumpScare::Action() {
+  if (target && gameObject().activeInHierarchy()) StartRoutine(Show());
+}
+
+nw::Routine Event_JumpScare::Show() {
+  co_await nw::Wait(delay);
+  if (target) target->SetActive(true);
+  co_await nw::Wait(time);
+  if (target) target->SetActive(false);
+}

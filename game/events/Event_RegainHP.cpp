@@ -1,0 +1,19 @@
+#include "game/events/Event_RegainHP.h"
+
+#include "engine/core/Scene.h"
+#include "game/player/Player.h"
+
+NW_REGISTER_COMPONENT(Event_RegainHP)
+
+void Event_RegainHP::Describe(nw::TypeBuilder<Event_RegainHP>& t) {
+  t.Field("RegainHP", &Event_RegainHP::regainHP).Op("Action", &Event_RegainHP::Action);
+}
+
+void Event_RegainHP::Start() {
+  nw::GameObject* p = scene().FindWithTag("Playr");
+  player_ = p ? p->GetComponent<Player>() : nullptr;
+}
+
+void Event_RegainHP::Action() {
+  if (player_) player_->RegainHealth(regainHP);
+}

@@ -1,0 +1,17 @@
+#include "game/events/Event_SFX.h"
+
+#include "game/events/MusicFade.h"
+
+NW_REGISTER_COMPONENT(Event_SFX)
+
+void Event_SFX::Describe(nw::TypeBuilder<Event_SFX>& t) {
+  t.Field("_SFX", &Event_SFX::sfx)
+      .Field("_Volume", &Event_SFX::volume)
+      .Field("_Time", &Event_SFX::time)
+      .Op("Action", &Event_SFX::Action);
+}
+
+void Event_SFX::Action() {
+  if (!sfx) return;
+  if (auto* music = sfx->GetComponent<MusicFade>()) music->FadeAudio(volume, time);
+}

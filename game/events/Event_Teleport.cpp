@@ -1,0 +1,54 @@
+#include "game/events/Event_Teleport.h"
+
+#include "engine/core/Scene.h"
+#include "game/player/Player.h"
+
+NW_REGISTER_COMPONENT(Event_Teleport)
+
+namespace {
+constexpr double kBlink = 0.1;
+}
+
+void Event_Teleport::Describe(nw::TypeBuilder<Event_Teleport>& t) {
+  t.Field("_TargetTransform", &Event_Teleport::targetTransform)
+      .Field("_StaticY", &Event_Teleport::staticY)
+      .Field("Timer", &Event_Teleport::timer)
+      .Field("_OriginalPosition", &Event_Teleport::originalPosition_)
+      .Field("_Active", &Event_Teleport::active_)
+      .Op("Action", &Event_Teleport::Action);
+}
+
+void Event_Teleport::Start() {
+  nw::GameObject* p = scene().FindWithTag("Playr");
+  player_ = p ? p->GetComponent<Player>() : nullptr;
+}
+
+void Event_Teleport::Action() {
+  if (!player_ || !targetTransform || active_ || !gameObject().activeInHierarchy()) return;
+  active_ = true;
+  StartRoutine(Teleport());
+}
+
+nw::Routine Event_Teleport::Teleport() {
+  nw::Transform& body = player_->transform();
+  nw::Vec3 to = targetTransform->transform().position();
+  if (staticY) to.y = body.position().y;
+  player_->CloseEyesFast();
+  co_await nw::Wait(kBlink);
+  if (!player_) co_return;
+  originalPosition_ = player_->transform().position();
+  player_->transform().SetPosition(to);
+  player_->OpenEyesFast();
+  co_await nw::Wait(kBlink);
+  if (timer > 0) {
+    co_await nw::Wait(timer);
+    if (!player_) co_return;
+    player_->CloseEyesFast();
+    co_await nw::Wait(kBlink);
+    if (!player_) co_return;
+    player_->transform().SetPosition(originalPosition_);
+    player_->OpenEyesFast();
+    co_await nw::Wait(kBlink);
+  }
+  active_ = false;
+}

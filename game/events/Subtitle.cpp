@@ -1,0 +1,53 @@
+#include "game/events/Subtitle.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+NW_REGISTER_COMPONENT(Subtitle)
+
+namespace {
+constexpr float kShownAlpha = 0.85f;  // never quite opaque
+constexpr double kFadeTime = 0.6, kHoldTime = 3;
+}  // namespace
+
+void Subtitle::Describe(nw::TypeBuilder<Subtitle>& t) {
+  t.Field("box", &Subtitle::box).Field("boxAlpha", &Subtitle::boxAlpha).Op("NewSubtitle", &Subtitle::NewSubtitle);
+}
+
+void Subtitle::Start() {
+  tex_ = GetComponent<nw::Text>();
+  SetAlpha(0);
+}
+
+float Subtitle::alpha() const { return tex_ ? tex_->color.a : 0.0f; }
+
+void Subtitle::SetAlpha(float alpha) {
+  if (tex_) tex_->SetColor({1, 1, 1, alpha});
+  if (box) box->SetAlpha(alpha / kShownAlpha * boxAlpha);
+}
+
+void Subtitle::NewSubtitle(std::string newtext) {
+  StopAllRoutines();
+  if (gameObject().activeInHierarchy()) StartRoutine(NextSubtitle(std::move(newtext)));
+}
+
+nw::Routine Subtitle::NextSubtitle(std::string newtext) {
+  if (tex_) tex_->SetText(std::move(newtext));
+  SetAlpha(0);
+  StartRoutine(Fade(kShownAlpha, kFadeTime));
+  co_await nw::Wait(kFadeTime);
+  co_await nw::Wait(kHoldTime);
+  StartRoutine(Fade(0, kFadeTime));
+  co_await nw::Wait(kFadeTime);
+  SetAlpha(0);
+}
+
+nw::Routine Subtitle::Fade(float alpha, float seconds) {
+  const float from = this->alpha();
+  for (float t = 0; t < 1; t += static_cast<float>(engine().time().deltaTime) / seconds) {
+    SetAlpha(nw::math::Lerp(from, alpha, t));
+    co_await nw::NextFrame();
+  }
+}

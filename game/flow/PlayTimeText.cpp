@@ -1,0 +1,26 @@
+#include "game/flow/PlayTimeText.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/ui/Text.h"
+#include "game/flow/Settings.h"
+
+NW_REGISTER_COMPONENT(PlayTimeText)
+
+void PlayTimeText::Describe(nw::TypeBuilder<PlayTimeText>& t) { t.Field("prefix", &PlayTimeText::prefix); }
+
+std::string PlayTimeText::Format(float seconds) {
+  const long total = std::lround(std::fmax(0.0f, seconds));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%ld:%02ld", total / 60, total % 60);
+  return buf;
+}
+
+void PlayTimeText::Start() {
+  auto* text = GetComponent<nw::Text>();
+  if (!text) return;
+  // A screen reached without the menu (developer mode) has no run to time.
+  const Settings* s = Settings::instance();
+  text->SetText(prefix + (s ? Format(s->playTime) : "--:--"));
+}

@@ -1,0 +1,19 @@
+#include "game/flow/SavePoint.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/flow/Management.h"
+
+NW_REGISTER_COMPONENT(SavePoint)
+
+void SavePoint::Describe(nw::TypeBuilder<SavePoint>& t) { t.Op("Save", &SavePoint::Save); }
+
+void SavePoint::Start() {
+  nw::GameObject* m = scene().FindWithTag("Management");
+  management_ = m ? m->GetComponent<Management>() : nullptr;
+  if (!management_) nw::Log::Info("Cant Find Management!");
+}
+
+void SavePoint::Save() {
+  if (management_) management_->Save();
+}

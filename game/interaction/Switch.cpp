@@ -1,0 +1,30 @@
+#include "game/interaction/Switch.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+NW_REGISTER_COMPONENT(Switch)
+
+void Switch::Describe(nw::TypeBuilder<Switch>& t) {
+  t.Field("Open", &Switch::open_)
+      .Field("Open_color", &Switch::openColor)
+      .Field("Close_color", &Switch::closeColor)
+      .Op("OpenLock", &Switch::OpenLock)
+      .Op("Lock", &Switch::Lock);
+}
+
+void Switch::Awake() { currObj_ = GetComponent<nw::Renderer>(); }
+
+void Switch::OpenLock() {
+  open_ = true;
+  Apply();
+}
+
+void Switch::Lock() {
+  open_ = false;
+  Apply();
+}
+
+void Switch::Apply() {
+  if (currObj_ && currObj_->sharedMaterial()) currObj_->material()->SetColor("_EmissionColor", open_ ? openColor : closeColor);
+}

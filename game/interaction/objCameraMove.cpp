@@ -1,0 +1,27 @@
+#include "game/interaction/objCameraMove.h"
+
+#include "engine/core/Scene.h"
+#include "game/interaction/Interactions.h"
+
+NW_REGISTER_COMPONENT(objCameraMove)
+
+void objCameraMove::Describe(nw::TypeBuilder<objCameraMove>& t) {
+  t.Field("_CamTransform", &objCameraMove::camTransform)
+      .Field("_fixedCam", &objCameraMove::fixedCam_)
+      .Op("Action", &objCameraMove::Action);
+}
+
+void objCameraMove::Start() {
+  if (nw::GameObject* p = scene().FindWithTag("Playr")) interactions_ = p->GetComponentInChildren<Interactions>(true);
+}
+
+void objCameraMove::Action() {
+  if (!interactions_) return;
+  if (!fixedCam_) {
+    if (!camTransform) return;
+    interactions_->FixedCam(camTransform.get());
+  } else {
+    interactions_->FixedCamOff();
+  }
+  fixedCam_ = !fixedCam_;
+}

@@ -1,0 +1,28 @@
+#include "game/interaction/objStage.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/flow/Management.h"
+
+NW_REGISTER_COMPONENT(objStage)
+
+void objStage::Describe(nw::TypeBuilder<objStage>& t) {
+  t.Field("nextStage", &objStage::nextStage).Op("Action", &objStage::Action);
+}
+
+void objStage::Start() {
+  nw::GameObject* m = scene().Find("Management");
+  myMan_ = m ? m->GetComponent<Management>() : nullptr;
+  if (!myMan_) {
+    nw::Log::Info("Cant Find Management!");
+    scene().Destroy(this);
+  }
+}
+
+void objStage::Action() {
+  if (!myMan_) return;
+  if (nextStage <= 0)
+    myMan_->GoToNextStage();
+  else
+    myMan_->GoToStage(nextStage);
+}

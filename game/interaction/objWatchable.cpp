@@ -1,0 +1,18 @@
+#include "game/interaction/objWatchable.h"
+
+#include "engine/core/Scene.h"
+#include "game/interaction/Interactions.h"
+
+NW_REGISTER_COMPONENT(objWatchable)
+
+void objWatchable::Describe(nw::TypeBuilder<objWatchable>& t) {
+  t.Field("rotateOnPickup", &objWatchable::rotateOnPickup).Op("Action", &objWatchable::Action);
+}
+
+void objWatchable::Start() {
+  if (nw::GameObject* p = scene().FindWithTag("Playr")) interactions_ = p->GetComponentInChildren<Interactions>(true);
+}
+
+void objWatchable::Action() {
+  if (interactions_) interactions_->LookAtObject(&gameObject(), rotateOnPickup);
+}
