@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
