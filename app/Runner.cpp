@@ -5,6 +5,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/SessionRecording.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/input/ScriptedInput.h"
@@ -52,6 +53,16 @@ int RunHeadless(const RunOptions& o) {
       return 2;
     }
   }
+  SessionRecorder recorder;
+  if (!o.recordPath.empty()) {
+    std::string error;
+    if (!recorder.Start(o.recordPath, o.scene, o.seed, o.contentDir.empty() ? DefaultContentDir() : o.contentDir,
+                        o.dataDir.empty() ? DefaultDataDir() : o.dataDir, error)) {
+      std::cerr << "nightwake: " << error << '\n';
+      return 2;
+    }
+    ro.input = recorder.Wrap(std::move(ro.input));
+  }
   auto engine = CreateEngine(std::move(ro));
 
   std::string error;
@@ -62,7 +73,11 @@ int RunHeadless(const RunOptions& o) {
 
   const int64_t frames = o.frames ? *o.frames
                                   : static_cast<int64_t>(std::ceil(o.seconds.value_or(10.0) / o.dt - 1e-9));
-  for (int64_t i = 0; i < frames && !engine->quitRequested(); ++i) engine->Step(o.dt);
+  for (int64_t i = 0; i < frames && !engine->quitRequested(); ++i) {
+    engine->Step(o.dt);
+    recorder.Frame(o.dt);
+  }
+  recorder.Stop();
   engine->SendApplicationQuit();
 
   if (!o.dumpPath.empty() && !WriteDump(*engine, o.dumpPath, error)) {

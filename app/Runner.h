@@ -20,6 +20,10 @@ struct RunOptions {
   std::string dataDir;
   std::string contentDir;
   std::string dumpPath;
+  std::string recordPath;    // --record: write a recording of the run here
+  std::string replayPath;    // --replay: play this recording instead of a script
+  bool replayCheck = false;  // --replay-check: fail at the first frame whose log differs
+  std::string toScriptPath;  // --to-script: turn the recording into an input script, no run
 };
 
 // Returns the process exit code: 0, or 2 with a message on standard error when the scene or the

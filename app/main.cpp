@@ -6,6 +6,7 @@
 
 #include "app/OptionChecks.h"
 #include "app/Runner.h"
+#include "app/SessionRecording.h"
 #include "app/WindowedRunner.h"
 #include "engine/runtime/Runtime.h"
 
@@ -30,6 +31,14 @@ int main(int argc, char** argv) {
   app.add_option("--content-dir", o.contentDir, "Folder with scenes, prefabs, sounds and pictures")
       ->check(CLI::ExistingDirectory);
   app.add_option("--dump", o.dumpPath, "Write the final state of every object as JSON (headless, offscreen)");
+    app.add_option("--record", o.recordPath, "Write a recording of the run (every frame's length and input)");
+  auto* replayOpt = app.add_option("--replay", o.replayPath, "Play a recording back, frame for frame (headless)")
+                        ->check(CLI::ExistingFile);
+  app.add_flag("--replay-check", o.replayCheck, "Exit 1 at the first frame whose log differs from the recording")
+      ->needs(replayOpt);
+  app.add_option("--to-script", o.toScriptPath, "Write the recording as an input script instead of playing it")
+      ->needs(replayOpt);
+  replayOpt->excludes(app.get_option("--record"))->excludes(app.get_option("--input"));
   bool offscreen = false;
   std::string screenshot;
   double at = 5.0;
@@ -53,8 +62,8 @@ int main(int argc, char** argv) {
   const char* mode = headless ? "a headless" : offscreen ? "an offscreen" : "a windowed";
   const std::vector<const char*> notTaken =
       headless    ? std::vector<const char*>{"--screenshot", "--at", "--width", "--height", "--quality"}
-      : offscreen ? std::vector<const char*>{"--seconds", "--frames"}
-                  : std::vector<const char*>{"--seconds", "--frames", "--dt", "--input", "--dump"};
+      : offscreen ? std::vector<const char*>{"--seconds", "--frames", "--record"}
+                  : std::vector<const char*>{"--seconds", "--frames", "--dt", "--input", "--dump", "--record"};
   for (const char* name : notTaken) {
     if (app.count(name) > 0) {
       std::cerr << "nightwake: " << name << " has no use in " << mode << " run\n";
@@ -65,6 +74,13 @@ int main(int argc, char** argv) {
   if (*framesOpt) o.frames = frames;
   if (*dtOpt) o.dt = dt;
 
+  if (!o.replayPath.empty()) {
+    if (!headless && !o.toScriptPath.size()) {
+      std::cerr << "nightwake: --replay plays headless (add --headless) or writes --to-script\n";
+      return 2;
+    }
+    return nw::RunReplay(o);
+  }
   if (headless) {
     if (o.scene.empty()) {
       std::cerr << "nightwake: --headless needs --scene NAME\n";

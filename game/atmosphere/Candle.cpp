@@ -1,0 +1,15 @@
+#include "game/atmosphere/Candle.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Reflection.h"
+
+NW_REGISTER_COMPONENT(Candle)
+
+void Candle::Describe(nw::TypeBuilder<Candle>& t) { t.Base<LightBehavior>(); }
+
+void Candle::Step(double t) {
+  timePassed_ = static_cast<float>(t);
+  SetBrightness(static_cast<float>(0.96 - 0.04 * std::sin(std::numbers::pi * t)));
+}

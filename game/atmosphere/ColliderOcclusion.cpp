@@ -1,0 +1,27 @@
+#include "game/atmosphere/ColliderOcclusion.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "game/atmosphere/OcclusionObject.h"
+
+NW_REGISTER_COMPONENT(ColliderOcclusion)
+
+void ColliderOcclusion::Describe(nw::TypeBuilder<ColliderOcclusion>& t) {
+  t.Field("_col", &ColliderOcclusion::col_);
+}
+
+void ColliderOcclusion::Start() {
+  col_ = gameObject().AddComponent<nw::MeshCollider>();
+  if (!col_) return;
+  if (auto* filter = GetComponent<nw::MeshFilter>()) col_->SetSharedMesh(filter->mesh);
+  col_->SetConvex(true);
+  col_->SetIsTrigger(true);
+}
+
+void ColliderOcclusion::Count(nw::Collider& other, bool add) {
+  if (other.gameObject().layer() == nw::layers::kIgnoreRaycast) return;
+  if (auto* occluded = other.GetComponent<OcclusionObject>()) occluded->UpdateCol(add);
+}
