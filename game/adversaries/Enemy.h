@@ -37,7 +37,7 @@ class Enemy : public nw::Component, public ShotTarget {
   // A shot: a stagger, or death once the hit points are gone.
   void GetHit(int strength) override;
   // Wakes a waiting enemy and provokes it (scene call lists).
-  void AttackPlayer();
+  void AttackPlayer() override;
   // A noise at `from` (the gun's shot): a waiting enemy that is not staggering wakes, provoked,
   // and turns toward the noise.
   void Alarm(nw::Vec3 from);
