@@ -1,5 +1,5 @@
 #pragma once
-// Strikes the gong on its object's source `_GongAmount` times, 4 s apart, `_Timer` seconds after
+// Strikes the gong on its object's source `gongAmount` times, 4 s apart, `timer` seconds after
 // the object starts; once per start.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -1,6 +1,6 @@
 #pragma once
 // One group of renderers a room switch (CustomOcclusion) turns on or off: the mesh renderers of
-// `_GO` and everything under it.
+// `go` and everything under it.
 #include <vector>
 
 #include "engine/core/Component.h"

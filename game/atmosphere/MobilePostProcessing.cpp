@@ -44,12 +44,12 @@ struct FieldCodec<PostProcessSettings> {
 NW_REGISTER_COMPONENT(MobilePostProcessing)
 
 void MobilePostProcessing::Describe(nw::TypeBuilder<MobilePostProcessing>& t) {
-  t.Field("_UseProfile", &MobilePostProcessing::_UseProfile)
-      .Field("_ProfileLowest", &MobilePostProcessing::_ProfileLowest)
-      .Field("_ProfileLow", &MobilePostProcessing::_ProfileLow)
-      .Field("_ProfileMedium", &MobilePostProcessing::_ProfileMedium)
-      .Field("_ProfileHigh", &MobilePostProcessing::_ProfileHigh)
-      .Field("_ProfileUltra", &MobilePostProcessing::_ProfileUltra)
+  t.Field("_UseProfile", &MobilePostProcessing::useProfileName)
+      .Field("_ProfileLowest", &MobilePostProcessing::profileLowest)
+      .Field("_ProfileLow", &MobilePostProcessing::profileLow)
+      .Field("_ProfileMedium", &MobilePostProcessing::profileMedium)
+      .Field("_ProfileHigh", &MobilePostProcessing::profileHigh)
+      .Field("_ProfileUltra", &MobilePostProcessing::profileUltra)
       .Op("SetProfileNumber", static_cast<void (MobilePostProcessing::*)(int)>(&MobilePostProcessing::SetProfileNumber))
       .Op("BlurOn", &MobilePostProcessing::BlurOn)
       .Op("BlurOff", &MobilePostProcessing::BlurOff)
@@ -57,7 +57,7 @@ void MobilePostProcessing::Describe(nw::TypeBuilder<MobilePostProcessing>& t) {
 }
 
 nw::PostProcessSettings& MobilePostProcessing::useProfile() {
-  return nw::RenderWorld::Of(engine())->settings().postProcess(_UseProfile);
+  return nw::RenderWorld::Of(engine())->settings().postProcess(useProfileName);
 }
 
 void MobilePostProcessing::Awake() {
@@ -76,19 +76,19 @@ void MobilePostProcessing::Update() {
 
 void MobilePostProcessing::SetProfileNumber(int _num) {
   _activeProfile = _num;
-  const nw::PostProcessSettings* profiles[] = {&_ProfileLowest, &_ProfileLow, &_ProfileMedium, &_ProfileHigh,
-                                               &_ProfileUltra};
+  const nw::PostProcessSettings* profiles[] = {&profileLowest, &profileLow, &profileMedium, &profileHigh,
+                                               &profileUltra};
   if (_num >= 0 && _num < 5) CopyVariables(*profiles[_num]);
 }
 
-void MobilePostProcessing::CopyVariables(const nw::PostProcessSettings& _SourceProfile) {
+void MobilePostProcessing::CopyVariables(const nw::PostProcessSettings& sourceProfile) {
   nw::PostProcessSettings& use = useProfile();
-  use.BloomEnabled = _SourceProfile.BloomEnabled;
-  use.BlurEnabled = _SourceProfile.BlurEnabled;
-  use.ChromaticAbberationEnabled = _SourceProfile.ChromaticAbberationEnabled;
-  use.ColorGradingEnabled = _SourceProfile.ColorGradingEnabled;
-  use.ToneMappingEnabled = _SourceProfile.ToneMappingEnabled;
-  use.VignetteEnabled = _SourceProfile.VignetteEnabled;
+  use.BloomEnabled = sourceProfile.BloomEnabled;
+  use.BlurEnabled = sourceProfile.BlurEnabled;
+  use.ChromaticAbberationEnabled = sourceProfile.ChromaticAbberationEnabled;
+  use.ColorGradingEnabled = sourceProfile.ColorGradingEnabled;
+  use.ToneMappingEnabled = sourceProfile.ToneMappingEnabled;
+  use.VignetteEnabled = sourceProfile.VignetteEnabled;
 }
 
 void MobilePostProcessing::BlurOn() {
@@ -103,7 +103,7 @@ void MobilePostProcessing::BlurOff() {
   blurFade_ = StartRoutine(FadeToBlur(0.0f, kBlurOutSeconds));
 }
 
-void MobilePostProcessing::SetVignette(float _Power) { useProfile().VignettePower = _Power; }
+void MobilePostProcessing::SetVignette(float power) { useProfile().VignettePower = power; }
 
 void MobilePostProcessing::ResetBlur() {
   StopRoutine(blurFade_);

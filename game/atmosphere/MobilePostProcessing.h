@@ -22,17 +22,17 @@ class MobilePostProcessing : public nw::Component, public ScreenEffects {
 
   void SetProfileNumber(GraphicsLevel level) override { SetProfileNumber(static_cast<int>(level)); }
   void SetProfileNumber(int _num);  // numbers without a profile copy nothing
-  void CopyVariables(const nw::PostProcessSettings& _SourceProfile);
+  void CopyVariables(const nw::PostProcessSettings& sourceProfile);
   void BlurOn() override;
   void BlurOff() override;
-  void SetVignette(float _Power) override;
+  void SetVignette(float power) override;
 
   // The blur radius a story moment fades to, and how long the fades take.
   static constexpr float kBlurRadius = 0.0035f;
   static constexpr double kBlurInSeconds = 5, kBlurOutSeconds = 8;
 
-  std::string _UseProfile = "Default";  // the shared record the cameras read
-  nw::PostProcessSettings _ProfileLowest, _ProfileLow, _ProfileMedium, _ProfileHigh, _ProfileUltra;
+  std::string useProfileName = "Default";  // the shared record the cameras read
+  nw::PostProcessSettings profileLowest, profileLow, profileMedium, profileHigh, profileUltra;
 
   int activeProfile() const { return _activeProfile; }
   // The record in use, made on first use.

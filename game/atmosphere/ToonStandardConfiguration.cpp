@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/ShaderGlobals.h"
 
-bool ToonStandardConfiguration::_IsStaticLoading = false;
-std::shared_ptr<ToonStandardConfiguration> ToonStandardConfiguration::_Instance;
+bool ToonStandardConfiguration::isStaticLoading = false;
+std::shared_ptr<ToonStandardConfiguration> ToonStandardConfiguration::instance;
 
 nw::Color ColorGradient::Evaluate(float t) const {
   if (keys.empty()) return nw::Color(1.0f);
@@ -27,36 +27,36 @@ std::vector<std::shared_ptr<ToonStandardConfiguration>>& ToonStandardConfigurati
 }
 
 ToonStandardConfiguration* ToonStandardConfiguration::Instance() {
-  if (!_Instance) {
+  if (!instance) {
     if (!assets().empty()) {
-      _Instance = assets().front();
+      instance = assets().front();
     } else {
-      _Instance = std::make_shared<ToonStandardConfiguration>();
-      _Instance->_IsDefaultInstance = true;
+      instance = std::make_shared<ToonStandardConfiguration>();
+      instance->isDefaultInstance = true;
     }
   }
-  return _Instance.get();
+  return instance.get();
 }
 
 void ToonStandardConfiguration::RuntimeLoad() {
-  _IsStaticLoading = true;
-  if (Instance()->_IsDefaultInstance) nw::Log::Warning("No Toon Standard Configuration included in build!");
-  _IsStaticLoading = false;
+  isStaticLoading = true;
+  if (Instance()->isDefaultInstance) nw::Log::Warning("No Toon Standard Configuration included in build!");
+  isStaticLoading = false;
 }
 
 void ToonStandardConfiguration::OnEnable(nw::ShaderGlobals& globals) {
-  if ((!_Instance || _Instance->_IsDefaultInstance) && _Instance.get() != this) {
+  if ((!instance || instance->isDefaultInstance) && instance.get() != this) {
     auto self = std::find_if(assets().begin(), assets().end(), [&](const auto& a) { return a.get() == this; });
-    _Instance = self != assets().end() ? *self : std::shared_ptr<ToonStandardConfiguration>(std::shared_ptr<void>(), this);
+    instance = self != assets().end() ? *self : std::shared_ptr<ToonStandardConfiguration>(std::shared_ptr<void>(), this);
     RefreshShaderDefines(globals);
-  } else if (_Instance && _Instance.get() != this) {
+  } else if (instance && instance.get() != this) {
     nw::Log::Warning("Only one ToonStandardConfiguration allowed at a time.  Deleting one of them");
     std::erase_if(assets(), [&](const auto& a) { return a.get() == this; });
   }
 }
 
 void ToonStandardConfiguration::OnDisable() {
-  if (_Instance.get() == this) _Instance.reset();
+  if (instance.get() == this) instance.reset();
 }
 
 void ToonStandardConfiguration::RefreshShaderDefines(nw::ShaderGlobals& globals) {

@@ -50,11 +50,11 @@ class ToonStandardConfiguration {
   ColorGradient ToonGradientTestbed;
   nw::TextureRef ToonGradientRasterized;
   nw::Color RampIntegral{0.0f};
-  bool _IsDefaultInstance = false;
+  bool isDefaultInstance = false;
 
-  static bool _IsStaticLoading;
+  static bool isStaticLoading;
 
  private:
-  static std::shared_ptr<ToonStandardConfiguration> _Instance;
+  static std::shared_ptr<ToonStandardConfiguration> instance;
   void PublishRamp(nw::ShaderGlobals& globals) const;
 };

@@ -15,7 +15,7 @@ void MoveTo::Describe(nw::TypeBuilder<MoveTo>& t) {
 
 void MoveTo::Awake() { originalPosition_ = transform().localPosition(); }
 
-void MoveTo::SetPosition(nw::Vec3 _NextPosition) { transform().SetLocalPosition(_NextPosition); }
+void MoveTo::SetPosition(nw::Vec3 nextPosition) { transform().SetLocalPosition(nextPosition); }
 
 void MoveTo::MoveToTargetPosition() {
   if (gameObject().activeInHierarchy()) StartRoutine(Slide(targetPosition));

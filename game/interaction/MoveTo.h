@@ -9,7 +9,7 @@ class MoveTo : public nw::Component {
   static void Describe(nw::TypeBuilder<MoveTo>& t);
   void Awake() override;
   // Not in call lists: their arguments carry no vectors.
-  void SetPosition(nw::Vec3 _NextPosition);
+  void SetPosition(nw::Vec3 nextPosition);
   void MoveToTargetPosition();
   void MoveToOriginalPosition();
 

@@ -2,7 +2,7 @@
 // A spot where an item is laid down for good (a fuse into its box, a photograph on its hook):
 // using the spot with the item it asks for (its Interactable's itemName) takes that item out of
 // the inventory and glides it to its place on the spot, where it stays as scenery. The lock must
-// not spend the item (no `_UseUpItem`, and an item of any number of uses), or nothing is left to lay.
+// not spend the item (no `useUpItem`, and an item of any number of uses), or nothing is left to lay.
 #include "engine/core/Reflection.h"
 #include "game/interaction/InteractionBehaviour.h"
 

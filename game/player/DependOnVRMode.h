@@ -1,5 +1,5 @@
 #pragma once
-// Hides its object at start unless headset play is on (`_VRMode` true) or off (false), as the
+// Hides its object at start unless headset play is on (`vrMode` true) or off (false), as the
 // settings say; without a settings object it is always hidden.
 #include "engine/core/Component.h"
 

@@ -7,7 +7,7 @@
 NW_REGISTER_COMPONENT(FadeToImage)
 
 void FadeToImage::Describe(nw::TypeBuilder<FadeToImage>& t) {
-  t.Field("_Image", &FadeToImage::_Image)
+  t.Field("_Image", &FadeToImage::targetImage)
       .Field("maxAlpha", &FadeToImage::maxAlpha)
       .Field("minAlpha", &FadeToImage::minAlpha)
       .Field("time", &FadeToImage::time)
@@ -17,7 +17,7 @@ void FadeToImage::Describe(nw::TypeBuilder<FadeToImage>& t) {
 }
 
 void FadeToImage::Start() {
-  if (nw::Image* image = _Image.get()) origCol_ = image->color;
+  if (nw::Image* image = targetImage.get()) origCol_ = image->color;
   if (_autoLoop) StartRoutine(AutoLoop());
 }
 
@@ -25,19 +25,19 @@ void FadeToImage::setMaxAlpha() { StartRoutine(FadeToAlpha(maxAlpha, time)); }
 void FadeToImage::setMinAlpha() { StartRoutine(FadeToAlpha(minAlpha, time)); }
 
 nw::Routine FadeToImage::FadeToAlpha(float aValue, float aTime) {
-  if (!_Image) co_return;
-  const float from = _Image->color.a;
+  if (!targetImage) co_return;
+  const float from = targetImage->color.a;
   for (float t = 0; t < 1;) {
-    if (nw::Image* image = _Image.get()) image->SetColor(nw::Color(nw::Vec3(origCol_), from + (aValue - from) * t));
+    if (nw::Image* image = targetImage.get()) image->SetColor(nw::Color(nw::Vec3(origCol_), from + (aValue - from) * t));
     co_await nw::NextFrame();
     t += static_cast<float>(engine().time().deltaTime) / aTime;
   }
-  if (nw::Image* image = _Image.get()) image->SetColor(nw::Color(nw::Vec3(origCol_), aValue));
+  if (nw::Image* image = targetImage.get()) image->SetColor(nw::Color(nw::Vec3(origCol_), aValue));
   co_await nw::NextFrame();
 }
 
 nw::Routine FadeToImage::SetAlpha(float aValue) {
-  if (nw::Image* image = _Image.get()) image->SetColor(nw::Color(nw::Vec3(origCol_), aValue));
+  if (nw::Image* image = targetImage.get()) image->SetColor(nw::Color(nw::Vec3(origCol_), aValue));
   co_await nw::NextFrame();
 }
 

@@ -20,7 +20,7 @@ class FadeToImage : public nw::Component {
   nw::Routine SetAlpha(float aValue);
   nw::Routine AutoLoop();
 
-  nw::Ref<nw::Image> _Image;
+  nw::Ref<nw::Image> targetImage;
   float maxAlpha = 1;
   float minAlpha = 0;
   float time = 1;

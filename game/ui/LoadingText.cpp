@@ -8,7 +8,7 @@ NW_REGISTER_COMPONENT(LoadingText)
 void LoadingText::Describe(nw::TypeBuilder<LoadingText>& t) {
   t.Field("_interval", &LoadingText::_interval)
       .Field("_OriginalText", &LoadingText::originalText_)
-      .Field("_Amount", &LoadingText::_Amount)
+      .Field("_Amount", &LoadingText::amount)
       .Op("Action", &LoadingText::Action);
 }
 
@@ -36,7 +36,7 @@ nw::Routine LoadingText::Dots() {
     ++count;
     co_await nw::Wait(_interval);
     if (nw::Text* text = text_.get()) text->SetText(originalText_ + std::string(static_cast<size_t>(count), '.'));
-    if (count >= _Amount) count = 0;
+    if (count >= amount) count = 0;
     co_await nw::NextFrame();
   }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Dots that count up behind a loading text, one every `_interval` seconds, up to `_Amount`, then
+// Dots that count up behind a loading text, one every `_interval` seconds, up to `amount`, then
 // start again at one. The text is taken once, the first time the object shows, so an overlay
 // shown again does not count the dots left from last time as part of its text.
 #include <string>
@@ -20,7 +20,7 @@ class LoadingText : public nw::Component {
   void Action();
 
   float _interval = 1;
-  int _Amount = 4;
+  int amount = 4;
 
  private:
   nw::Routine Dots();

@@ -26,7 +26,7 @@ void MainMenu::Describe(nw::TypeBuilder<MainMenu>& t) {
       .Field("SaveGame2", &MainMenu::SaveGame2)
       .Field("SaveGame3", &MainMenu::SaveGame3)
       .Field("DeleteBlock", &MainMenu::DeleteBlock)
-      .Field("_ClickSound", &MainMenu::_ClickSound)
+      .Field("_ClickSound", &MainMenu::clickSound)
       .Field("_lastClickedOption", &MainMenu::lastClickedOption_)
       .Field("_Points1", &MainMenu::points1)
       .Field("_Points2", &MainMenu::points2)
@@ -93,7 +93,7 @@ void MainMenu::Show(const char* path, bool on) const {
 }
 
 void MainMenu::Click() {
-  if (nw::AudioSource* fx = sfxSource_.get()) fx->PlayOneShot(_ClickSound);
+  if (nw::AudioSource* fx = sfxSource_.get()) fx->PlayOneShot(clickSound);
 }
 
 namespace {
@@ -465,7 +465,7 @@ void MainMenu::UpdateDifficultyPoints() {
   p.Show(difficultyPoints2_.get(), settings_->difficulty);
 }
 
-void MainMenu::DeleteSaveGame(int _Slot) { save_slots::Delete(engine(), _Slot); }
+void MainMenu::DeleteSaveGame(int slot) { save_slots::Delete(engine(), slot); }
 
 void MainMenu::LoadGame() {
   Settings* s = settings_.get();

@@ -92,7 +92,7 @@ class MainMenu : public nw::Component {
   void UpdateDetailsText();
   void UpdateGraphicsPoints();
   void UpdateDifficultyPoints();
-  void DeleteSaveGame(int _Slot);
+  void DeleteSaveGame(int slot);
   void LoadGame();
   nw::Routine LoadYourAsyncScene(std::string sceneName);
   void FadeAudio(float _value, float _time);
@@ -100,7 +100,7 @@ class MainMenu : public nw::Component {
 
   bool SaveGame1 = false, SaveGame2 = false, SaveGame3 = false;
   int DeleteBlock = 0;
-  std::shared_ptr<const nw::AudioClip> _ClickSound;
+  std::shared_ptr<const nw::AudioClip> clickSound;
   nw::SpriteRef points1, points2, points3, points4, points5;  // the points pictures for 0..4
   bool hasGyroscope = false;  // the desktop has none: headset play is offered through "Error"
   // The scene that finally loads; the transition's last step, kept for tests and the overlay.

@@ -22,15 +22,15 @@
 NW_REGISTER_COMPONENT(TouchMenu)
 
 void TouchMenu::Describe(nw::TypeBuilder<TouchMenu>& t) {
-  t.Field("_Canvas", &TouchMenu::_Canvas)
-      .Field("_PauseMenu", &TouchMenu::_PauseMenu)
-      .Field("_DeathMenu", &TouchMenu::_DeathMenu)
-      .Field("_GameEndMenu", &TouchMenu::_GameEndMenu)
-      .Field("_TouchControls", &TouchMenu::_TouchControls)
-      .Field("_LoadingMenu", &TouchMenu::_LoadingMenu)
+  t.Field("_Canvas", &TouchMenu::canvas)
+      .Field("_PauseMenu", &TouchMenu::pauseMenu)
+      .Field("_DeathMenu", &TouchMenu::deathMenu)
+      .Field("_GameEndMenu", &TouchMenu::gameEndMenu)
+      .Field("_TouchControls", &TouchMenu::touchControls)
+      .Field("_LoadingMenu", &TouchMenu::loadingMenu)
       .Field("preferencesMenu", &TouchMenu::preferencesMenu)
-      .Field("_AudioSource", &TouchMenu::_AudioSource)
-      .Field("_ClickSound", &TouchMenu::_ClickSound)
+      .Field("_AudioSource", &TouchMenu::audioSource)
+      .Field("_ClickSound", &TouchMenu::clickSound)
       .Field("_ActiveMenu", &TouchMenu::activeMenu_)
       .Field("_ActualSettingsMenu", &TouchMenu::actualSettingsMenu_)
       .Field("_lastClickedOption", &TouchMenu::lastClickedOption_)
@@ -85,16 +85,16 @@ void TouchMenu::Start() {
   if (nw::GameObject* s = scene().FindWithTag("Settings")) settings_ = s->GetComponent<Settings>();
   if (nw::GameObject* g = scene().FindWithTag("Ghost")) ghost_ = g->GetComponent<Ghost>();
   playr_ = GetComponentInParent<Player>(true);
-  if (!_TouchControls && playr_)
-    if (auto* tc = playr_->gameObject().GetComponentInChildren<TouchControls>(true)) _TouchControls = &tc->gameObject();
+  if (!touchControls && playr_)
+    if (auto* tc = playr_->gameObject().GetComponentInChildren<TouchControls>(true)) touchControls = &tc->gameObject();
   // The level is played with the pointer held for looking, whatever the menu before it did.
   if (auto* input = nw::Input::Of(engine())) input->SetPointerCaptured(true);
 }
 
-bool TouchMenu::isOpen() const { return _Canvas && _Canvas->activeSelf(); }
+bool TouchMenu::isOpen() const { return canvas && canvas->activeSelf(); }
 
 void TouchMenu::Click() {
-  if (nw::AudioSource* a = _AudioSource.get()) a->PlayOneShot(_ClickSound);
+  if (nw::AudioSource* a = audioSource.get()) a->PlayOneShot(clickSound);
 }
 
 void TouchMenu::Pause(bool on) {
@@ -104,12 +104,12 @@ void TouchMenu::Pause(bool on) {
 
 void TouchMenu::OpenMenu(nw::GameObject* panel) {
   Pause(true);
-  SetActive(_Canvas, true);
+  SetActive(canvas, true);
   if (panel) panel->SetActive(true);
   activeMenu_ = panel;
   // Remember the touch controls only when this menu hid them, so play without them stays so.
-  if (!touchControlsWereShown_) touchControlsWereShown_ = _TouchControls && _TouchControls->activeSelf();
-  SetActive(_TouchControls, false);
+  if (!touchControlsWereShown_) touchControlsWereShown_ = touchControls && touchControls->activeSelf();
+  SetActive(touchControls, false);
   Click();
 }
 
@@ -120,11 +120,11 @@ void TouchMenu::LoadPauseMenu() {
     return;
   }
   if (isOpen() || (playr_ && !playr_->alive)) return;
-  OpenMenu(_PauseMenu.get());
+  OpenMenu(pauseMenu.get());
 }
 
-void TouchMenu::LoadDeathMenu() { OpenMenu(_DeathMenu.get()); }
-void TouchMenu::LoadGameEndMenu() { OpenMenu(_GameEndMenu.get()); }
+void TouchMenu::LoadDeathMenu() { OpenMenu(deathMenu.get()); }
+void TouchMenu::LoadGameEndMenu() { OpenMenu(gameEndMenu.get()); }
 
 void TouchMenu::LoadSettingsMenu(nw::GameObject* panel) {
   if (!panel) return;
@@ -169,14 +169,14 @@ void TouchMenu::Preferences_Back() {
 }
 
 nw::Routine TouchMenu::ApplySettings() {
-  SetActive(_LoadingMenu, true);
+  SetActive(loadingMenu, true);
   // The overlay is drawn before the changes are made.
   for (int i = 0; i < 5; ++i) co_await nw::EndOfFrame();
   if (Settings* s = settings_.get()) s->UpdateGraphics();
   UpdateSensitivity();
   if (Ghost* g = ghost_.get(); g && settings_) g->UpdateMode(settings_->difficulty);
   co_await nw::Wait(0.000007);
-  SetActive(_LoadingMenu, false);
+  SetActive(loadingMenu, false);
   SetActive(activeMenu_, true);
 }
 
@@ -247,9 +247,9 @@ void TouchMenu::UpdateDifficultyPoints() {
 }
 
 void TouchMenu::ContinueGame() {
-  SetActive(_PauseMenu, false);
-  SetActive(_Canvas, false);
-  if (touchControlsWereShown_) SetActive(_TouchControls, true);
+  SetActive(pauseMenu, false);
+  SetActive(canvas, false);
+  if (touchControlsWereShown_) SetActive(touchControls, true);
   touchControlsWereShown_ = false;
   activeMenu_.reset();
   Click();
@@ -257,7 +257,7 @@ void TouchMenu::ContinueGame() {
 }
 
 void TouchMenu::Leave(const std::string& sceneName) {
-  SetActive(_LoadingMenu, true);
+  SetActive(loadingMenu, true);
   engine().scenes().LoadScene(sceneName);
 }
 
@@ -270,7 +270,7 @@ void TouchMenu::ExitGame() {
 }
 
 void TouchMenu::RestartGame() {
-  SetActive(_PauseMenu, false);
+  SetActive(pauseMenu, false);
   if (Settings* s = settings_.get()) save_slots::NewGameTarget(*s);
   Click();
   engine().SetTimeScale(1);
@@ -278,7 +278,7 @@ void TouchMenu::RestartGame() {
 }
 
 void TouchMenu::RetryGame() {
-  SetActive(_DeathMenu, false);
+  SetActive(deathMenu, false);
   Click();
   engine().SetTimeScale(1);
   Settings* s = settings_.get();

@@ -36,7 +36,7 @@ class TouchMenu : public nw::Component, public InLevelMenu {
   void LoadPauseMenu();
   void LoadDeathMenu() override;
   void LoadGameEndMenu() override;
-  void LoadSettingsMenu(nw::GameObject* _SettingsMenuObject);
+  void LoadSettingsMenu(nw::GameObject* settingsMenuObject);
   void ExitSettingsMenu();
   // The settings beyond the spec's three: the view, the sound, the subtitles, the keys.
   void Preferences_Open();
@@ -55,10 +55,10 @@ class TouchMenu : public nw::Component, public InLevelMenu {
   void RestartGame();
   void RetryGame();
 
-  nw::Ref<nw::GameObject> _Canvas, _PauseMenu, _DeathMenu, _GameEndMenu, _TouchControls, _LoadingMenu;
+  nw::Ref<nw::GameObject> canvas, pauseMenu, deathMenu, gameEndMenu, touchControls, loadingMenu;
   nw::Ref<nw::GameObject> preferencesMenu;
-  nw::Ref<nw::AudioSource> _AudioSource;
-  std::shared_ptr<const nw::AudioClip> _ClickSound;
+  nw::Ref<nw::AudioSource> audioSource;
+  std::shared_ptr<const nw::AudioClip> clickSound;
   nw::SpriteRef points1, points2, points3, points4, points5;
 
   static constexpr double kPausedTimeScale = 0.00001;

@@ -21,7 +21,7 @@
 NW_REGISTER_COMPONENT(VRPauseMenu)
 
 void VRPauseMenu::Describe(nw::TypeBuilder<VRPauseMenu>& t) {
-  t.Field("_ClickSound", &VRPauseMenu::_ClickSound)
+  t.Field("_ClickSound", &VRPauseMenu::clickSound)
       .Field("_Active", &VRPauseMenu::active_)
       .Field("_Init", &VRPauseMenu::init_)
       .Field("_OculusMode", &VRPauseMenu::oculusMode_)
@@ -93,7 +93,7 @@ void VRPauseMenu::LateUpdate() {
 }
 
 void VRPauseMenu::Click() {
-  if (nw::AudioSource* a = sfxSource_.get()) a->PlayOneShot(_ClickSound);
+  if (nw::AudioSource* a = sfxSource_.get()) a->PlayOneShot(clickSound);
 }
 
 void VRPauseMenu::Action() {

@@ -42,7 +42,7 @@ class VRPauseMenu : public nw::Component {
   void UpdateGraphicsText();
   void UpdateDifficultyText();
 
-  std::shared_ptr<const nw::AudioClip> _ClickSound;
+  std::shared_ptr<const nw::AudioClip> clickSound;
   static constexpr double kPausedTimeScale = 0.000001;
   bool isActive() const { return active_; }
 

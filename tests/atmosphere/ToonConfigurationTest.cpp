@@ -72,7 +72,7 @@ TEST_F(ToonConfiguration, TheBakedRampFollowsTheGradientAndItsIntegralGoesOutUnd
 TEST_F(ToonConfiguration, WithoutAnAssetADefaultIsUsedAndTheStartSaysSo) {
   ToonStandardConfiguration::RuntimeLoad();
   ASSERT_TRUE(ToonStandardConfiguration::Instance());
-  EXPECT_TRUE(ToonStandardConfiguration::Instance()->_IsDefaultInstance);
+  EXPECT_TRUE(ToonStandardConfiguration::Instance()->isDefaultInstance);
   EXPECT_TRUE(log.Contains("No Toon Standard Configuration included in build!"));
 }
 

@@ -47,7 +47,7 @@ TEST(FadeToImageTest, LandsExactlyOnTheTargetAndKeepsTheColour) {
     auto* image = g->AddComponent<Image>();
     image->color = Color(0.1f, 0.2f, 0.3f, 0.8f);
     auto* fade = g->AddComponent<FadeToImage>();
-    fade->_Image = image;
+    fade->targetImage = image;
     fade->time = c.time;
     w.Step();
     fade->setMinAlpha();
