@@ -30,16 +30,15 @@ bool WriteDump(Engine& engine, const std::string& path, std::string& error) {
   return static_cast<bool>(out);
 }
 
+LogToStdout::LogToStdout() : sink_(Log::AddSink([](const LogEntry& e) { std::cout << e.text << '\n'; })) {}
+
+LogToStdout::~LogToStdout() {
+  std::cout.flush();
+  Log::RemoveSink(sink_);
+}
+
 int RunHeadless(const RunOptions& o) {
-  // The log goes to standard output exactly as the game writes it, one line an entry.
-  const int sink = Log::AddSink([](const LogEntry& e) { std::cout << e.text << '\n'; });
-  struct SinkGuard {
-    int id;
-    ~SinkGuard() {
-      std::cout.flush();
-      Log::RemoveSink(id);
-    }
-  } guard{sink};
+  LogToStdout log;
 
   RuntimeOptions ro;
   ro.contentDir = o.contentDir;

@@ -35,4 +35,17 @@ int RunHeadless(const RunOptions& options);
 std::unique_ptr<InputBackend> LoadInputScript(const std::string& path, std::string& error);
 bool WriteDump(Engine& engine, const std::string& path, std::string& error);
 
+// While it lives, the engine log goes to standard output exactly as the game writes it, one line
+// an entry.
+class LogToStdout {
+ public:
+  LogToStdout();
+  ~LogToStdout();
+  LogToStdout(const LogToStdout&) = delete;
+  LogToStdout& operator=(const LogToStdout&) = delete;
+
+ private:
+  int sink_;
+};
+
 }  // namespace nw

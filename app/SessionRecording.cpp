@@ -108,14 +108,7 @@ int RunReplay(const RunOptions& o) {
   if (!o.scene.empty() && o.scene != header.scene)
     return Fail(o.replayPath + ": records the scene " + header.scene + ", not " + o.scene);
 
-  const int sink = Log::AddSink([](const LogEntry& e) { std::cout << e.text << '\n'; });
-  struct SinkGuard {
-    int id;
-    ~SinkGuard() {
-      std::cout.flush();
-      Log::RemoveSink(id);
-    }
-  } guard{sink};
+  LogToStdout log;
   LogLines lines;
   RuntimeOptions ro;
   ro.contentDir = content;

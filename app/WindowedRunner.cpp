@@ -27,15 +27,6 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-// The engine log to standard output while the game runs, as the headless runner prints it.
-struct LogToStdout {
-  int id = Log::AddSink([](const LogEntry& e) { std::cout << e.text << '\n'; });
-  ~LogToStdout() {
-    std::cout.flush();
-    Log::RemoveSink(id);
-  }
-};
-
 RuntimeOptions EngineOptions(const RunOptions& o) {
   RuntimeOptions ro;
   ro.contentDir = o.contentDir;
