@@ -38,7 +38,8 @@ class TouchMenu : public nw::Component, public InLevelMenu {
   void LoadGameEndMenu() override;
   void LoadSettingsMenu(nw::GameObject* settingsMenuObject);
   void ExitSettingsMenu();
-  // The settings beyond the spec's three: the view, the sound, the subtitles, the keys.
+  // What a PC player sets besides difficulty, graphics and sensitivity: the view, the sound, the
+  // subtitles, the keys.
   void Preferences_Open();
   void Preferences_Back();
   void SettingsMenu_GraphicsLeft();

@@ -18,9 +18,7 @@ class EnemyDoors : public EnemyLevel {
     EnemyLevelOptions o;
     o.walkable = false;  // no mesh: it is placed by hand
     o.enemyAt = {0.5f, 0, -1.2f};
-    o.objects = R"({ "prefab": "Door", "name": "Door", "components": [ { "component": "objDoor")" +
-                (doorFields.empty() ? "" : ", " + doorFields) + R"( }, { "component": "Interactable")" +
-                (lockFields.empty() ? "" : ", " + lockFields) + " } ] }";
+    o.objects = DoorJson(doorFields, lockFields);
     Load(o);
     door = world.Find("Door")->GetComponent<objDoor>();
     ASSERT_NE(door, nullptr);

@@ -36,17 +36,11 @@ class EnemyLevel : public testing::Test {
   void Load(const EnemyLevelOptions& o = {}) {
     RegisterLevelClips(world);
     RegisterZombieClips(world);
-    std::string extra = R"({ "prefab": "Zombie", "name": "Zombie", "position": )" + Vec(o.enemyAt) +
-                        R"(, "components": [ { "component": "Enemy")" +
-                        (o.enemyFields.empty() ? "" : ", " + o.enemyFields) + " } ] }";
-    if (o.walkable)
-      extra += R"(, { "name": "NavFloor", "position": [0, -0.1, 0], "scale": [30, 0.2, 30],
-                     "components": [ { "component": "NavWalkable" } ] })";
-    if (!o.objects.empty()) extra += ", " + o.objects;
-    std::string json = LevelJson(LevelOptions{});
-    json.insert(json.rfind(']'), ",\n" + extra + "\n");
-    std::string error;
-    ASSERT_TRUE(world.LoadScene(json, &error, "Level_Enemy")) << error;
+    LoadAdversaryLevel(world,
+                       WithComponent(R"({ "prefab": "Zombie", "name": "Zombie", "position": )" + Vec(o.enemyAt), "Enemy",
+                                     o.enemyFields),
+                       o.walkable, o.objects, "Level_Enemy");
+    if (HasFatalFailure()) return;
     enemy = world.Find("Zombie")->GetComponent<Enemy>();
     player = PlayerOf(world);
     ASSERT_NE(enemy, nullptr);

@@ -16,9 +16,7 @@ class GhostDoors : public GhostLevel {
     GhostLevelOptions o;
     o.walkable = false;  // no mesh: she is placed by hand
     o.ghostAt = {0.5f, 0, -1.5f};
-    o.objects = R"({ "prefab": "Door", "name": "Door", "components": [ { "component": "objDoor")" +
-                (doorFields.empty() ? "" : ", " + doorFields) + R"( }, { "component": "Interactable")" +
-                (lockFields.empty() ? "" : ", " + lockFields) + " } ] }";
+    o.objects = DoorJson(doorFields, lockFields);
     Load(o);
     PlacePlayer({20, 0.9f, 20});
     door = world.Find("Door")->GetComponent<objDoor>();

@@ -34,6 +34,33 @@ inline std::string Block(const std::string& name, Vec3 center, Vec3 size, const 
          R"(, "isTrigger": )" + (trigger ? "true" : "false") + " } ] }";
 }
 
+// A prefab instance whose `component` gets the extra members `fields` (JSON, may be empty).
+inline std::string WithComponent(const std::string& head, const std::string& component, const std::string& fields) {
+  return head + R"(, "components": [ { "component": ")" + component + "\"" + (fields.empty() ? "" : ", " + fields) +
+         " } ] }";
+}
+
+// The house's real door, named "Door", with extra members of its objDoor and its Interactable.
+inline std::string DoorJson(const std::string& doorFields, const std::string& lockFields) {
+  return R"({ "prefab": "Door", "name": "Door", "components": [ { "component": "objDoor")" +
+         (doorFields.empty() ? "" : ", " + doorFields) + R"( }, { "component": "Interactable")" +
+         (lockFields.empty() ? "" : ", " + lockFields) + " } ] }";
+}
+
+// The small level with `adversary` (an object node) in it, a walkable floor when asked, and the
+// extra objects a test gives.
+inline void LoadAdversaryLevel(TestWorld& world, std::string adversary, bool walkable, const std::string& objects,
+                               const char* sceneName) {
+  if (walkable)
+    adversary += R"(, { "name": "NavFloor", "position": [0, -0.1, 0], "scale": [30, 0.2, 30],
+                     "components": [ { "component": "NavWalkable" } ] })";
+  if (!objects.empty()) adversary += ", " + objects;
+  std::string json = LevelJson(LevelOptions{});
+  json.insert(json.rfind(']'), ",\n" + adversary + "\n");
+  std::string error;
+  ASSERT_TRUE(world.LoadScene(json, &error, sceneName)) << error;
+}
+
 struct GhostLevelOptions {
   Vec3 ghostAt{0, 0, -8};
   std::string ghostFields;  // extra members of the Ghost component
@@ -52,17 +79,9 @@ class GhostLevel : public testing::Test {
     audio->RegisterClip("ghost_attack_hit", 1.0);
     for (const char* c : {"ghost_walk_loop", "ghost_run_loop", "ghost_noise_loop"}) audio->RegisterClip(c, 3.0);
 
-    std::string extra = R"({ "prefab": "Ghost", "position": )" + Vec(o.ghostAt) +
-                        R"(, "components": [ { "component": "Ghost")" +
-                        (o.ghostFields.empty() ? "" : ", " + o.ghostFields) + " } ] }";
-    if (o.walkable)
-      extra += R"(, { "name": "NavFloor", "position": [0, -0.1, 0], "scale": [30, 0.2, 30],
-                     "components": [ { "component": "NavWalkable" } ] })";
-    if (!o.objects.empty()) extra += ", " + o.objects;
-    std::string json = LevelJson(LevelOptions{});
-    json.insert(json.rfind(']'), ",\n" + extra + "\n");
-    std::string error;
-    ASSERT_TRUE(world.LoadScene(json, &error, "Level_Ghost")) << error;
+    LoadAdversaryLevel(world, WithComponent(R"({ "prefab": "Ghost", "position": )" + Vec(o.ghostAt), "Ghost", o.ghostFields),
+                       o.walkable, o.objects, "Level_Ghost");
+    if (HasFatalFailure()) return;
     ghost = world.scene().FindWithTag("Ghost")->GetComponent<Ghost>();
     player = PlayerOf(world);
     ASSERT_NE(ghost, nullptr);

@@ -23,8 +23,8 @@ std::string Read(const std::string& path) {
   return s.str();
 }
 
-std::vector<ModelSpec> ContentList() {
-  std::vector<ModelSpec> list;
+std::vector<ListedModel> ContentList() {
+  std::vector<ListedModel> list;
   std::string error;
   EXPECT_TRUE(ParseModelList(Read(NIGHTWAKE_MODEL_LIST), NIGHTWAKE_MODEL_LIST, list, error)) << error;
   return list;
@@ -34,11 +34,11 @@ bool CatalogsMissing() { return std::filesystem::exists(std::string(NIGHTWAKE_GE
 
 TEST(ContentModels, EveryListedModelLoadsWithAColliderThatFits) {
   if (CatalogsMissing()) GTEST_SKIP() << "the furniture catalogs are not installed; the models are boxes";
-  for (const ModelSpec& spec : ContentList()) {
-    SCOPED_TRACE(spec.name);
+  for (const ListedModel& item : ContentList()) {
+    SCOPED_TRACE(item.name);
     TestWorld world;
     std::string error;
-    ASSERT_TRUE(world.LoadScene(R"({ "objects": [ { "prefab": "House_Model_)" + spec.name + R"(", "name": "Piece" } ] })",
+    ASSERT_TRUE(world.LoadScene(R"({ "objects": [ { "prefab": "House_Model_)" + item.name + R"(", "name": "Piece" } ] })",
                                 &error))
         << error;
     GameObject* piece = world.Find("Piece");
@@ -47,14 +47,14 @@ TEST(ContentModels, EveryListedModelLoadsWithAColliderThatFits) {
     ASSERT_TRUE(renderer && renderer->mesh());
     const Mesh& mesh = *renderer->mesh();
     EXPECT_GT(mesh.triangleCount(), 0u);
-    EXPECT_LE(mesh.triangleCount(), static_cast<size_t>(spec.triangles) * 5 / 4 + 12);
+    EXPECT_LE(mesh.triangleCount(), static_cast<size_t>(item.triangles) * 5 / 4 + 12);
     EXPECT_EQ(renderer->sharedMaterials().size(), std::max<size_t>(mesh.submeshes.size(), 1));
     EXPECT_NEAR(mesh.bounds.min.y, 0.0f, 1e-3f);
-    if (spec.size) {
-      EXPECT_LT(glm::length(mesh.bounds.size() - *spec.size), 0.02f);  // simplification may move an edge
+    if (item.size) {
+      EXPECT_LT(glm::length(mesh.bounds.size() - *item.size), 0.02f);  // simplification may move an edge
     }
     auto* collider = piece->GetComponent<Collider>();
-    if (spec.collider == ColliderKind::None) {
+    if (item.collider == ColliderKind::None) {
       EXPECT_EQ(collider, nullptr);
       continue;
     }
@@ -69,11 +69,11 @@ TEST(ContentModels, EveryListedModelLoadsWithAColliderThatFits) {
 
 TEST(ContentModels, TheReadmeCreditsEveryAttributedModel) {
   if (CatalogsMissing()) GTEST_SKIP() << "the furniture catalogs are not installed";
-  const std::vector<ModelSpec> list = ContentList();
+  const std::vector<ListedModel> list = ContentList();
   std::vector<std::unique_ptr<Catalog>> open;
   std::vector<const Catalog*> catalogs;
-  for (const ModelSpec& spec : list) {
-    const std::string path = std::string(NIGHTWAKE_FURNITURE_DIR) + "/" + spec.catalog + ".sh3f";
+  for (const ListedModel& item : list) {
+    const std::string path = std::string(NIGHTWAKE_FURNITURE_DIR) + "/" + item.catalog + ".sh3f";
     if (std::any_of(catalogs.begin(), catalogs.end(), [&](const Catalog* c) { return c->path() == path; })) continue;
     std::string error;
     open.push_back(Catalog::Open(path, error));

@@ -121,10 +121,10 @@ class ImporterTest : public ::testing::Test {
     cube.texture = 16;
   }
 
-  ImportedModel Import(const ModelSpec& spec) {
+  ImportedModel Import(const ListedModel& item) {
     ImportedModel model;
     std::string error;
-    EXPECT_TRUE(ImportModel(*catalog, spec, model, error)) << error;
+    EXPECT_TRUE(ImportModel(*catalog, item, model, error)) << error;
     return model;
   }
 
@@ -141,7 +141,7 @@ class ImporterTest : public ::testing::Test {
 
   TempFolder folder;
   std::unique_ptr<Catalog> catalog;
-  ModelSpec cube;
+  ListedModel cube;
 };
 
 TEST_F(ImporterTest, TheCatalogListsItsModelsWithTheirSizesAndCreators) {
@@ -167,7 +167,7 @@ TEST_F(ImporterTest, ScalesToTheCatalogSizeWithThePivotAtTheBottomCentre) {
   EXPECT_NEAR(b.center().x, 0.0f, 1e-5f);
   EXPECT_NEAR(b.center().z, 0.0f, 1e-5f);
 
-  ModelSpec resized = cube;
+  ListedModel resized = cube;
   resized.size = Vec3(1.0f, 2.0f, 3.0f);
   EXPECT_TRUE(glm::all(glm::epsilonEqual(Import(resized).mesh.bounds.size(), Vec3(1, 2, 3), 1e-5f)));
 }
@@ -203,7 +203,7 @@ TEST_F(ImporterTest, MaterialsKeepTheirColourAndPictureShrunkToTheBudget) {
   EXPECT_GT(pic.rgba[static_cast<size_t>(15 * 4 + 2)], 150);  // right: blue
   EXPECT_TRUE(m.materials[1].texture.rgba.empty());
 
-  ModelSpec muted = cube;
+  ListedModel muted = cube;
   muted.saturation = 0;
   muted.brightness = 0.5f;
   const ImportedModel grey = Import(muted);
@@ -221,7 +221,7 @@ TEST_F(ImporterTest, AMissingPictureLeavesTheColourAndSaysWhichFile) {
 }
 
 TEST_F(ImporterTest, SimplifiesToTheTriangleBudgetKeepingTheSize) {
-  ModelSpec grid = cube;
+  ListedModel grid = cube;
   grid.name = "Grid";
   grid.id = "Test#grid";
   grid.triangles = 200;
@@ -243,12 +243,12 @@ TEST_F(ImporterTest, RefusesABrokenModelOrAnUnknownIdNamingTheModel) {
     const char* says;
   };
   for (const Case& c : {Case{"Test#broken", "broken.obj"}, Case{"Test#nothere", "no such model"}}) {
-    ModelSpec spec = cube;
-    spec.name = "Shelf";
-    spec.id = c.id;
+    ListedModel item = cube;
+    item.name = "Shelf";
+    item.id = c.id;
     ImportedModel m;
     std::string error;
-    EXPECT_FALSE(ImportModel(*catalog, spec, m, error)) << c.id;
+    EXPECT_FALSE(ImportModel(*catalog, item, m, error)) << c.id;
     EXPECT_NE(error.find("Shelf"), std::string::npos) << error;
     EXPECT_NE(error.find(c.id), std::string::npos) << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
@@ -261,7 +261,7 @@ TEST_F(ImporterTest, CreditsNameTitleCreatorAndLicenceOfAttributedModelsOnce) {
                        {{"PluginFurnitureCatalog.properties", "license=Public domain\nid#1=Free#a\nname#1=A\n"}}));
   auto free = Catalog::Open(folder.path + "/Free.sh3f", error);
   ASSERT_TRUE(free) << error;
-  ModelSpec again = cube, publicDomain = cube;
+  ListedModel again = cube, publicDomain = cube;
   again.name = "CubeAgain";
   publicDomain.catalog = "Free";
   publicDomain.id = "Free#a";
@@ -294,11 +294,11 @@ TEST_F(ImporterTest, TheWrittenPrefabFitsItsColliderToThePiece) {
 }
 
 TEST_F(ImporterTest, WithoutItsCatalogAModelIsABoxOfItsListedSize) {
-  ModelSpec spec = cube;
-  spec.size = Vec3(0.6f, 2.0f, 0.4f);
+  ListedModel item = cube;
+  item.size = Vec3(0.6f, 2.0f, 0.4f);
   std::string error;
   const std::string out = folder.path + "/out";
-  ASSERT_TRUE(WriteStandIn(out, spec, error)) << error;
+  ASSERT_TRUE(WriteStandIn(out, item, error)) << error;
   std::ifstream in(out + "/prefabs/House_Model_Cube.json");
   const auto prefab = nlohmann::json::parse(in);
   EXPECT_EQ(prefab["components"][1]["materials"], nlohmann::json::array({"House_Wood"}));

@@ -22,7 +22,7 @@ TEST(Properties, ReadsEscapesContinuationsAndLatin1) {
 }
 
 TEST(ModelList, ReadsDefaultsAndPerModelSettings) {
-  std::vector<ModelSpec> list;
+  std::vector<ListedModel> list;
   std::string error;
   ASSERT_TRUE(ParseModelList(R"({ // a comment
     "defaults": { "triangles": 500, "saturation": 0.5 },
@@ -59,12 +59,12 @@ TEST(ModelList, RefusesABadLineNamingTheModelAndTheField) {
       {R"([{ "name": "A", "catalog": "C", "id": "C#a" }, { "name": "A", "catalog": "C", "id": "C#b" }])", "A: listed twice"},
   };
   for (const Case& c : cases) {
-    std::vector<ModelSpec> list;
+    std::vector<ListedModel> list;
     std::string error;
     EXPECT_FALSE(ParseModelList(std::string("{ \"models\": ") + c.models + " }", "Models.json", list, error)) << c.models;
     EXPECT_NE(error.find(std::string("Models.json: ") + c.says), std::string::npos) << error;
   }
-  std::vector<ModelSpec> list;
+  std::vector<ListedModel> list;
   std::string error;
   EXPECT_FALSE(ParseModelList("[1, 2]", "Models.json", list, error));
   EXPECT_NE(error.find("Models.json"), std::string::npos);

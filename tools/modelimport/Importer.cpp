@@ -99,20 +99,20 @@ struct Part {
   std::string texture;  // the picture's path as the material names it
 };
 
-Vec3 Grade(Vec3 c, const ModelSpec& spec, bool withBrightness) {
+Vec3 Grade(Vec3 c, const ListedModel& item, bool withBrightness) {
   const float grey = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
-  Vec3 out = Vec3(grey) + (c - Vec3(grey)) * spec.saturation;
-  if (withBrightness) out *= spec.brightness * spec.tint;
+  Vec3 out = Vec3(grey) + (c - Vec3(grey)) * item.saturation;
+  if (withBrightness) out *= item.brightness * item.tint;
   return glm::clamp(out, Vec3(0.0f), Vec3(1.0f));
 }
 
 // Decodes, greys and shrinks a picture; false when the bytes are not one.
-bool LoadPicture(const std::string& bytes, const ModelSpec& spec, Picture& out) {
+bool LoadPicture(const std::string& bytes, const ListedModel& item, Picture& out) {
   int w = 0, h = 0, channels = 0;
   unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                               static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) return false;
-  const float shrink = std::min(1.0f, static_cast<float>(spec.texture) / static_cast<float>(std::max(w, h)));
+  const float shrink = std::min(1.0f, static_cast<float>(item.texture) / static_cast<float>(std::max(w, h)));
   out.width = std::max(1, static_cast<int>(static_cast<float>(w) * shrink));
   out.height = std::max(1, static_cast<int>(static_cast<float>(h) * shrink));
   out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
@@ -120,7 +120,7 @@ bool LoadPicture(const std::string& bytes, const ModelSpec& spec, Picture& out) 
   else stbir_resize_uint8(data, w, h, 0, out.rgba.data(), out.width, out.height, 0, 4);
   stbi_image_free(data);
   for (size_t i = 0; i < out.rgba.size(); i += 4) {
-    const Vec3 c = Grade(Vec3(out.rgba[i], out.rgba[i + 1], out.rgba[i + 2]) / 255.0f, spec, false);
+    const Vec3 c = Grade(Vec3(out.rgba[i], out.rgba[i + 1], out.rgba[i + 2]) / 255.0f, item, false);
     for (int k = 0; k < 3; ++k) out.rgba[i + static_cast<size_t>(k)] = static_cast<uint8_t>(c[k] * 255.0f + 0.5f);
     out.rgba[i + 3] = 255;  // the house has no see-through furniture
   }
@@ -200,9 +200,9 @@ Mesh StandingBox(Vec3 size) {
   return box;
 }
 
-bool ImportModel(const Catalog& catalog, const ModelSpec& spec, ImportedModel& out, std::string& error) {
-  const CatalogEntry* entry = catalog.Find(spec.id);
-  const std::string label = spec.name + " (" + spec.catalog + " " + spec.id + ")";
+bool ImportModel(const Catalog& catalog, const ListedModel& item, ImportedModel& out, std::string& error) {
+  const CatalogEntry* entry = catalog.Find(item.id);
+  const std::string label = item.name + " (" + item.catalog + " " + item.id + ")";
   if (!entry) {
     error = label + ": no such model in " + catalog.path();
     return false;
@@ -267,7 +267,7 @@ bool ImportModel(const Catalog& catalog, const ModelSpec& spec, ImportedModel& o
       if (first) box.min = box.max = p, first = false;
       else box.Encapsulate(p);
     }
-  out.size = spec.size ? *spec.size : Vec3(entry->width, entry->height, entry->depth) * 0.01f;
+  out.size = item.size ? *item.size : Vec3(entry->width, entry->height, entry->depth) * 0.01f;
   const Vec3 extent = glm::max(box.size(), Vec3(1e-6f));
   const Vec3 scale = out.size / extent;
   // The catalogs are right-handed with the front toward +Z; our world is left-handed. Mirroring X
@@ -288,19 +288,19 @@ bool ImportModel(const Catalog& catalog, const ModelSpec& spec, ImportedModel& o
   MergeParts(parts);
   for (Part& part : parts) {
     const double share = static_cast<double>(part.indices.size() / 3) / static_cast<double>(out.sourceTriangles);
-    Simplify(part, static_cast<size_t>(share * spec.triangles + 0.5));
+    Simplify(part, static_cast<size_t>(share * item.triangles + 0.5));
   }
 
   out.mesh = Mesh{};
-  out.mesh.name = "Model_" + spec.name;
+  out.mesh.name = "Model_" + item.name;
   out.materials.clear();
   for (const Part& part : parts) {
     ImportedMaterial material;
-    material.color = Color(Grade(Vec3(part.color), spec, true), 1.0f);
+    material.color = Color(Grade(Vec3(part.color), item, true), 1.0f);
     if (!part.texture.empty()) {
       const std::string* bytes = io->Load(part.texture);
       if (!bytes) bytes = io->OnlyPicture();
-      if (!bytes || !LoadPicture(*bytes, spec, material.texture)) {
+      if (!bytes || !LoadPicture(*bytes, item, material.texture)) {
         out.warnings.push_back(label + ": picture " + part.texture + (bytes ? " cannot be read" : " is missing") +
                                "; its colour stands in");
         material.texture = {};

@@ -32,7 +32,7 @@ struct ImportedModel {
 };
 
 // False with a message naming the model, its catalog entry and what is wrong.
-bool ImportModel(const Catalog& catalog, const ModelSpec& spec, ImportedModel& out, std::string& error);
+bool ImportModel(const Catalog& catalog, const ListedModel& item, ImportedModel& out, std::string& error);
 
 // A box of `size` standing on the origin: the stand-in when the catalogs are missing, and the
 // shape that keeps the ghost's paths clear of a piece.

@@ -20,7 +20,7 @@ Vec3 Triple(const Json& j, const char* key) {
 }
 
 // The settings a model may override, read over `m`.
-void ReadSettings(const Json& j, ModelSpec& m) {
+void ReadSettings(const Json& j, ListedModel& m) {
   auto positive = [&](const char* key, auto& field) {
     if (!j.contains(key)) return;
     if (!j[key].is_number() || j[key].get<double>() <= 0) throw Refused{std::string(key) + ": expected a positive number"};
@@ -51,24 +51,24 @@ std::string Text(const Json& j, const char* key) {
 }
 }  // namespace
 
-bool ParseModelList(const std::string& text, const std::string& label, std::vector<ModelSpec>& out,
+bool ParseModelList(const std::string& text, const std::string& label, std::vector<ListedModel>& out,
                     std::string& error) {
   const Json doc = Json::parse(text, nullptr, false, /*ignore_comments=*/true);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("models") || !doc["models"].is_array()) {
     error = label + ": expected an object with a \"models\" list";
     return false;
   }
-  ModelSpec defaults;
+  ListedModel defaults;
   std::string where = "defaults";
   try {
     if (doc.contains("defaults")) ReadSettings(doc["defaults"], defaults);
     std::set<std::string> names;
-    std::vector<ModelSpec> models;
+    std::vector<ListedModel> models;
     for (size_t i = 0; i < doc["models"].size(); ++i) {
       const Json& j = doc["models"][i];
       where = "models[" + std::to_string(i) + "]";
       if (!j.is_object()) throw Refused{"expected an object"};
-      ModelSpec m = defaults;
+      ListedModel m = defaults;
       m.name = Text(j, "name");
       where = m.name;
       for (char c : m.name)

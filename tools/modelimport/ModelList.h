@@ -16,7 +16,7 @@ namespace nw::modelimport {
 
 enum class ColliderKind { Box, Hull, None };
 
-struct ModelSpec {
+struct ListedModel {
   std::string name;     // the game's name: prefab House_Model_<name>, mesh Model_<name>
   std::string catalog;  // file name without .sh3f
   std::string id;       // the catalog's id of the model
@@ -30,7 +30,7 @@ struct ModelSpec {
 };
 
 // False with a message naming the file and the model when the list is not one.
-bool ParseModelList(const std::string& text, const std::string& label, std::vector<ModelSpec>& out,
+bool ParseModelList(const std::string& text, const std::string& label, std::vector<ListedModel>& out,
                     std::string& error);
 
 }  // namespace nw::modelimport

@@ -32,18 +32,18 @@ bool WriteMesh(const std::string& dir, const Mesh& mesh, std::string& error) {
 }
 
 // The prefab: the piece, a collider that fits it and the block that keeps the ghost's paths off it.
-bool WritePrefab(const std::string& dir, const ModelSpec& spec, Vec3 size, const Json& materials, std::string& error) {
-  const std::string mesh = "Model_" + spec.name;
+bool WritePrefab(const std::string& dir, const ListedModel& item, Vec3 size, const Json& materials, std::string& error) {
+  const std::string mesh = "Model_" + item.name;
   Json components = Json::array({{{"component", "MeshFilter"}, {"mesh", mesh}},
                                  {{"component", "MeshRenderer"}, {"materials", materials}}});
-  if (spec.collider == ColliderKind::Box)
+  if (item.collider == ColliderKind::Box)
     components.push_back({{"component", "BoxCollider"}, {"center", Triple(Vec3(0, size.y * 0.5f, 0))}, {"size", Triple(size)}});
-  if (spec.collider == ColliderKind::Hull)
+  if (item.collider == ColliderKind::Hull)
     components.push_back({{"component", "MeshCollider"}, {"sharedMesh", mesh + "_Hull"}, {"convex", true}});
-  if (spec.collider != ColliderKind::None)
+  if (item.collider != ColliderKind::None)
     components.push_back({{"component", "NavWalkable"}, {"blocking", true}, {"mesh", mesh + "_Block"}});
-  const Json prefab = {{"name", "House_Model_" + spec.name}, {"components", components}};
-  return WriteFile(dir + "/prefabs/House_Model_" + spec.name + ".json", prefab.dump(1) + "\n", error);
+  const Json prefab = {{"name", "House_Model_" + item.name}, {"components", components}};
+  return WriteFile(dir + "/prefabs/House_Model_" + item.name + ".json", prefab.dump(1) + "\n", error);
 }
 }  // namespace
 
@@ -59,14 +59,14 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string& e
   return true;
 }
 
-bool WriteModel(const std::string& dir, const ModelSpec& spec, const ImportedModel& model, std::string& error) {
+bool WriteModel(const std::string& dir, const ListedModel& item, const ImportedModel& model, std::string& error) {
   Json materials = Json::array();
   for (size_t i = 0; i < model.materials.size(); ++i) {
     const ImportedMaterial& m = model.materials[i];
-    const std::string name = "Model_" + spec.name + "_" + std::to_string(i);
+    const std::string name = "Model_" + item.name + "_" + std::to_string(i);
     Json doc = {{"shader", "Standard"}, {"_Color", Json::array({m.color.r, m.color.g, m.color.b})}};
     if (!m.texture.rgba.empty()) {
-      const std::string texture = "Model/" + spec.name + "_" + std::to_string(i);
+      const std::string texture = "Model/" + item.name + "_" + std::to_string(i);
       if (!WriteFile(dir + "/textures/" + texture + ".png", Png(m.texture), error)) return false;
       doc["_MainTex"] = texture;
     }
@@ -76,30 +76,30 @@ bool WriteModel(const std::string& dir, const ModelSpec& spec, const ImportedMod
   Mesh block = StandingBox(model.size);
   block.name = model.mesh.name + "_Block";
   return WriteMesh(dir, model.mesh, error) && WriteMesh(dir, model.hull, error) && WriteMesh(dir, block, error) &&
-         WritePrefab(dir, spec, model.size, materials, error);
+         WritePrefab(dir, item, model.size, materials, error);
 }
 
-bool WriteStandIn(const std::string& dir, const ModelSpec& spec, std::string& error) {
-  const Vec3 size = spec.size ? *spec.size : Vec3(0.5f);
+bool WriteStandIn(const std::string& dir, const ListedModel& item, std::string& error) {
+  const Vec3 size = item.size ? *item.size : Vec3(0.5f);
   Mesh box = StandingBox(size);
-  box.name = "Model_" + spec.name;
+  box.name = "Model_" + item.name;
   Mesh hull = box, block = box;
   hull.name = box.name + "_Hull";
   block.name = box.name + "_Block";
   return WriteMesh(dir, box, error) && WriteMesh(dir, hull, error) && WriteMesh(dir, block, error) &&
-         WritePrefab(dir, spec, size, Json::array({"House_Wood"}), error);
+         WritePrefab(dir, item, size, Json::array({"House_Wood"}), error);
 }
 
-std::vector<Credit> CreditsOf(const std::vector<ModelSpec>& specs, const std::vector<const Catalog*>& catalogs) {
+std::vector<Credit> CreditsOf(const std::vector<ListedModel>& items, const std::vector<const Catalog*>& catalogs) {
   std::vector<Credit> out;
   std::set<std::string> seen;
-  for (const ModelSpec& spec : specs) {
+  for (const ListedModel& item : items) {
     const Catalog* catalog = nullptr;
     for (const Catalog* c : catalogs)
-      if (std::filesystem::path(c->path()).stem() == spec.catalog) catalog = c;
+      if (std::filesystem::path(c->path()).stem() == item.catalog) catalog = c;
     if (!catalog || !catalog->needsAttribution()) continue;
-    const CatalogEntry* e = catalog->Find(spec.id);
-    if (!e || !seen.insert(spec.catalog + "\n" + spec.id).second) continue;
+    const CatalogEntry* e = catalog->Find(item.id);
+    if (!e || !seen.insert(item.catalog + "\n" + item.id).second) continue;
     out.push_back({e->name, e->creator, catalog->licenseName(), catalog->name()});
   }
   return out;

@@ -15,16 +15,16 @@
 namespace nw::modelimport {
 
 // False with a message naming the file that could not be written.
-bool WriteModel(const std::string& dir, const ModelSpec& spec, const ImportedModel& model, std::string& error);
+bool WriteModel(const std::string& dir, const ListedModel& item, const ImportedModel& model, std::string& error);
 // A plain box in place of a model whose catalog is missing, of the model's listed size (half a
 // metre a side without one), in the house's wood.
-bool WriteStandIn(const std::string& dir, const ModelSpec& spec, std::string& error);
+bool WriteStandIn(const std::string& dir, const ListedModel& item, std::string& error);
 
 struct Credit {
   std::string title, creator, license, catalog;
 };
 // The models that must be credited (CC BY), in list order, once each.
-std::vector<Credit> CreditsOf(const std::vector<ModelSpec>& specs, const std::vector<const Catalog*>& catalogs);
+std::vector<Credit> CreditsOf(const std::vector<ListedModel>& items, const std::vector<const Catalog*>& catalogs);
 // One credit a line, tab-separated: title, creator, licence, catalog; '#' lines are comments.
 std::string CreditsText(const std::vector<Credit>& credits);
 // The README's credits table, one Markdown row a model.

@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
   std::ifstream listFile(listPath);
   std::stringstream text;
   text << listFile.rdbuf();
-  std::vector<ModelSpec> specs;
+  std::vector<ListedModel> items;
   std::string error;
-  if (!listFile || !ParseModelList(text.str(), listPath, specs, error)) {
+  if (!listFile || !ParseModelList(text.str(), listPath, items, error)) {
     std::fprintf(stderr, "nightwake_modelimport: %s\n", listFile ? error.c_str() : (listPath + ": cannot read").c_str());
     return 1;
   }
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   // Which catalogs there are; the first missing one is what the game reports.
   std::map<std::string, bool> present;
   std::string missing;
-  for (const ModelSpec& s : specs) {
+  for (const ListedModel& s : items) {
     const std::string path = catalogDir + "/" + s.catalog + ".sh3f";
     present[s.catalog] = std::filesystem::exists(path);
     if (!present[s.catalog] && missing.empty()) missing = path;
@@ -56,17 +56,17 @@ int main(int argc, char** argv) {
   std::atomic<size_t> next{0};
   auto work = [&] {
     std::map<std::string, std::unique_ptr<Catalog>> open;  // a ZIP is read by one thread only
-    for (size_t i; (i = next++) < specs.size();) {
-      const ModelSpec& spec = specs[i];
+    for (size_t i; (i = next++) < items.size();) {
+      const ListedModel& item = items[i];
       std::string err;
       bool ok;
       ImportedModel model;
-      if (!present[spec.catalog]) {
-        ok = WriteStandIn(outDir, spec, err);
+      if (!present[item.catalog]) {
+        ok = WriteStandIn(outDir, item, err);
       } else {
-        auto& catalog = open[spec.catalog];
-        if (!catalog) catalog = Catalog::Open(catalogDir + "/" + spec.catalog + ".sh3f", err);
-        ok = catalog && ImportModel(*catalog, spec, model, err) && WriteModel(outDir, spec, model, err);
+        auto& catalog = open[item.catalog];
+        if (!catalog) catalog = Catalog::Open(catalogDir + "/" + item.catalog + ".sh3f", err);
+        ok = catalog && ImportModel(*catalog, item, model, err) && WriteModel(outDir, item, model, err);
       }
       std::lock_guard lock(totals.mutex);
       if (!ok) totals.errors.push_back(err);
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
       catalogs.push_back(std::move(c));
     }
   }
-  const std::vector<Credit> credits = CreditsOf(specs, used);
+  const std::vector<Credit> credits = CreditsOf(items, used);
   if (markdown) std::fputs(CreditsMarkdown(credits).c_str(), stdout);
   const std::string note = missing.empty() ? std::string()
                                            : "Furniture: the Debian package sweethome3d-furniture is not installed (no " +
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   if (note.empty()) std::filesystem::remove(outDir + "/MISSING.txt");
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::fprintf(stderr, "nightwake_modelimport: %zu models, %zu triangles from %zu, %.1f MB of pictures, %.1f s\n",
-               specs.size(), totals.triangles, totals.sourceTriangles, static_cast<double>(totals.pictureBytes) / 1e6,
+               items.size(), totals.triangles, totals.sourceTriangles, static_cast<double>(totals.pictureBytes) / 1e6,
                seconds);
   return 0;
 }
