@@ -1,9 +1,13 @@
 #include "game/events/Subtitle.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/flow/Settings.h"
 
 NW_REGISTER_COMPONENT(Subtitle)
 
@@ -18,6 +22,7 @@ void Subtitle::Describe(nw::TypeBuilder<Subtitle>& t) {
 
 void Subtitle::Start() {
   tex_ = GetComponent<nw::Text>();
+  if (tex_) baseFontSize_ = tex_->fontSize;
   SetAlpha(0);
 }
 
@@ -30,6 +35,13 @@ void Subtitle::SetAlpha(float alpha) {
 
 void Subtitle::NewSubtitle(std::string newtext) {
   StopAllRoutines();
+  if (const Settings* settings = Settings::settingsInstance.get()) {
+    if (!settings->subtitles) {
+      SetAlpha(0);
+      return;
+    }
+    if (tex_) tex_->fontSize = std::max(1, static_cast<int>(std::lround(baseFontSize_ * settings->subtitleSize)));
+  }
   if (gameObject().activeInHierarchy()) StartRoutine(NextSubtitle(std::move(newtext)));
 }
 

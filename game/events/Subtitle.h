@@ -1,7 +1,8 @@
 #pragma once
 // The subtitle line at the bottom of the screen: it fades in, stays 3 s and fades out; a new
 // line cuts the running one at once. Lines come from call lists (voices, events). A dark box
-// behind the words, when given, fades with them.
+// behind the words, when given, fades with them. The player's settings may switch the lines off or
+// scale their size; both are read with each new line, so a change in the menu holds at once.
 #include <string>
 
 #include "engine/core/Reflection.h"
@@ -29,4 +30,5 @@ class Subtitle : public nw::Component {
   void SetAlpha(float alpha);
 
   nw::Ref<nw::Text> tex_;
+  int baseFontSize_ = 0;
 };

@@ -162,6 +162,19 @@ void Player::Update() {
   }
 }
 
+void Player::LateUpdate() {
+  const Settings* settings = Settings::settingsInstance.get();
+  if (!settings || settings->viewBob >= 1 || !camAnimator || !eyesTransform) return;
+  const auto isBob = [](std::string_view state) { return state == "Idle" || state == "Motion"; };
+  if (!isBob(camAnimator->currentStateName())) return;
+  if (camAnimator->isInTransition() && !isBob(camAnimator->nextStateName())) return;
+  // The eyes rest at their parent's origin, so the bob is their offset from it.
+  nw::Transform& eyes = eyesTransform->transform();
+  const float strength = std::clamp(settings->viewBob, 0.0f, 1.0f);
+  eyes.SetLocalPositionAndRotation(eyes.localPosition() * strength,
+                                   glm::slerp(nw::Quat{1, 0, 0, 0}, eyes.localRotation(), strength));
+}
+
 // ---- Controls ----------------------------------------------------------------------------------
 
 void Player::EnableControls() {

@@ -41,6 +41,9 @@ class Player : public nw::Component, public LevelPlayer {
 
   void Awake() override;
   void Update() override;
+  // After the animators: the walking bob and the breathing are scaled by the player's view-bob
+  // setting (0 holds the view still); wake-ups, hits and the fall play whole.
+  void LateUpdate() override;
 
   void Startup(bool init) override;
   void EnableControls() override;

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/events/Subtitle.h"
 #include "game/flow/SaveTypeSettings.h"
 #include "game/flow/Settings.h"
 #include "game/ui/MainMenu.h"
@@ -87,6 +88,52 @@ TEST(PreferencesTest, AReboundKeyWalksAtOnceAndTheViewAndSoundFollowTheSliders) 
   w.StepSeconds(1);
   w.input().state().keys[static_cast<size_t>(KeyCode::I)] = false;
   EXPECT_GT(glm::length(player->transform().position() - start), 0.5f);
+}
+
+// The subtitles' switch and size and the view-bob strength hold in the level the moment they are
+// set: the next line is shown (or not) at its size, the next step bobs the view (or not).
+TEST(PreferencesTest, SubtitlesAndViewBobFollowTheSettingsInTheLevel) {
+  struct Case {
+    bool subtitles;
+    float size, viewBob;
+    bool lineShown;
+    int fontSize;
+  };
+  // The same walk each time: the view's largest sway, full strength first.
+  float fullSway = 0;
+  for (const Case c : {Case{true, 1.0f, 1.0f, true, 25}, Case{true, 1.6f, 0.0f, true, 40},
+                       Case{false, 1.0f, 0.5f, false, 25}}) {
+    SCOPED_TRACE(testing::Message() << "subtitles " << c.subtitles << " size " << c.size << " bob " << c.viewBob);
+    MenuWorld w;
+    w.Load("MainMenu");
+    w.Step();
+    w.Load("Level_1");
+    w.StepSeconds(7);
+    Settings& s = *Settings::instance();
+    s.subtitles = c.subtitles;
+    s.subtitleSize = c.size;
+    s.viewBob = c.viewBob;
+
+    Subtitle* subtitle = w.scene().FindObjectOfType<Subtitle>();
+    ASSERT_NE(subtitle, nullptr);
+    subtitle->NewSubtitle("Who is there?");
+    w.StepSeconds(1);
+    EXPECT_EQ(subtitle->alpha() > 0.5f, c.lineShown);
+    EXPECT_EQ(subtitle->GetComponent<Text>()->fontSize, c.fontSize);
+
+    GameObject* eyes = w.Find("Player/Body/Head/Eyes");
+    ASSERT_NE(eyes, nullptr);
+    float largest = 0;
+    w.input().state().keys[static_cast<size_t>(s.keyForward)] = true;
+    for (int i = 0; i < 90; ++i) {
+      w.Step();
+      largest = std::max(largest, glm::length(eyes->transform().localPosition()));
+    }
+    w.input().state().keys[static_cast<size_t>(s.keyForward)] = false;
+    if (c.viewBob == 1) fullSway = largest;
+    EXPECT_GT(fullSway, 0.002f);
+    EXPECT_NEAR(largest, c.viewBob * fullSway, 0.1f * fullSway);
+  }
 }
 
 }  // namespace
