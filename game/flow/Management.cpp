@@ -139,6 +139,7 @@ void Management::Save() {
   const std::tm now = Clock()();
   game.date = SaveTypeGame::DateText(now);
   game.time = SaveTypeGame::TimeText(now);
+  if (settings) game.playSeconds = static_cast<float>(engine().time().time) - settings->startTime;
 
   // Both records or neither: a slot never holds the new health with the old stage.
   if (!store->SaveTogether("Savegame_" + std::to_string(n),
@@ -176,6 +177,8 @@ bool Management::Load() {
   }
   if (player) player->RestoreHealth(SaveTypePlayer::FromRecord(playerRecord).HP);
   GoToStage(game.stage);
+  // The clock goes on from the save, so the end of the game shows the whole time played.
+  if (settings) settings->startTime = static_cast<float>(engine().time().time) - game.playSeconds;
   nw::Log::Info("Loaded!");
   return true;
 }

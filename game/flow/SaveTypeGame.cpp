@@ -1,5 +1,6 @@
 #include "game/flow/SaveTypeGame.h"
 
+#include <cmath>
 #include <cstdio>
 
 nw::SaveRecord SaveTypeGame::ToRecord() const {
@@ -8,6 +9,7 @@ nw::SaveRecord SaveTypeGame::ToRecord() const {
   r.Set("_Time", time);
   r.Set("_Scene", scene);
   r.Set("_Stage", stage);
+  r.Set("_PlaySeconds", playSeconds);
   return r;
 }
 
@@ -17,6 +19,8 @@ SaveTypeGame SaveTypeGame::FromRecord(const nw::SaveRecord& record) {
   g.time = record.GetString("_Time", "");
   g.scene = record.GetString("_Scene", "");
   g.stage = record.GetInt("_Stage", 0);
+  const float played = record.GetFloat("_PlaySeconds", 0);
+  g.playSeconds = std::isfinite(played) && played > 0 ? played : 0;
   return g;
 }
 
@@ -31,5 +35,14 @@ std::string SaveTypeGame::TimeText(const std::tm& t) {
   const int hour12 = t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12;
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d", hour12, t.tm_min);
+  return buf;
+}
+
+std::string SaveTypeGame::PlayTimeText(float seconds) {
+  if (!(seconds > 0)) return "";
+  const long long minutes = std::llround(seconds) / 60;
+  char buf[32];
+  if (minutes < 60) std::snprintf(buf, sizeof buf, "%lld min", minutes);
+  else std::snprintf(buf, sizeof buf, "%lld h %02lld min", minutes / 60, minutes % 60);
   return buf;
 }

@@ -438,6 +438,8 @@ void MainMenu::UpdateSaveSlots() {
     const nw::Transform& root = transform();
     if (auto date = Below<nw::Text>(root, "Canvas/" + block + "_Load/GameDateTxt")) date->SetText(game->date);
     if (auto time = Below<nw::Text>(root, "Canvas/" + block + "_Load/GameTimeTxt")) time->SetText(game->time);
+    if (auto played = Below<nw::Text>(root, "Canvas/" + block + "_Load/PlayTimeTxt"))
+      played->SetText(SaveTypeGame::PlayTimeText(game->playSeconds));
   }
 }
 

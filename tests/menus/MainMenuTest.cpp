@@ -24,8 +24,9 @@ class MainMenuTest : public ::testing::Test {
   Settings& settings() { return *Settings::instance(); }
   MenuNavigation& nav() { return *w.Find("Menu/Canvas")->GetComponent<MenuNavigation>(); }
   std::string Chosen() { return nav().selected() ? nav().selected()->name() : ""; }
-  void WriteSave(int slot, const std::string& sceneName, int stage, int hp) {
+  void WriteSave(int slot, const std::string& sceneName, int stage, int hp, float playSeconds = 0) {
     SaveTypeGame game;
+    game.playSeconds = playSeconds;
     game.scene = sceneName;
     game.stage = stage;
     game.date = "24.12.2026";
@@ -81,12 +82,14 @@ TEST_F(MainMenuTest, NewGameInSlotOneStartsLevelOneWithKeyboardAndTheChosenDiffi
 }
 
 TEST_F(MainMenuTest, ResumingSlotTwoLoadsItsSceneAndStage) {
-  WriteSave(2, "Level_1", 2, 3);
+  WriteSave(2, "Level_1", 2, 3, 3905);
   w.Tap(KeyCode::Return);  // Play: the blocks are refreshed as the page opens
   EXPECT_TRUE(w.Shown(std::string(kCanvas) + "SavegameMenu/Buttons/GameBlock_2_Load"));
   EXPECT_FALSE(w.Shown(std::string(kCanvas) + "SavegameMenu/Buttons/GameBlock_2_New"));
   EXPECT_EQ(w.Find(std::string(kCanvas) + "SavegameMenu/Buttons/GameBlock_2_Load/GameDateTxt")->GetComponent<Text>()->text,
             "24.12.2026");
+  EXPECT_EQ(w.Find(std::string(kCanvas) + "SavegameMenu/Buttons/GameBlock_2_Load/PlayTimeTxt")->GetComponent<Text>()->text,
+            "1 h 05 min");
   w.ClickOn(std::string(kCanvas) + "SavegameMenu/Buttons/GameBlock_2_Load/Label");
   EXPECT_EQ(settings().savegameSlot, 2);
   EXPECT_TRUE(settings().loadNextStage);
@@ -96,6 +99,20 @@ TEST_F(MainMenuTest, ResumingSlotTwoLoadsItsSceneAndStage) {
   EXPECT_TRUE(w.log().Contains("Loaded!"));
   EXPECT_EQ(w.scene().FindObjectOfType<Management>()->Stage, 2);
   EXPECT_FALSE(settings().loadNextStage);
+  // The game's clock goes on from the save's play time.
+  EXPECT_NEAR(w.engine().time().time - settings().startTime, 3905 + 1, 0.5);
+}
+
+TEST(SavePlayTimeTest, TheSlotShowsMinutesAndHoursAndOldSavesReadAsNone) {
+  for (const auto& [seconds, text] : std::vector<std::pair<float, std::string>>{
+           {0, ""}, {29, "0 min"}, {59.6f, "1 min"}, {3599, "59 min"}, {3600, "1 h 00 min"}, {37230, "10 h 20 min"}})
+    EXPECT_EQ(SaveTypeGame::PlayTimeText(seconds), text) << seconds;
+  SaveRecord old;
+  old.Set("_Stage", 2);
+  EXPECT_EQ(SaveTypeGame::FromRecord(old).playSeconds, 0);
+  SaveTypeGame game;
+  game.playSeconds = 125.5f;
+  EXPECT_EQ(SaveTypeGame::FromRecord(game.ToRecord()).playSeconds, 125.5f);
 }
 
 TEST_F(MainMenuTest, DeletingASlotAsksFirstAndKeepsTheOthers) {
