@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
@@ -63,16 +64,52 @@ MenuPanel* MenuNavigation::FindPanel() const {
   return panels.empty() ? nullptr : panels.back();
 }
 
+namespace {
+bool SameRow(nw::GameObject& a, nw::GameObject& b) {
+  return std::abs(nw::RectOf(a).center().y - nw::RectOf(b).center().y) <= 4;
+}
+}  // namespace
+
 std::vector<nw::GameObject*> MenuNavigation::Choices(MenuPanel& panel) const {
   std::vector<nw::GameObject*> out;
   Collect(panel.gameObject(), out);
   // Reading order: top to bottom, then left to right.
   std::stable_sort(out.begin(), out.end(), [](nw::GameObject* a, nw::GameObject* b) {
     const nw::Vec2 ca = nw::RectOf(*a).center(), cb = nw::RectOf(*b).center();
-    if (std::abs(ca.y - cb.y) > 4) return ca.y > cb.y;
+    if (!SameRow(*a, *b)) return ca.y > cb.y;
     return ca.x < cb.x;
   });
   return out;
+}
+
+// Left and Right step through the choices in reading order; Up and Down go to the row above or
+// below (wrapping round), to the choice there nearest the current one across, so going down
+// from a row of arrows lands on the row under it rather than on the next arrow.
+nw::GameObject* MenuNavigation::Neighbour(const std::vector<nw::GameObject*>& choices, nw::GameObject* current,
+                                          Move move) {
+  auto it = std::find(choices.begin(), choices.end(), current);
+  const long n = static_cast<long>(choices.size());
+  const long i = it == choices.end() ? 0 : it - choices.begin();
+  if (move == Move::Left) return choices[static_cast<size_t>((i + n - 1) % n)];
+  if (move == Move::Right || it == choices.end()) return choices[static_cast<size_t>((i + 1) % n)];
+
+  std::vector<long> rowOf(choices.size());
+  long rows = 0;
+  for (size_t k = 0; k < choices.size(); ++k) {
+    if (k > 0 && !SameRow(*choices[k - 1], *choices[k])) ++rows;
+    rowOf[k] = rows;
+  }
+  ++rows;
+  const long target = (rowOf[static_cast<size_t>(i)] + (move == Move::Up ? rows - 1 : 1)) % rows;
+  const float x = nw::RectOf(*current).center().x;
+  nw::GameObject* best = current;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (size_t k = 0; k < choices.size(); ++k) {
+    if (rowOf[k] != target) continue;
+    const float d = std::abs(nw::RectOf(*choices[k]).center().x - x);
+    if (d < bestDistance) bestDistance = d, best = choices[k];
+  }
+  return best;
 }
 
 MenuNavigation::Move MenuNavigation::ReadMove() {
@@ -135,11 +172,7 @@ void MenuNavigation::Update() {
     const float step = (slider->maxValue - slider->minValue) * sliderStep * (move == Move::Left ? -1.0f : 1.0f);
     slider->SetValue(slider->value() + (slider->wholeNumbers ? std::copysign(1.0f, step) : step));
   } else if (move != Move::None && !choices.empty()) {
-    auto it = std::find(choices.begin(), choices.end(), current);
-    long i = it == choices.end() ? 0 : it - choices.begin();
-    const long n = static_cast<long>(choices.size());
-    i = (move == Move::Up || move == Move::Left) ? (i + n - 1) % n : (i + 1) % n;
-    selected_ = choices[static_cast<size_t>(i)];
+    selected_ = Neighbour(choices, current, move);
   }
 
   Look(choices);

@@ -1,8 +1,8 @@
 #pragma once
 // Lets the mouse, the keyboard and the gamepad work every menu below this object. The page in
 // charge is the last shown MenuPanel; its buttons and sliders are its choices, in reading order.
-// Up/Down (arrows, W/S, the stick, the D-pad) move the choice, Left/Right move it too or slide a
-// chosen slider, Enter/Space/A press it, Escape/B go back. The mouse chooses what it is over.
+// Up/Down (arrows, W/S, the stick, the D-pad) move the choice to the row above or below,
+// Left/Right move it along the rows or slide a chosen slider, Enter/Space/A press it, Escape/B go back. The mouse chooses what it is over.
 // The chosen button lights up in the accent colour and dims while pressed.
 #include <map>
 #include <vector>
@@ -33,6 +33,7 @@ class MenuNavigation : public nw::Component, public BackKeyHandler {
   MenuPanel* FindPanel() const;
   std::vector<nw::GameObject*> Choices(MenuPanel& panel) const;
   Move ReadMove();
+  static nw::GameObject* Neighbour(const std::vector<nw::GameObject*>& choices, nw::GameObject* current, Move move);
   void Look(const std::vector<nw::GameObject*>& choices);
   void Restore();
 

@@ -62,6 +62,11 @@ TEST_F(MainMenuTest, NewGameInSlotOneStartsLevelOneWithKeyboardAndTheChosenDiffi
   EXPECT_EQ(settings().difficulty, Difficulty::Ghost);
   EXPECT_EQ(w.Find(std::string(kCanvas) + "OptionsMenu/Buttons/Details/DetailsHeadline")->GetComponent<Text>()->text,
             "GHOST");
+  // Down goes to the row below, to the arrow under this one, and Up comes back.
+  w.Tap(KeyCode::DownArrow);
+  EXPECT_EQ(nav().selected(), w.Find(std::string(kCanvas) + "OptionsMenu/Buttons/GraphicsPanel/Left"));
+  w.Tap(KeyCode::UpArrow);
+  EXPECT_EQ(nav().selected(), w.Find(std::string(kCanvas) + "OptionsMenu/Buttons/DifficultyPanel/Left"));
   w.Tap(KeyCode::UpArrow);  // wraps to "Back", then up to "Start"
   w.Tap(KeyCode::UpArrow);
   EXPECT_EQ(Chosen(), "Start");
