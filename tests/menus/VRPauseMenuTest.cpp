@@ -3,6 +3,8 @@
 // by their headset names.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/Camera.h"
 #include "engine/ui/TextMesh.h"
 #include "game/flow/Settings.h"
@@ -72,6 +74,33 @@ TEST_F(VRPauseMenuTest, SettingsShowTheHeadsetNamesAndStopAtTheEnds) {
   EXPECT_EQ(text("DifficultyPanel/DifficultyText"), "terror");
   menu->SettingsMenu_Back();
   EXPECT_TRUE(w.Shown("PauseMenu/VRPauseMenu/PauseMenu"));
+}
+
+// The menu is worked by looking: resting the gaze on a word presses it, also while the game stands
+// at a millionth of its speed.
+TEST_F(VRPauseMenuTest, TheGazeWorksItsButtons) {
+  Transform& cam = Camera::main(w.engine())->transform();
+  // Looks at the word until it is pressed (it hides, or `pressed` says so), at most 4 s of frames.
+  auto gazeAt = [&](const std::string& path, const std::function<bool()>& pressed = {}) {
+    GameObject* target = w.Find("PauseMenu/" + path);
+    ASSERT_NE(target, nullptr) << path;
+    ASSERT_TRUE(target->activeInHierarchy()) << path;
+    w.input().state().headRotation = math::LookRotation(target->transform().position() - cam.position());
+    for (int i = 0; i < 240 && target->activeInHierarchy() && !(pressed && pressed()); ++i) w.Step();
+  };
+  Settings& s = *Settings::instance();
+  s.difficulty = Difficulty::Easy;
+  gazeAt("PauseButton", [&] { return menu->isActive(); });
+  ASSERT_TRUE(menu->isActive());
+  gazeAt("VRPauseMenu/PauseMenu/Settings");
+  EXPECT_TRUE(w.Shown("PauseMenu/VRPauseMenu/SettingsMenu"));
+  gazeAt("VRPauseMenu/SettingsMenu/DifficultyPanel/Right");
+  EXPECT_EQ(s.difficulty, Difficulty::Medium);
+  gazeAt("VRPauseMenu/SettingsMenu/Back");
+  EXPECT_TRUE(w.Shown("PauseMenu/VRPauseMenu/PauseMenu"));
+  gazeAt("VRPauseMenu/PauseMenu/Continue");
+  EXPECT_FALSE(menu->isActive());
+  EXPECT_DOUBLE_EQ(w.engine().timeScale(), 1);
 }
 
 }  // namespace
