@@ -335,6 +335,32 @@ TEST_F(Routines, RemovingAComponentStopsItsRoutines) {
       << "it resumed in the frame of the removal, then ended with its component";
 }
 
+// What a wait holds (here a shared object captured by an Until predicate) is let go the moment its
+// routine ends, not at some later sweep of the list, so nothing it holds outlives the owner: a
+// predicate keeping a scene's loader or a component's partner must not keep them past a load.
+TEST_F(Routines, AStoppedRoutineLetsGoOfWhatItsWaitHoldsAtOnce) {
+  struct Held {};
+  for (const bool destroyOwner : {false, true}) {
+    SCOPED_TRACE(destroyOwner ? "owner destroyed" : "stopped by handle");
+    auto* owner = world.Create("Owner")->AddComponent<TestScript>();
+    auto held = std::make_shared<Held>();
+    std::weak_ptr<Held> watch = held;
+    RoutineHandle h = owner->StartRoutine([](std::shared_ptr<Held> keep) -> Routine {
+      co_await Until([keep] { return keep == nullptr; });
+    }(std::move(held)));
+    world.Step();
+    EXPECT_FALSE(watch.expired());
+    if (destroyOwner) {
+      world.scene().Destroy(&owner->gameObject());
+      world.Step();
+    } else {
+      owner->StopRoutine(h);
+    }
+    EXPECT_FALSE(h.running());
+    EXPECT_TRUE(watch.expired());
+  }
+}
+
 TEST_F(Routines, ResumeInStartOrderWhateverTheirWaits) {
   // "slow" was started first with the longer wait; both come due in frame 2.
   host->StartRoutine(Waiter(engine(), "slow", 0.03, 1));
