@@ -125,6 +125,15 @@ bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
   return ok;
 }
 
+bool SceneManager::ReloadActiveScene(std::string* error) {
+  auto before = std::move(prefabCache_);
+  prefabCache_.clear();
+  const std::string name = active_;
+  if (LoadSceneNow(name, error)) return true;
+  prefabCache_ = std::move(before);
+  return false;
+}
+
 void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
 
 std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name) {

@@ -44,6 +44,10 @@ class SceneManager {
   // At once (start-up and tests). A refused scene changes nothing; the message says why.
   bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
   const std::string& activeSceneName() const { return active_; }
+  // Reads the active scene and its prefabs from their files again and replaces the running scene
+  // with them (the designer's reload). A refused file changes nothing: the running scene and the
+  // prefabs read before stay.
+  bool ReloadActiveScene(std::string* error = nullptr);
 
   // In-memory documents take precedence over files.
   void RegisterScene(const std::string& name, const std::string& jsonText);

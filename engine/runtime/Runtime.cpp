@@ -8,6 +8,7 @@
 #include "engine/audio/OpenALBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mesh.h"
+#include "engine/devtools/UseReports.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/persist/SaveStore.h"
@@ -70,6 +71,7 @@ std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
   AddImportedModels(*engine);
   engine->Install(std::make_unique<UiSystem>(*engine));
   engine->Install(std::make_unique<XRManager>(*engine));
+  engine->Install(std::make_unique<UseReports>());
   return engine;
 }
 

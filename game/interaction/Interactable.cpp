@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/devtools/UseReports.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "game/flow/Management.h"
@@ -142,7 +143,31 @@ void Interactable::Action() {
     else
       RefusedUse();
   }
-  if (itemOk && stageOk && !locked_ && !used_) Interact();
+  if (itemOk && stageOk && !locked_ && !used_)
+    Interact();
+  else
+    ReportRefusal(itemOk, stageOk);
+}
+
+void Interactable::ReportRefusal(bool itemOk, bool stageOk) {
+  auto* reports = nw::UseReports::Of(engine());
+  if (!reports) return;
+  nw::RefusedUse use;
+  use.object = gameObject().path();
+  use.time = engine().time().time;
+  if (used_) {
+    use.reason = nw::UseRefusal::AlreadyUsed;
+  } else if (!itemOk) {
+    use.reason = nw::UseRefusal::NeedsItem;
+    use.item = itemName;
+  } else if (!stageOk) {
+    use.reason = nw::UseRefusal::WrongStage;
+    use.stage = stageNumber;
+    use.currentStage = management_ ? management_->Stage : 0;
+  } else {
+    use.reason = nw::UseRefusal::Locked;
+  }
+  reports->Refused(std::move(use));
 }
 
 void Interactable::Unlock() {

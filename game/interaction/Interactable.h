@@ -84,6 +84,8 @@ class Interactable : public nw::Component {
   }
 
  private:
+  // Tells the inspector why a use came to nothing (UseReports).
+  void ReportRefusal(bool itemOk, bool stageOk);
   std::string unlockText_;
   bool locked_ = false;
   bool dependOnItem_ = false;

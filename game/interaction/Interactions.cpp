@@ -4,6 +4,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/devtools/UseReports.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -122,6 +123,7 @@ void Interactions::Update() {
   if (inputMode_ == InputMode::HeadsetGaze) VRAutoClick = true;
   const bool got = CastViewRay(hit);
   nw::GameObject* target = got ? hit.gameObject : nullptr;
+  if (auto* reports = nw::UseReports::Of(engine())) reports->SetLookedAt(target, hit.distance);
   if (!target || carriedObject) {
     Deselect();
   } else if (target->CompareTag("Interactable") && hit.distance <= interactionDistance) {
@@ -288,6 +290,22 @@ bool Interactions::ShotHits(nw::GameObject& enemy) {
   return hand && hand->CheckForGun() && hand->Shoot(&enemy);
 }
 
+void Interactions::ReportNothingInFocus() {
+  auto* reports = nw::UseReports::Of(engine());
+  if (!reports) return;
+  nw::RefusedUse use;
+  use.time = engine().time().time;
+  // An interactable in view but beyond reach is the refusal a designer most often puzzles over.
+  nw::RaycastHit ahead;
+  if (CastViewRay(ahead) && ahead.gameObject->CompareTag("Interactable") && ahead.distance > interactionDistance) {
+    use.reason = nw::UseRefusal::OutOfReach;
+    use.object = ahead.gameObject->path();
+    use.distance = ahead.distance;
+    use.reach = interactionDistance;
+  }
+  reports->Refused(std::move(use));
+}
+
 bool Interactions::HandHoldsItem() const { return hand && hand->CheckForItem(); }
 
 void Interactions::Action() {
@@ -304,6 +322,7 @@ void Interactions::Action() {
       }
     } else {
       nw::Log::Info("No Object in focus");
+      ReportNothingInFocus();
       if (HandHoldsItem()) {
         hand->DropItem(true);
         ReticleIdle();

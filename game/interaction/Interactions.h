@@ -111,6 +111,7 @@ class Interactions : public nw::Component, public InteractionRig {
   void StartAutoClick(bool fastMode, bool deselect);
   bool ShotHits(nw::GameObject& enemy);
   bool HandHoldsItem() const;
+  void ReportNothingInFocus();
   nw::Routine AutoClick(bool FastMode, bool deselect);
   nw::Routine DropLockRoutine();
   nw::Routine PutBackRoutine();
