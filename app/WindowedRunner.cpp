@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/DesignerTools.h"
 #include "app/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/gl/GlRenderer.h"
@@ -57,9 +58,13 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
   if (so.quality >= 0) world.quality().HoldLevel(so.quality);
   window->SyncScreen(world.screen());
   HudText hud;
+  bool hudShown = false;
+  DesignerTools tools(*engine, *window, so.watchContent);
   window->onKey = [&](SDL_Scancode key) {
-    if (key == SDL_SCANCODE_F3) renderer->hudVisible = !renderer->hudVisible;
+    if (key == SDL_SCANCODE_F3) hudShown = !hudShown;
+    tools.OnKey(key);
   };
+  window->onEvent = [&](const SDL_Event& e) { return tools.TakesEvent(e); };
 
   if (!engine->scenes().LoadSceneNow(o.scene, &error)) return Fail("scene refused: " + error);
 
@@ -68,7 +73,7 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
     // In headset play on the desktop the mouse and the space bar stand in for the headset.
     const XRManager* xr = XRManager::Of(*engine);
     devices.SetHeadsetMode(xr && xr->subsystemsRunning());
-    if (const Input* in = Input::Of(*engine)) window->SetCaptureWanted(in->pointerCaptured());
+    if (const Input* in = Input::Of(*engine)) window->SetCaptureWanted(in->pointerCaptured() && !tools.panelOpen());
     // The input tells the engine when the window loses the player: the game holds until then.
     if (!window->PumpEvents(devices)) break;
     window->SyncScreen(world.screen());
@@ -76,10 +81,15 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
     // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a leap.
     const double dt = std::clamp(std::chrono::duration<double>(start - last).count(), 1e-5, 0.25);
     last = start;
+    const double now = std::chrono::duration<double>(start.time_since_epoch()).count();
+    tools.BeforeFrame(now);
     engine->Step(dt);
     const auto updated = Clock::now();
-    if (renderer->hudVisible) renderer->hudLines = hud.Lines();
+    renderer->hudLines = hudShown ? hud.Lines() : std::vector<std::string>{};
+    for (const std::string& line : tools.Notices(now)) renderer->hudLines.push_back(line);
+    renderer->hudVisible = !renderer->hudLines.empty();
     renderer->Render(0, window->drawableWidth(), window->drawableHeight());
+    tools.Draw();
     window->Swap();
     const auto drawn = Clock::now();
     hud.AddFrame(dt * 1000.0, Ms(start, updated), clock.physicsMs(), Ms(updated, drawn));

@@ -10,6 +10,7 @@ namespace nw {
 struct ScreenOptions {
   int width = 1280, height = 720;  // the window's first size, or the offscreen picture's
   int quality = -1;                // graphics level 0..4; -1 keeps the engine's
+  bool watchContent = false;       // --watch: reload when a file under the content folder changes
 };
 
 // Plays until the window closes or the game quits. Returns the process exit code.

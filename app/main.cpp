@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   app.add_option("--width", so.width, "Window or screenshot width in pixels")->check(CLI::Range(16, 8192));
   app.add_option("--height", so.height, "Window or screenshot height in pixels")->check(CLI::Range(16, 8192));
   app.add_option("--quality", so.quality, "Graphics level, 0 (very low) to 4 (ultra)")->check(CLI::Range(0, 4));
+  app.add_flag("--watch", so.watchContent, "Reload the scene when a file under the content folder changes (window)");
   offscreenOpt->excludes(app.get_option("--headless"));
   try {
     app.parse(argc, argv);
@@ -61,8 +62,8 @@ int main(int argc, char** argv) {
   // refused rather than silently ignored.
   const char* mode = headless ? "a headless" : offscreen ? "an offscreen" : "a windowed";
   const std::vector<const char*> notTaken =
-      headless    ? std::vector<const char*>{"--screenshot", "--at", "--width", "--height", "--quality"}
-      : offscreen ? std::vector<const char*>{"--seconds", "--frames", "--record"}
+      headless    ? std::vector<const char*>{"--screenshot", "--at", "--width", "--height", "--quality", "--watch"}
+      : offscreen ? std::vector<const char*>{"--seconds", "--frames", "--record", "--watch"}
                   : std::vector<const char*>{"--seconds", "--frames", "--dt", "--input", "--dump", "--record"};
   for (const char* name : notTaken) {
     if (app.count(name) > 0) {

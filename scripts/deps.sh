@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config git
   libbullet-dev librecast-dev libsodium-dev nlohmann-json3-dev libcli11-dev libglm-dev libstb-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev fonts-dejavu-core fonts-ebgaramond
-  libassimp-dev libzip-dev libmeshoptimizer-dev sweethome3d-furniture espeak-ng
+  libassimp-dev libzip-dev libmeshoptimizer-dev sweethome3d-furniture espeak-ng libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

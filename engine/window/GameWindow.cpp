@@ -98,6 +98,7 @@ bool GameWindow::PumpEvents(SdlInput& input) {
       if (e.key.keysym.scancode == SDL_SCANCODE_F11) SetFullScreen(!fullScreen());
       if (onKey) onKey(e.key.keysym.scancode);
     }
+    if (onEvent && onEvent(e)) continue;
     input.HandleEvent(e);
   }
   return open;

@@ -45,6 +45,10 @@ class GameWindow {
   }
   // Keys the window itself answers (F3 shows the heads-up overlay).
   std::function<void(SDL_Scancode)> onKey;
+  // Sees every event first; true keeps it from the game (a panel over the game that has it).
+  std::function<bool(const SDL_Event&)> onEvent;
+  SDL_Window* sdlWindow() const { return window_; }
+  SDL_GLContext glContext() const { return context_; }
 
  private:
   GameWindow() = default;

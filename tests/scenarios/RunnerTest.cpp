@@ -66,6 +66,7 @@ TEST(Runner, RefusesWhatItCannotRun) {
       // Options a way of running has no use for are refused, not ignored.
       {{"--headless", "--scene", "Empty", "--quality", "2"}, "--quality has no use in a headless run"},
       {{"--headless", "--scene", "Empty", "--width", "640"}, "--width has no use in a headless run"},
+      {{"--headless", "--scene", "Empty", "--watch"}, "--watch has no use in a headless run"},
       {{"--offscreen", "--scene", "Empty", "--screenshot", "x.png", "--seconds", "2"},
        "--seconds has no use in an offscreen run"},
       {{"--scene", "Empty", "--dump", "x.json"}, "--dump has no use in a windowed run"},
