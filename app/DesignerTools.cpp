@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/devtools/ContentWatch.h"
 #include "engine/devtools/HotReload.h"
 #include "engine/window/GameWindow.h"
@@ -15,14 +16,16 @@ namespace {
 constexpr double kNoticeSeconds = 8;
 }
 
-DesignerTools::DesignerTools(Engine& engine, GameWindow& window, bool watch) : engine_(engine), window_(window) {
+DesignerTools::DesignerTools(Engine& engine, GameWindow& window, bool watch) : engine_(engine) {
   if (watch) watch_ = std::make_unique<ContentWatch>(engine.config().contentDir);
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // the panel opens where it always does; no file beside the game
   ImGui::StyleColorsDark();
-  imguiReady_ = ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), window.glContext()) &&
-                ImGui_ImplOpenGL3_Init("#version 330 core");
+  const bool events = ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), window.glContext());
+  imguiReady_ = events && ImGui_ImplOpenGL3_Init("#version 330 core");
+  if (events && !imguiReady_) ImGui_ImplSDL2_Shutdown();
+  if (!imguiReady_) Log::Warning("Inspector: Dear ImGui does not start on this display; F1 shows nothing");
 }
 
 DesignerTools::~DesignerTools() {

@@ -39,7 +39,6 @@ class DesignerTools {
   void Reload();
 
   Engine& engine_;
-  GameWindow& window_;
   std::unique_ptr<ContentWatch> watch_;
   InspectorPanel panel_;
   bool panelOpen_ = false;
