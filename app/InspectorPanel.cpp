@@ -95,16 +95,15 @@ void InspectorPanel::DrawTree(Engine& engine) {
                                  ImGuiTreeNodeFlags_SpanAvailWidth;
       if (!row.hasChildren) flags |= ImGuiTreeNodeFlags_Leaf;
       if (selected_.get() == g) flags |= ImGuiTreeNodeFlags_Selected;
-      const bool wasOpen = open_.count(id) > 0;
+      // A filter shows the way to what it found, open.
+      const bool wasOpen = !filter_.empty() || open_.count(id) > 0;
       ImGui::SetNextItemOpen(wasOpen);
       if (!g->activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, kQuiet);
       const bool open = ImGui::TreeNodeEx("node", flags, "%s", g->name().c_str());
       if (!g->activeInHierarchy()) ImGui::PopStyleColor();
       if (open != wasOpen) {
-        if (open)
-          open_.insert(id);
-        else
-          open_.erase(id);
+        if (filter_.empty() && open) open_.insert(id);
+        if (filter_.empty() && !open) open_.erase(id);
       } else if (ImGui::IsItemClicked()) {
         selected_ = g;
         followReticle_ = false;

@@ -1,5 +1,8 @@
 #include "engine/devtools/FieldEditor.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -20,13 +23,32 @@ class TypedValues : public LoadContext, public DumpContext {
   }
   Json RefValue(const GameObject* target) const override { return target ? Json(target->path()) : Json(nullptr); }
 };
+
+// Most fields are floats: shown with the fewest digits that give the same float back, 0.35 rather
+// than 0.3499999940395355, as a designer wrote it.
+void ShortenFloats(Json& j) {
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    const auto f = static_cast<float>(d);
+    if (static_cast<double>(f) != d) return;  // a double field keeps its digits
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+      std::snprintf(text, sizeof text, "%.*g", digits, d);
+      if (std::strtof(text, nullptr) == f) break;
+    }
+    j = std::strtod(text, nullptr);
+  }
+  if (j.is_structured())
+    for (Json& item : j) ShortenFloats(item);
+}
 }  // namespace
 
 std::vector<FieldView> FieldsOf(const Component& c) {
   TypedValues ctx(c.engine());
   std::vector<FieldView> out;
   for (const FieldInfo& f : c.type().fields) {
-    const Json v = f.dump(c, ctx);
+    Json v = f.dump(c, ctx);
+    ShortenFloats(v);
     out.push_back({f.name, v.is_string() ? v.get<std::string>() : v.dump(), v.is_string()});
   }
   return out;

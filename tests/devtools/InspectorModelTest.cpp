@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Edit{"NumberFromText", "power", "strong", "2.0", false},
                     Edit{"Text", "label", "lamp 2", "lamp 2", true},
                     Edit{"TextLooksLikeNumber", "label", "42", "42", true},
-                    Edit{"Position", "offset", "[0, 1.5, 0]", "[0.0,1.5,0.0]", true},
+                    Edit{"Position", "offset", "[0, 1.5, 0.1]", "[0.0,1.5,0.1]", true},
                     Edit{"PositionTooShort", "offset", "[1]", "[0.0,0.0,0.0]", false},
                     Edit{"List", "steps", "[3, 4, 5]", "[3,4,5]", true},
                     // The list codec clears before it reads: the old list must come back whole.
