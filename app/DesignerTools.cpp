@@ -14,7 +14,8 @@ namespace nw {
 
 namespace {
 constexpr double kNoticeSeconds = 8;
-}
+constexpr size_t kNoticeWidth = 100;  // characters a line
+}  // namespace
 
 DesignerTools::DesignerTools(Engine& engine, GameWindow& window, bool watch) : engine_(engine) {
   if (watch) watch_ = std::make_unique<ContentWatch>(engine.config().contentDir);
@@ -74,7 +75,19 @@ void DesignerTools::Reload() {
 
 std::vector<std::string> DesignerTools::Notices(double realSeconds) const {
   if (!reloadRefused_ || realSeconds - reloadAt_ > kNoticeSeconds) return {};
-  return {reloadMessage_, "The scene plays on as it was; mend the file and press F5."};
+  // Broken at spaces, so that a long path stays on the screen.
+  std::vector<std::string> lines{""};
+  size_t from = 0;
+  while (from < reloadMessage_.size()) {
+    size_t to = reloadMessage_.find(' ', from);
+    if (to == std::string::npos) to = reloadMessage_.size();
+    const std::string word = reloadMessage_.substr(from, to - from);
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > kNoticeWidth) lines.emplace_back();
+    lines.back() += (lines.back().empty() ? "" : " ") + word;
+    from = to + 1;
+  }
+  lines.push_back("The scene plays on as it was; mend the file and press F5.");
+  return lines;
 }
 
 void DesignerTools::Draw() {
