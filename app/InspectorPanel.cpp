@@ -144,6 +144,17 @@ void InspectorPanel::DrawObject(GameObject& g) {
         }
         if (key == fieldKey_) ImGui::TextColored(kRefused, "refused: %s", fieldError_.c_str());
       }
+      // Operations without an argument, to try one now (open a door, go to the next stage).
+      const ImGuiStyle& style = ImGui::GetStyle();
+      const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+      bool first = true;
+      for (const OpInfo& op : c->type().ops) {
+        if (op.takes != "no argument") continue;
+        const float width = ImGui::CalcTextSize(op.name.c_str()).x + style.FramePadding.x * 2;
+        if (!first && ImGui::GetItemRectMax().x + style.ItemSpacing.x + width < right) ImGui::SameLine();
+        first = false;
+        if (ImGui::SmallButton(op.name.c_str())) Invoke(*c, op.name);
+      }
       ImGui::TreePop();
     }
     ImGui::PopID();
