@@ -31,11 +31,19 @@ bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
 
 AnimationSystem::AnimationSystem(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
+std::string AnimationSystem::Locate(const std::string& sub, const std::string& name) const {
+  const std::string file = "/" + sub + "/" + name + ".json";
+  if (std::ifstream(contentDir_ + file)) return contentDir_ + file;
+  for (const std::string& folder : searchPath_)
+    if (std::ifstream(folder + file)) return folder + file;
+  return contentDir_ + file;  // missing everywhere: the message names the content folder
+}
+
 std::shared_ptr<const AnimatorController> AnimationSystem::Controller(const std::string& name,
                                                                       std::string* error) {
   if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
   std::string message;
-  const std::string path = contentDir_ + "/animators/" + name + ".json";
+  const std::string path = Locate("animators", name);
   Json j;
   if (!ReadJsonFile(path, j, message)) {
     message = "no animator controller named '" + name + "' (" + message + ")";
@@ -56,7 +64,7 @@ std::shared_ptr<const AnimationClip> AnimationSystem::Clip(const std::string& na
                                                            std::string* error) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   std::string message;
-  const std::string path = contentDir_ + "/animations/" + name + ".json";
+  const std::string path = Locate("animations", name);
   Json j;
   if (!ReadJsonFile(path, j, message)) {
     message = "no animation clip named '" + name + "' (" + message + ")";

@@ -19,6 +19,9 @@ class Animation;
 class AnimationSystem : public Subsystem {
  public:
   explicit AnimationSystem(std::string contentDir);
+  // A folder with animators/ and animations/ like the content folder's, searched after it (the
+  // figures the build generates).
+  void AddSearchPath(std::string folder) { searchPath_.push_back(std::move(folder)); }
 
   // Null with a message in `error` when the name is unknown or its file is broken.
   std::shared_ptr<const AnimatorController> Controller(const std::string& name,
@@ -40,7 +43,10 @@ class AnimationSystem : public Subsystem {
   void Remove(Animation* a);
 
  private:
+  // content/<sub>/<name>.json, or the first search folder's when the content folder has none.
+  std::string Locate(const std::string& sub, const std::string& name) const;
   std::string contentDir_;
+  std::vector<std::string> searchPath_;
   std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
   std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips_;
   std::vector<Ref<Animator>> animators_;

@@ -4,6 +4,7 @@
 // (unit sized, centred on the origin, like a level designer's building blocks), or a Wavefront
 // OBJ file content/meshes/<Name>.obj, or a mesh file <Name>.nwmesh (the engine's own format, which
 // the model import tool writes; see WriteMeshFile) in the meshes/ folder of a search path.
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,14 @@ struct SubMesh {
   uint32_t indexCount = 0;
 };
 
+// A bone of a skinned mesh: its parent (-1 for the root) and the inverse of its rest placement in
+// the mesh's own space, which takes a vertex from the mesh into the bone's space.
+struct Bone {
+  std::string name;
+  int parent = -1;
+  Mat4 inverseBind{1.0f};
+};
+
 struct Mesh {
   std::string name;
   std::vector<Vec3> positions;
@@ -42,6 +51,11 @@ struct Mesh {
   std::vector<uint32_t> indices;  // three a triangle, counter-clockwise seen from outside
   std::vector<SubMesh> submeshes;  // empty: one submesh of all the triangles
   Bounds bounds;
+  // Skinned meshes only: the skeleton, and per vertex up to four bones with weights summing to 1.
+  std::vector<Bone> bones;
+  std::vector<std::array<uint8_t, 4>> boneIndices;
+  std::vector<Vec4> boneWeights;
+  bool skinned() const { return !bones.empty(); }
   void RecalculateBounds();
   size_t triangleCount() const { return indices.size() / 3; }
 };
@@ -64,8 +78,11 @@ bool ParseObj(const std::string& text, const std::string& label, Mesh& out, std:
 // The mesh file, little-endian: the 8 bytes "NWMESH1\0"; uint32 vertex, index and submesh
 // counts; then per vertex 3 floats of position, 3 of normal, 2 of uv (all positions first, then
 // all normals, then all uvs); the uint32 indices; per submesh its first index and index count.
-// Read refuses a file that is cut short, too long, or has an index or submesh out of range,
-// with a message naming `label`.
+// A skinned mesh starts "NWSKIN1\0" instead and carries its skeleton after the submeshes: uint32
+// bone count; per bone uint32 name length, the name, int32 parent (-1 or an earlier bone) and 16
+// floats of inverse bind matrix (by column); then per vertex 4 uint8 bone indices and 4 floats of
+// weights. Read refuses a file that is cut short, too long, or has an index, submesh, parent or
+// bone out of range, with a message naming `label`.
 std::string WriteMeshFile(const Mesh& mesh);
 bool ReadMeshFile(const std::string& bytes, const std::string& label, Mesh& out, std::string& error);
 

@@ -49,16 +49,23 @@ std::vector<Vec4> Tangents(const Mesh& mesh) {
 
 GpuMesh Upload(const Mesh& mesh) {
   // Interleaved position, normal, uv, tangent; meshes without normals or uvs get defaults there.
-  constexpr int kFloats = 12;
+  // Skinned meshes add their four bone indices and weights.
+  const bool skinned = mesh.skinned() && mesh.boneIndices.size() == mesh.positions.size() &&
+                       mesh.boneWeights.size() == mesh.positions.size();
+  const int kFloats = skinned ? 20 : 12;
   const std::vector<Vec4> tangents = Tangents(mesh);
   std::vector<float> vertices;
-  vertices.reserve(mesh.positions.size() * kFloats);
+  vertices.reserve(mesh.positions.size() * static_cast<size_t>(kFloats));
   for (size_t i = 0; i < mesh.positions.size(); ++i) {
     const Vec3 p = mesh.positions[i];
     const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
     const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
     const Vec4 t = tangents[i];
     vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, t.x, t.y, t.z, t.w});
+    if (!skinned) continue;
+    const auto& b = mesh.boneIndices[i];
+    const Vec4 w = mesh.boneWeights[i];
+    vertices.insert(vertices.end(), {float(b[0]), float(b[1]), float(b[2]), float(b[3]), w.x, w.y, w.z, w.w});
   }
   GpuMesh g;
   glGenVertexArrays(1, &g.vao);
@@ -72,9 +79,9 @@ GpuMesh Upload(const Mesh& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
   const GLsizei stride = kFloats * sizeof(float);
-  const int sizes[] = {3, 3, 2, 4};
+  const int sizes[] = {3, 3, 2, 4, 4, 4};
   size_t offset = 0;
-  for (GLuint a = 0; a < 4; ++a) {
+  for (GLuint a = 0; a < (skinned ? 6u : 4u); ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
     offset += static_cast<size_t>(sizes[a]);

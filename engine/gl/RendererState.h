@@ -100,7 +100,13 @@ struct SceneMesh {
   const Transform* root;  // the top of its hierarchy (none for a batch): a light never shadows its own carrier
   bool castShadows;
   bool moved = false;     // since the last frame
+  const std::vector<Mat4>* bones = nullptr;  // a skinned mesh's bone matrices this frame
 };
+
+// The skinned figures of `renderers` into `out`, each drawn on its own and bent by its bones.
+void GatherSkinned(const std::vector<Renderer*>& renderers, std::vector<SceneMesh>& out);
+// Tells `program` whether the next draw is skinned, and by which bone matrices.
+void SetSkin(Program& program, const std::vector<Mat4>* bones);
 
 // Still meshes of one material near each other (about a room), joined into one mesh in world
 // space so a furnished room costs a few draws rather than one a piece. A member that moves

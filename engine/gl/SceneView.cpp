@@ -235,7 +235,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
     glBindTexture(GL_TEXTURE_2D, cache.TextureOf(look.texture));
   };
   auto drawMesh = [&](const MeshRef& mesh, const Mat4& model, const Look& look, Vec4 uv, const LightChoice& choice,
-                      SubMesh part = {}) {
+                      SubMesh part = {}, const std::vector<Mat4>* bones = nullptr) {
     const GpuMesh& g = cache.MeshOf(mesh);
     if (!g.indexCount) return;
     setLook(look);
@@ -244,6 +244,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
     lit.Set("uNormalMatrix", glm::inverseTranspose(linear));
     lit.Set("uRotation", Mat3(glm::normalize(linear[0]), glm::normalize(linear[1]), glm::normalize(linear[2])));
     lit.Set("uUvTransform", uv);
+    SetSkin(lit, bones);
     setLights(choice, look.unlit);
     glBindVertexArray(g.vao);
     DrawPart(g, part);
@@ -259,7 +260,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   // left-handed projection turns clockwise on the screen.
   glFrontFace(GL_CW);
   for (const OpaqueDraw& d : opaque)
-    drawMesh(d.mesh->mesh, d.mesh->model, d.mesh->look, Vec4(1, 1, 0, 0), d.lights, d.mesh->part);
+    drawMesh(d.mesh->mesh, d.mesh->model, d.mesh->look, Vec4(1, 1, 0, 0), d.lights, d.mesh->part, d.mesh->bones);
 
   // See-through things back to front: fading meshes, sprites, world text.
   glEnable(GL_BLEND);
@@ -274,7 +275,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
       glEnable(GL_CULL_FACE);
       LightChoice choice;
       if (!m->look.unlit) chooseLights(m->bounds, choice);
-      drawMesh(m->mesh, m->model, m->look, Vec4(1, 1, 0, 0), choice, m->part);
+      drawMesh(m->mesh, m->model, m->look, Vec4(1, 1, 0, 0), choice, m->part, m->bones);
     } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
       if (!sr->sprite || !sr->sprite->texture) continue;
       const Sprite& s = *sr->sprite;

@@ -33,12 +33,26 @@ namespace nw::gl::shaders {
   "  return uLightColor[i].rgb * (att * max(dot(N, L), 0.0));\n"                         \
   "}\n"
 
+// Skinned meshes: each vertex follows up to four bones by its weights. uSkinned is 0 for every
+// other mesh, whose vertex arrays carry no bone attributes.
+#define NW_SKIN_BLOCK                                                                    \
+  "layout(location = 4) in vec4 aBones;\n"                                               \
+  "layout(location = 5) in vec4 aWeights;\n"                                             \
+  "uniform int uSkinned;\n"                                                              \
+  "uniform mat4 uBones[32];\n"                                                           \
+  "mat4 skinMatrix() {\n"                                                                \
+  "  if (uSkinned == 0) return mat4(1.0);\n"                                             \
+  "  return uBones[int(aBones.x)] * aWeights.x + uBones[int(aBones.y)] * aWeights.y +\n" \
+  "         uBones[int(aBones.z)] * aWeights.z + uBones[int(aBones.w)] * aWeights.w;\n"  \
+  "}\n"
+
 const char* const kLitVertex =
     "#version 330 core\n"
     "layout(location = 0) in vec3 aPos;\n"
     "layout(location = 1) in vec3 aNormal;\n"
     "layout(location = 2) in vec2 aUv;\n"
     "layout(location = 3) in vec4 aTangent;\n"  // w: which way the bitangent points
+    NW_SKIN_BLOCK
     "uniform mat4 uModel;\n"
     "uniform mat4 uViewProj;\n"
     "uniform mat3 uNormalMatrix;\n"
@@ -55,15 +69,17 @@ const char* const kLitVertex =
     "out vec2 vUv;\n"
     "out vec3 vVertexLight;\n"
     "void main() {\n"
-    "  vec4 world = uModel * vec4(aPos, 1.0);\n"
+    "  mat4 skin = skinMatrix();\n"
+    "  vec3 normal = mat3(skin) * aNormal;\n"
+    "  vec4 world = uModel * (skin * vec4(aPos, 1.0));\n"
     "  vWorldPos = world.xyz;\n"
-    "  vNormal = normalize(uNormalMatrix * aNormal);\n"
+    "  vNormal = normalize(uNormalMatrix * normal);\n"
     "  if (uTileSize > 0.0) {\n"
     // Walls, floors and furniture boxes: the texture laid over each face in metres, in the
     // object's own turn, so neighbouring boxes continue each other's pattern and a 5 m wall shows
     // the pattern repeat rather than one stretched picture.
     "    vec3 m = (transpose(uRotation) * world.xyz) / uTileSize;\n"
-    "    vec3 n = abs(aNormal);\n"
+    "    vec3 n = abs(normal);\n"
     "    vec3 T, B;\n"
     "    if (n.x >= n.y && n.x >= n.z) { vUv = m.zy; T = uRotation[2]; B = uRotation[1]; }\n"
     "    else if (n.y >= n.z) { vUv = m.xz; T = uRotation[0]; B = uRotation[2]; }\n"
@@ -73,7 +89,7 @@ const char* const kLitVertex =
     "    vBitangent = B;\n"
     "  } else {\n"
     "    vUv = aUv * uUvTransform.xy + uUvTransform.zw;\n"
-    "    vTangent = normalize(mat3(uModel) * aTangent.xyz);\n"
+    "    vTangent = normalize(mat3(uModel) * (mat3(skin) * aTangent.xyz));\n"
     "    vBitangent = cross(vNormal, vTangent) * (aTangent.w < 0.0 ? -1.0 : 1.0);\n"
     "  }\n"
     "  vec3 light = vec3(0.0);\n"
@@ -168,9 +184,10 @@ const char* const kLitFragment =
 const char* const kDepthVertex =
     "#version 330 core\n"
     "layout(location = 0) in vec3 aPos;\n"
+    NW_SKIN_BLOCK
     "uniform mat4 uModel;\n"
     "uniform mat4 uViewProj;\n"
-    "void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }\n";
+    "void main() { gl_Position = uViewProj * (uModel * (skinMatrix() * vec4(aPos, 1.0))); }\n";
 
 const char* const kDepthFragment =
     "#version 330 core\n"

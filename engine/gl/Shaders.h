@@ -6,6 +6,7 @@ namespace nw::gl::shaders {
 
 inline constexpr int kMaxLights = 12;  // pixel lights plus the vertex-lit rest
 inline constexpr int kMaxShadowMatrices = 13;  // a spot light's one and two point lights' six
+inline constexpr int kMaxBones = 32;  // bone matrices a skinned mesh may send
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;

@@ -114,6 +114,7 @@ void GlRenderer::Impl::RoomOf(const Light& light, FrameLight& f) {
 void GlRenderer::Impl::GatherMeshes() {
   meshes.clear();
   batches.Gather(RenderWorld::Of(engine)->renderers().items(), meshes);
+  GatherSkinned(RenderWorld::Of(engine)->renderers().items(), meshes);
 }
 
 void GlRenderer::Impl::RenderShadows(Vec3 eye) {
@@ -229,6 +230,7 @@ void GlRenderer::Impl::RenderShadows(Vec3 eye) {
       const GpuMesh& g = cache.MeshOf(m->mesh);
       if (!g.indexCount) continue;
       depth.Set("uModel", m->model);
+      SetSkin(depth, m->bones);
       glBindVertexArray(g.vao);
       DrawPart(g, m->part);
       ++drawCalls;

@@ -45,6 +45,14 @@ void AddImportedModels(Engine& engine) {
   std::string line;
   if (note && std::getline(note, line) && !line.empty()) Log::Warning(line);
 }
+
+// The figures the build generates (skinned meshes, their bone prefabs and animators).
+void AddGeneratedFigures(Engine& engine) {
+  const std::string dir = NIGHTWAKE_GENERATED_FIGURES_DIR;
+  engine.Get<MeshLibrary>()->AddSearchPath(dir);
+  engine.Get<AnimationSystem>()->AddSearchPath(dir);
+  engine.scenes().AddPrefabSearchPath(dir);
+}
 }  // namespace
 
 std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
@@ -69,6 +77,7 @@ std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
   engine->Get<RenderAssets>()->AddSearchPath(NIGHTWAKE_GENERATED_TEXTURES_DIR);
   engine->Install(std::make_unique<RenderWorld>());
   AddImportedModels(*engine);
+  AddGeneratedFigures(*engine);
   engine->Install(std::make_unique<UiSystem>(*engine));
   engine->Install(std::make_unique<XRManager>(*engine));
   engine->Install(std::make_unique<UseReports>());

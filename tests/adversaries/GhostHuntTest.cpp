@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/adversaries/GhostWorld.h"
 
 namespace nw::test {
@@ -22,6 +23,29 @@ std::string FloorMarkers() {
 }
 
 float Flat(Vec3 a, Vec3 b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
+
+// Whether `eye` (world) is inside the skinned figure as posed now or nearer its skin than `near`:
+// a ray straight up from inside a closed skin crosses it an odd number of times.
+bool WithinSkin(const SkinnedMeshRenderer& skin, Vec3 eye, float near) {
+  std::vector<Vec3> p;
+  SkinPositions(*skin.mesh, skin.BoneMatrices(), p);
+  const Vec3 e = skin.transform().InverseTransformPoint(eye);
+  int crossings = 0;
+  const std::vector<uint32_t>& idx = skin.mesh->indices;
+  for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+    const Vec3 a = p[idx[t]], b = p[idx[t + 1]], c = p[idx[t + 2]];
+    for (const Vec3& v : {a, b, c})
+      if (glm::distance(v, e) < near) return true;
+    // Where the vertical line through the eye meets the triangle, if it does, above the eye.
+    const Vec2 ab(b.x - a.x, b.z - a.z), ac(c.x - a.x, c.z - a.z), ae(e.x - a.x, e.z - a.z);
+    const float det = ab.x * ac.y - ab.y * ac.x;
+    if (std::abs(det) < 1e-12f) continue;
+    const float u = (ae.x * ac.y - ae.y * ac.x) / det, v = (ab.x * ae.y - ab.y * ae.x) / det;
+    if (u < 0 || v < 0 || u + v > 1) continue;
+    if (a.y + (b.y - a.y) * u + (c.y - a.y) * v > e.y) ++crossings;
+  }
+  return crossings % 2 == 1;
+}
 
 bool Roaring(const Animator& a) {
   const std::string& s = a.isInTransition() ? a.nextStateName() : a.currentStateName();
@@ -136,7 +160,7 @@ TEST_F(GhostHunt, AttackTimeline) {
 
 // However near the chase brought her, the catch is played at arm's length: she steps back to
 // 1 m, her lunge does not carry her in, and at no moment of the blow is the player's camera
-// within any part of her figure (or nearer to one than its near plane).
+// within her figure (or nearer to its skin than its near plane).
 TEST_F(GhostHunt, TheCatchNeverPutsThePlayersViewInsideHer) {
   LoadHouse(false);
   const Camera* camera = Camera::main(world.engine());
@@ -151,6 +175,13 @@ TEST_F(GhostHunt, TheCatchNeverPutsThePlayersViewInsideHer) {
     for (double t = 0; t < 2.1; t += TestWorld::kDt) {
       const Vec3 eye = camera->transform().position();
       for (Renderer* part : ghost->gameObject().GetComponentsInChildren<Renderer>()) {
+        if (auto* skin = dynamic_cast<SkinnedMeshRenderer*>(part)) {
+          // Her skinned body, as posed this frame, vertex by vertex (its skin lies closer than
+          // 2 cm to its vertices).
+          ASSERT_FALSE(WithinSkin(*skin, eye, kNearPlane + 0.02f))
+              << "her body at " << t << " s of " << ghost->myAnim->currentStateName();
+          continue;
+        }
         // In the part's own frame, its box grown by the near plane.
         const Mat4& placed = part->transform().localToWorldMatrix();
         const Vec3 local = Vec3(glm::inverse(placed) * Vec4(eye, 1.0f));
