@@ -30,12 +30,6 @@ void SkinnedMeshRenderer::FindBones() const {
   visit(transform());
 }
 
-Transform* SkinnedMeshRenderer::bone(size_t index) const {
-  FindBones();
-  GameObject* o = index < bones_.size() ? bones_[index].get() : nullptr;
-  return o ? &o->transform() : nullptr;
-}
-
 const std::vector<Mat4>& SkinnedMeshRenderer::BoneMatrices() const {
   FindBones();
   const size_t n = mesh ? mesh->bones.size() : 0;

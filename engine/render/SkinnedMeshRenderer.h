@@ -19,8 +19,6 @@ class SkinnedMeshRenderer : public Renderer {
   // Per bone of the mesh, in this object's space: the bone's placement now times its inverse
   // bind matrix. A bone with no object stays in its rest pose.
   const std::vector<Mat4>& BoneMatrices() const;
-  // The object posing bone `index`, or null.
-  Transform* bone(size_t index) const;
   // The box around the mesh as posed now: each bone's share of the vertices, carried by the bone.
   Bounds localBounds() const override;
 

@@ -64,5 +64,59 @@ TEST(MeshFile, RefusesDamagedFilesNamingThem) {
   }
 }
 
+// Two triangles on a two-bone skeleton: the second bone's vertices half shared with the first.
+Mesh Skinned() {
+  Mesh m = primitives::Quad();
+  m.bones = {{"Root", -1, Mat4(1.0f)}, {"Arm", 0, Mat4(2.0f)}};
+  m.boneIndices.assign(m.positions.size(), {0, 1, 0, 0});
+  m.boneWeights.assign(m.positions.size(), Vec4(0.5f, 0.5f, 0, 0));
+  m.boneIndices[0] = {1, 0, 0, 0};
+  return m;
+}
+
+TEST(MeshFile, ASkinnedMeshReadsBackWithItsSkeletonAndWeights) {
+  const Mesh in = Skinned();
+  Mesh out;
+  std::string error;
+  ASSERT_TRUE(ReadMeshFile(WriteMeshFile(in), "Figure.nwmesh", out, error)) << error;
+  ASSERT_EQ(out.bones.size(), 2u);
+  EXPECT_EQ(out.bones[1].name, "Arm");
+  EXPECT_EQ(out.bones[1].parent, 0);
+  EXPECT_EQ(out.bones[1].inverseBind, Mat4(2.0f));
+  EXPECT_EQ(out.boneIndices, in.boneIndices);
+  EXPECT_EQ(out.boneWeights, in.boneWeights);
+  EXPECT_EQ(out.positions, in.positions);
+  // A mesh without bones is still written in the plain format.
+  EXPECT_EQ(WriteMeshFile(primitives::Quad()).substr(0, 7), "NWMESH1");
+}
+
+TEST(MeshFile, RefusesADamagedSkeletonNamingTheFile) {
+  auto with = [](auto change) {
+    Mesh m = Skinned();
+    change(m);
+    return WriteMeshFile(m);
+  };
+  const std::string good = WriteMeshFile(Skinned());
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a parent after its child", with([](Mesh& m) { m.bones[0].parent = 1; }), "parent out of range"},
+      {"a bone index past the bones", with([](Mesh& m) { m.boneIndices[2] = {0, 5, 0, 0}; }), "bone 5 out of range"},
+      {"cut in the weights", good.substr(0, good.size() - 3), "cut short"},
+      {"cut in a bone's name", good.substr(0, 8 + 12 + 4 * 32 + 6 * 4 + 4 + 4 + 2), "cut short"},
+      {"extra bytes", good + "x", "longer"},
+  };
+  for (const Case& c : cases) {
+    Mesh out;
+    std::string error;
+    EXPECT_FALSE(ReadMeshFile(c.bytes, "Figure.nwmesh", out, error)) << c.what;
+    EXPECT_NE(error.find("Figure.nwmesh: "), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+  }
+}
+
 }  // namespace
 }  // namespace nw

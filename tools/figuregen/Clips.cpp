@@ -77,7 +77,7 @@ Pose ZombieHit(const Skeleton& s, float roll) {
   return p;
 }
 
-// Fallen on the back (-1), the face (1) or turned to the side; `lie` is the lying pose.
+// Fallen on the back (forward -1) or on the face (1), turned by `twist` degrees onto a side.
 Pose ZombieFallen(const Skeleton& s, float forward, float twist) {
   Pose p;
   Stand(p);

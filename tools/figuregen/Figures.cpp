@@ -18,9 +18,9 @@ void AddPerson(Body& b, Girth g, Slot torso, Slot legs, Slot forearms, Slot feet
   const Skeleton& s = b.skeleton;
   auto add = [&](Shape shape, int bone, Slot slot, float blend = 0.03f) { b.parts.push_back({shape, bone, slot, blend}); };
   const float t = g.body, l = g.limbs;
-  add(Ellipsoid(At(s, kHips, {0, 0.0f, -0.005f}), Vec3(0.15f, 0.1f, 0.1f) * t), kHips, legs);
+  add(Ellipsoid(At(s, kHips, {0, 0.0f, -0.005f}), Vec3(0.142f, 0.1f, 0.095f) * t), kHips, legs);
   add(Ellipsoid(At(s, kSpine, {0, 0.08f, -0.012f}), Vec3(0.135f, 0.13f, 0.082f) * t), kSpine, torso, 0.08f);
-  add(Ellipsoid(At(s, kChest, {0, 0.11f, -0.005f}), Vec3(0.165f, 0.15f, 0.098f) * t), kChest, torso, 0.08f);
+  add(Ellipsoid(At(s, kChest, {0, 0.11f, -0.005f}), Vec3(0.172f, 0.15f, 0.1f) * t), kChest, torso, 0.08f);
   add(Ellipsoid(At(s, kHead, {0, 0.1f, 0}), {0.08f, 0.104f, 0.096f}), kHead, kSkin, 0.02f);
   add(Ellipsoid(At(s, kHead, {0, 0.035f, 0.03f}), {0.06f, 0.05f, 0.064f}), kHead, kSkin, 0.03f);
   add(Ellipsoid(At(s, kHead, {0, 0.118f, 0.072f}), {0.068f, 0.02f, 0.03f}), kHead, kSkin, 0.015f);  // brow
@@ -46,8 +46,10 @@ void AddPerson(Body& b, Girth g, Slot torso, Slot legs, Slot forearms, Slot feet
 }  // namespace
 
 Body ZombieBody() {
+  Build build;
+  build.shoulderWidth = 0.2f;
   Body b;
-  b.skeleton = MakeSkeleton(Build{});
+  b.skeleton = MakeSkeleton(build);
   AddPerson(b, Girth{1.0f, 1.0f}, kCloth, kCloth, kSkin, kDark);  // the sleeves torn off at the elbows
   const Skeleton& s = b.skeleton;
   b.parts.push_back({Ellipsoid(At(s, kHead, {0, 0.125f, -0.018f}), {0.085f, 0.085f, 0.094f}), kHead, kHair, 0.01f});
@@ -92,7 +94,7 @@ Body PaleWomanBody(bool faceHidden) {
   const Look skin{{0.6f, 0.62f, 0.62f}, {0.06f, 0.07f, 0.08f}};
   const Look dress = faceHidden ? Look{{0.3f, 0.29f, 0.27f}} : Look{{0.36f, 0.35f, 0.32f}, {0.03f, 0.032f, 0.038f}};
   b.looks = {skin, dress, Look{{0.015f, 0.015f, 0.02f}}, Look{{0.8f, 0.8f, 0.75f}, {0.35f, 0.35f, 0.3f}},
-             Look{{0.14f, 0.025f, 0.02f}}};
+             Look{{0.12f, 0.03f, 0.02f}}};
   return b;
 }
 
