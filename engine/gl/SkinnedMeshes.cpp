@@ -16,7 +16,9 @@ void GatherSkinned(const std::vector<Renderer*>& renderers, std::vector<SceneMes
     if (!skin || !skin->isVisible() || !skin->mesh) continue;
     const MeshRef& mesh = skin->mesh;
     const Bounds bounds = skin->bounds();
-    const std::vector<Mat4>* bones = mesh->skinned() ? &skin->BoneMatrices() : nullptr;
+    // A skeleton beyond what the shaders take is drawn at rest rather than bent wrongly.
+    const bool bendable = mesh->skinned() && mesh->bones.size() <= static_cast<size_t>(shaders::kMaxBones);
+    const std::vector<Mat4>* bones = bendable ? &skin->BoneMatrices() : nullptr;
     const Mat4 model = skin->transform().localToWorldMatrix();
     Transform* root = &skin->transform();
     while (root->parent()) root = root->parent();
@@ -36,8 +38,7 @@ void GatherSkinned(const std::vector<Renderer*>& renderers, std::vector<SceneMes
 void SetSkin(Program& program, const std::vector<Mat4>* bones) {
   program.Set("uSkinned", bones ? 1 : 0);
   if (!bones || bones->empty()) return;
-  const auto count = static_cast<GLsizei>(std::min<size_t>(bones->size(), shaders::kMaxBones));
-  glUniformMatrix4fv(program.Location("uBones"), count, GL_FALSE, &(*bones)[0][0][0]);
+  glUniformMatrix4fv(program.Location("uBones"), static_cast<GLsizei>(bones->size()), GL_FALSE, &(*bones)[0][0][0]);
 }
 
 }  // namespace nw::gl
