@@ -15,6 +15,7 @@ constexpr float kWeightFalloff = 0.025f;
 float FieldAt(const Body& body, nw::Vec3 p) {
   float d = 1e9f;
   for (const Part& part : body.parts) d = SmoothUnion(d, Distance(part.shape, p), part.blend);
+  for (const Carve& c : body.carves) d = SmoothSubtract(d, Distance(c.shape, p), c.blend);
   return d;
 }
 

@@ -30,6 +30,12 @@ struct Paint {
   Slot slot;
 };
 
+// A hollow pressed into the skin (an eye socket, an open mouth).
+struct Carve {
+  Shape shape;
+  float blend = 0.008f;
+};
+
 struct Look {
   nw::Vec3 color;
   nw::Vec3 emission{0.0f};
@@ -39,6 +45,7 @@ struct Body {
   Skeleton skeleton;
   std::vector<Part> parts;
   std::vector<Paint> paints;
+  std::vector<Carve> carves;
   float tears = 0;  // 0 none; toward 1 more of the cloth torn open to the skin
   unsigned seed = 1;
   float cell = 0.02f;  // metres between the samples of the field

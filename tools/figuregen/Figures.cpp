@@ -53,8 +53,13 @@ Body ZombieBody() {
   AddPerson(b, Girth{1.0f, 1.0f}, kCloth, kCloth, kSkin, kDark);  // the sleeves torn off at the elbows
   const Skeleton& s = b.skeleton;
   b.parts.push_back({Ellipsoid(At(s, kHead, {0, 0.125f, -0.018f}), {0.085f, 0.085f, 0.094f}), kHead, kHair, 0.01f});
-  for (float x : {-1.0f, 1.0f}) b.paints.push_back({At(s, kHead, {x * 0.034f, 0.095f, 0.085f}), 0.02f, kDark});
-  b.paints.push_back({At(s, kHead, {0, 0.04f, 0.088f}), 0.022f, kDark});  // the mouth hanging open
+  // Hollow eyes and the mouth hanging open, dark inside.
+  for (float x : {-1.0f, 1.0f}) {
+    b.carves.push_back({Ellipsoid(At(s, kHead, {x * 0.034f, 0.097f, 0.098f}), {0.02f, 0.016f, 0.02f})});
+    b.paints.push_back({At(s, kHead, {x * 0.034f, 0.097f, 0.085f}), 0.022f, kDark});
+  }
+  b.carves.push_back({Ellipsoid(At(s, kHead, {0, 0.04f, 0.094f}), {0.024f, 0.014f, 0.02f})});
+  b.paints.push_back({At(s, kHead, {0, 0.04f, 0.085f}), 0.022f, kDark});
   b.paints.push_back({At(s, kChest, {-0.07f, 0.04f, 0.1f}), 0.07f, kAccent});
   b.paints.push_back({At(s, kSpine, {0.05f, 0.02f, 0.09f}), 0.05f, kAccent});
   b.tears = 0.7f;

@@ -29,6 +29,8 @@ float SmoothUnion(float d1, float d2, float k) {
   return d2 + (d1 - d2) * h - k * h * (1.0f - h);
 }
 
+float SmoothSubtract(float d1, float d2, float k) { return -SmoothUnion(-d1, d2, k); }
+
 namespace {
 float Hash(int x, int y, int z, unsigned seed) {
   unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u +

@@ -21,6 +21,8 @@ Shape Ellipsoid(vec3 centre, vec3 radii);
 float Distance(const Shape& s, vec3 p);
 // The union of two distances blended over `k` metres (0: the plain union).
 float SmoothUnion(float d1, float d2, float k);
+// `d1` with the shape of `d2` cut away, the edge rounded over `k` metres.
+float SmoothSubtract(float d1, float d2, float k);
 // A smooth, repeatable noise in -1..1 of period about 1/frequency.
 float Noise(vec3 p, float frequency, unsigned seed);
 
