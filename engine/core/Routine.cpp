@@ -109,6 +109,9 @@ void RoutineScheduler::Finish(RoutineTask& t) {
     t.root = {};
   }
   t.done = true;
+  // What the wait holds (a predicate's captures) goes with the routine, not with a later sweep of
+  // the list; a predicate being polled right now is let go by that sweep instead.
+  if (!t.polling) t.wait = {};
   if (t.owner) {
     auto& list = t.owner->routines_;
     list.erase(std::remove(list.begin(), list.end(), &t), list.end());
@@ -136,7 +139,7 @@ bool Reached(double elapsed, double wanted, double frame, double clock) {
 }
 }  // namespace
 
-bool RoutineScheduler::Ready(const RoutineTask& t, WaitKind phase) const {
+bool RoutineScheduler::Ready(RoutineTask& t, WaitKind phase) const {
   const WaitKind k = t.wait.kind;
   switch (phase) {
     case WaitKind::EndOfFrame:
@@ -155,8 +158,13 @@ bool RoutineScheduler::Ready(const RoutineTask& t, WaitKind phase) const {
     case WaitKind::RealTime:
       return Reached(time_.unscaledTime - t.waitStartTime, t.wait.seconds, time_.unscaledDeltaTime,
                      time_.unscaledTime);
-    case WaitKind::Until:
-      return !t.wait.until || t.wait.until();
+    case WaitKind::Until: {
+      if (!t.wait.until) return true;
+      t.polling = true;
+      const bool ready = t.wait.until();
+      t.polling = false;
+      return ready;
+    }
     default:
       return false;
   }
@@ -166,7 +174,7 @@ void RoutineScheduler::Resume(WaitKind phase) {
   // Routines started during this pass are appended and already ran their first step.
   const size_t n = tasks_.size();
   for (size_t i = 0; i < n && i < tasks_.size(); ++i) {
-    const RoutineTask& peek = *tasks_[i];
+    RoutineTask& peek = *tasks_[i];
     if (peek.done || peek.running || !Ready(peek, phase)) continue;
     // A copy: the step may start routines and move the list.
     RunStep(std::shared_ptr<RoutineTask>(tasks_[i]));

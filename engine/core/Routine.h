@@ -94,10 +94,30 @@ inline WaitAwaiter NextFrame() { return {{WaitKind::Frame, 0, {}}}; }
 inline WaitAwaiter EndOfFrame() { return {{WaitKind::EndOfFrame, 0, {}}}; }
 // Resumes after the next fixed (physics) step.
 inline WaitAwaiter WaitFixed() { return {{WaitKind::Fixed, 0, {}}}; }
+// Until's awaiter. It can be awaited only as a named variable:
+//   auto ready = Until([this] { return done_; });
+//   co_await ready;
+// `co_await Until([...] {...})` does not compile, on purpose: the compiler we build with (GCC 12)
+// destroys the temporaries of a co_await expression twice, so a predicate owning anything (a
+// shared pointer, a string) would be freed twice. What the predicate holds is let go as soon as
+// its routine ends.
+class UntilAwaiter {
+ public:
+  explicit UntilAwaiter(std::function<bool()> predicate) : request_{WaitKind::Until, 0, std::move(predicate)} {}
+  struct Named {
+    WaitRequest* request;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) { WaitAwaiter{std::move(*request)}.await_suspend(h); }
+    void await_resume() const noexcept {}
+  };
+  Named operator co_await() & { return {&request_}; }
+  Named operator co_await() && = delete;
+
+ private:
+  WaitRequest request_;
+};
 // Polled once a frame, from the next frame on.
-inline WaitAwaiter Until(std::function<bool()> predicate) {
-  return {{WaitKind::Until, 0, std::move(predicate)}};
-}
+inline UntilAwaiter Until(std::function<bool()> predicate) { return UntilAwaiter(std::move(predicate)); }
 inline Routine&& Sub(Routine&& r) { return std::move(r); }
 
 // A weak handle to a started routine.
@@ -126,6 +146,7 @@ struct RoutineTask {
   bool running = false;
   bool done = false;
   bool stopRequested = false;
+  bool polling = false;  // its Until predicate is being asked
 };
 
 struct Time;
@@ -146,7 +167,7 @@ class RoutineScheduler {
 
  private:
   friend struct WaitAwaiter;
-  bool Ready(const RoutineTask& t, WaitKind phase) const;
+  bool Ready(RoutineTask& t, WaitKind phase) const;
   void RunStep(const std::shared_ptr<RoutineTask>& t);
   void Finish(RoutineTask& t);
   void Compact();

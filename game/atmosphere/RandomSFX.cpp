@@ -46,6 +46,7 @@ nw::Routine RandomSFX::Play() {
     last_ = Choose();
     if (!last_) continue;
     audSrc_->PlayOneShot(last_);
-    co_await nw::Until([this] { return !audSrc_ || !audSrc_->isPlaying(); });
+    auto played = nw::Until([this] { return !audSrc_ || !audSrc_->isPlaying(); });
+    co_await played;
   }
 }

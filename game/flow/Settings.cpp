@@ -190,7 +190,8 @@ nw::Routine Settings::StartXRRoutine() {
   auto* xr = nw::XRManager::Of(engine());
   if (!xr) co_return;
   xr->InitializeLoader();
-  co_await nw::Until([xr] { return xr->isInitializationComplete(); });
+  auto loaded = nw::Until([xr] { return xr->isInitializationComplete(); });
+  co_await loaded;
   if (!xr->activeLoader()) {
     nw::Log::Error("Initializing XR Failed. Check Editor or Player log for details.");
     co_return;

@@ -200,13 +200,17 @@ nw::Routine objItemHands::SpendRoutine() {
   for (auto& c : colliders)
     if (c) c->SetEnabled(false);
   co_await nw::Wait(0.2);
-  if (animator) co_await nw::Until([this] { return !animator || animator->currentClipName() != "Use"; });
+  if (animator) {
+    auto useOver = nw::Until([this] { return !animator || animator->currentClipName() != "Use"; });
+    co_await useOver;
+  }
   if (HasColor()) {
     FadeOut(0);
   } else {
     Hide();
   }
-  co_await nw::Until([this] { return !isFading; });
+  auto faded = nw::Until([this] { return !isFading; });
+  co_await faded;
   scene().Destroy(&gameObject());
 }
 

@@ -153,8 +153,10 @@ void objItemInventory::ExitGrab(bool fadeOut) {
 
 nw::Routine objItemInventory::ReturnRoutine(bool fadeOut) {
   co_await nw::Wait(0.3);
-  if (animator && !animator->currentClipName().empty())
-    co_await nw::Until([this] { return !animator || animator->currentClipName() != "Use"; });
+  if (animator && !animator->currentClipName().empty()) {
+    auto useOver = nw::Until([this] { return !animator || animator->currentClipName() != "Use"; });
+    co_await useOver;
+  }
   StopRoutine(moveRoutine);
   moveRoutine = StartRoutine(MoveRoutine(calcInvPosition, inventoryRotation, calculatedScale, lerpTime));
   if (fadeOut && inventory && !inventory->CheckFadeStatus()) FadeOut();
@@ -188,9 +190,13 @@ nw::Routine objItemInventory::SpendRoutine() {
   for (auto& c : colliders)
     if (c) c->SetEnabled(false);
   co_await nw::Wait(0.2);
-  if (animator) co_await nw::Until([this] { return !animator || animator->currentClipName() != "Use"; });
+  if (animator) {
+    auto useOver = nw::Until([this] { return !animator || animator->currentClipName() != "Use"; });
+    co_await useOver;
+  }
   FadeOut();
-  co_await nw::Until([this] { return !isFading; });
+  auto faded = nw::Until([this] { return !isFading; });
+  co_await faded;
   scene().Destroy(&gameObject());
 }
 

@@ -542,9 +542,10 @@ nw::Routine Player::WakeUpRoutine(bool init) {
     // The eyes open with the animation; a controller without the state must not keep the player
     // asleep for ever, so the wait gives up after a few seconds.
     const double giveUp = engine().time().time + 5.0;
-    co_await nw::Until([this, state, giveUp] {
+    auto eyesOpen = nw::Until([this, state, giveUp] {
       return !camAnimator || camAnimator->IsName(state) || engine().time().time >= giveUp;
     });
+    co_await eyesOpen;
     if (camAnimator && camAnimator->IsName(state))
       co_await nw::Wait((init ? 0.55 : 1.0) * camAnimator->currentStateLength());
   }

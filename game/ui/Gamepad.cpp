@@ -97,7 +97,8 @@ void Gamepad::ReadLeft() {
 }
 
 nw::Routine Gamepad::GamepadConfig() {
-  co_await nw::Until([this] { return init_; });
+  auto started = nw::Until([this] { return init_; });
+  co_await started;
   Prompt("press up", img1);
   step_ = GamepadStep::Up;
   actualbtn_ = lastbtn_ = 0;

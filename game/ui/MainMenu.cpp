@@ -493,10 +493,11 @@ nw::Routine MainMenu::LoadYourAsyncScene(std::string sceneName) {
   Show("Loading2", true);
   co_await nw::Wait(2);
   // The level waits for the camera to arrive, however long the flight takes.
-  co_await nw::Until([this] {
+  auto arrived = nw::Until([this] {
     nw::Animator* a = camAnimator_.get();
     return !a || a->IsName("MenuMapIdle");
   });
+  co_await arrived;
   FadeAudioListener(false, 1);
   co_await nw::Wait(0.1);
   loadingScene_ = sceneName;

@@ -39,7 +39,8 @@ Routine FixedMarker(Engine* e, int64_t* stepSeen) {
 }
 
 Routine UntilMarker(Engine* e, const bool* flag) {
-  co_await Until([flag] { return *flag; });
+  auto raised = Until([flag] { return *flag; });
+  co_await raised;
   Journal().push_back("until:" + std::to_string(e->time().frameCount));
 }
 
@@ -346,7 +347,8 @@ TEST_F(Routines, AStoppedRoutineLetsGoOfWhatItsWaitHoldsAtOnce) {
     auto held = std::make_shared<Held>();
     std::weak_ptr<Held> watch = held;
     RoutineHandle h = owner->StartRoutine([](std::shared_ptr<Held> keep) -> Routine {
-      co_await Until([keep] { return keep == nullptr; });
+      auto released = Until([keep] { return keep == nullptr; });
+      co_await released;
     }(std::move(held)));
     world.Step();
     EXPECT_FALSE(watch.expired());
