@@ -1,6 +1,7 @@
 // The game's acceptance test: one player plays the whole game headless, by the input script
 // tests/scenarios/data/playthrough.txt (a comment per step), from a new game in slot 1 through
-// the house (Level_1) and the cellar and garage (Level_2) to the escape and the end-of-game menu.
+// the house (Level_1) and the cellar and garage (Level_2: the pistol, the rounds and the fight
+// with the garage's dead at the doorway) to the escape and the end-of-game menu.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,7 +40,7 @@ struct PlayedGame {
 
 TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
   // Up to the end screen, before its button is pressed.
-  PlayedGame run("101");
+  PlayedGame run("115");
   const RunResult& r = run.result;
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_FALSE(r.HasLine("DevMode"));
@@ -57,7 +58,8 @@ TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
       "Go To Stage 105",                            // Level_2
       "Saved!",                                     // arrival in the cellar
       "Event called Scare_Cellar Activated",
-      "Event called Trigger_Garage Activated",      // the garage
+      "Player in Enemy Sight",                      // the garage door opens on the dead
+      "Event called Trigger_Garage Activated",      // into the garage past them
       "Saved!",
       "Go To Stage 3",                              // the bicycle: the escape
   };
@@ -73,8 +75,40 @@ TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
   EXPECT_TRUE(std::filesystem::exists(run.data + "/Savegame_1/SaveGame.nws"));
   EXPECT_TRUE(std::filesystem::exists(run.data + "/Savegame_1/Player.nws"));
 
+  // The pistol was drawn and every zombie of the garage shot dead, each with as many rounds as
+  // he had hit points, out of the magazine and the box of rounds on the workbench.
+  const auto* gun = FindObject(run.state["objects"], "Gun");
+  ASSERT_NE(gun, nullptr);
+  const auto* gunState = FindComponent(*gun, "Gun");
+  ASSERT_NE(gunState, nullptr);
+  EXPECT_TRUE((*gunState)["_Active"].get<bool>());
+  EXPECT_EQ(FindObject(run.state["objects"], "Pistol"), nullptr) << "the pickup is gone from the workbench";
+  const auto* zombies = FindObject(run.state["objects"], "Garage_Zombies");
+  ASSERT_NE(zombies, nullptr);
+  ASSERT_GE((*zombies)["children"].size(), 3u);
+  std::ifstream zombiePrefab(std::string(NIGHTWAKE_CONTENT_DIR) + "/prefabs/Zombie.json");
+  const auto prefab = nlohmann::json::parse(zombiePrefab, nullptr, true, /*ignore_comments=*/true);
+  int zombieHp = 0;
+  for (const auto& c : prefab["components"])
+    if (c.value("component", "") == "Enemy") zombieHp = c.value("HP", 0);
+  ASSERT_GT(zombieHp, 0);
+  int roundsSpent = 0;
+  for (const auto& zombie : (*zombies)["children"]) {
+    const auto* enemy = FindComponent(zombie, "Enemy");
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_LE((*enemy)["HP"].get<int>(), 0) << zombie["name"] << " still stands";
+    EXPECT_EQ(FindComponent(zombie, "NavMeshAgent"), nullptr) << zombie["name"] << " walks on";
+    roundsSpent += zombieHp;  // one round a hit point
+  }
+  const int carried = 8 + 8;  // Level_2.json: the pistol's magazine and the box of rounds
+  const int left = (*gunState)["_Ammo"].get<int>() + (*gunState)["_AmmoBackup"].get<int>();
+  EXPECT_EQ(left, carried - roundsSpent) << "a round was spent on nothing, or a zombie took more";
+  const auto* player = FindObject(run.state["objects"], "Player");
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE((*FindComponent(*player, "Player"))["alive"].get<bool>());
+
   // The game ended on the end-of-game menu (the player still sits on the bicycle outside), which
-  // shows the time of the run (about 72 s here).
+  // shows the time of the run (about 86 s here).
   EXPECT_EQ(run.state.value("scene", ""), "Level_2");
   const auto* menu = FindObject(run.state["objects"], "GameEndMenu");
   ASSERT_NE(menu, nullptr);
@@ -83,11 +117,11 @@ TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
   ASSERT_NE(time, nullptr);
   const auto* text = FindComponent(*time, "Text");
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ((*text)["text"].get<std::string>().rfind("time 01:1", 0), 0u) << (*text)["text"];
+  EXPECT_EQ((*text)["text"].get<std::string>().rfind("time 01:2", 0), 0u) << (*text)["text"];
 }
 
 TEST(Playthrough, TheEndMenusButtonGoesBackToTheMainMenu) {
-  PlayedGame run("104");
+  PlayedGame run("118");
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
   EXPECT_EQ(run.state.value("scene", ""), "MainMenu");
 }
