@@ -4,6 +4,7 @@
 // with the garage's dead at the doorway) to the escape and the end-of-game menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -40,7 +41,7 @@ struct PlayedGame {
 
 TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
   // Up to the end screen, before its button is pressed.
-  PlayedGame run("115");
+  PlayedGame run("118");
   const RunResult& r = run.result;
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_FALSE(r.HasLine("DevMode"));
@@ -50,8 +51,10 @@ TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
       "Go To Stage 1",                              // waking up in the bedroom
       "Event called Trigger_Hallway Activated",     // the slam upstairs
       "Saved!",                                     // the fuse box: the lamps come on
+      "JumpScare!",                                 // the television in the living room
       "Event called Scare_HuntBegins Activated",    // the music box
       "Go To Stage 2",                              // the hunt
+      "JumpScare!",                                 // she is under the stairs by the lever
       "Saved!",                                     // the latch lever
       "Go To Stage 4",
       "Go To Stage 104",                            // down through the cellar door
@@ -108,7 +111,7 @@ TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
   EXPECT_TRUE((*FindComponent(*player, "Player"))["alive"].get<bool>());
 
   // The game ended on the end-of-game menu (the player still sits on the bicycle outside), which
-  // shows the time of the run (about 86 s here).
+  // shows the time of the run (about 88 s here).
   EXPECT_EQ(run.state.value("scene", ""), "Level_2");
   const auto* menu = FindObject(run.state["objects"], "GameEndMenu");
   ASSERT_NE(menu, nullptr);
@@ -120,8 +123,52 @@ TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
   EXPECT_EQ((*text)["text"].get<std::string>().rfind("time 01:2", 0), 0u) << (*text)["text"];
 }
 
+TEST(Playthrough, TheHouseScaresThePlayerTwiceOnHisWay) {
+  // Just past the lever, still in the house.
+  PlayedGame run("47");
+  const RunResult& r = run.result;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const int stage4 = r.IndexOf("Go To Stage 4");
+  ASSERT_GE(stage4, 0) << "the lever was reached and moved";
+  // The television flashes on the way to the music box; the figure under the stairs shows herself
+  // during the hunt with one of her clips; each scare once, however often the player passes.
+  const int television = r.IndexOf("JumpScare!");
+  const int hunt = r.IndexOf("Go To Stage 2");
+  const int figure = r.IndexOf("JumpScare!", television + 1);
+  ASSERT_GE(television, 0);
+  EXPECT_LT(television, hunt);
+  EXPECT_GT(figure, hunt);
+  EXPECT_LT(figure, stage4);
+  EXPECT_EQ(r.IndexOf("JumpScare!", figure + 1), -1);
+  const bool clip = std::any_of(r.out.begin() + figure, r.out.end(),
+                                [](const std::string& line) { return line.rfind("ClipName: Scare_", 0) == 0; });
+  EXPECT_TRUE(clip) << "she plays one of her clips";
+
+  const auto& objects = run.state["objects"];
+  // She cost the player a hit (he woke with full health) and has dropped out of sight again,
+  // every part of her shown for the moment she stood there.
+  const auto* player = FindObject(objects, "Player");
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ((*FindComponent(*player, "Player"))["HP"].get<int>(), 3);
+  const auto* body = FindPath(objects, "Scares/UnderTheStairs/Figure/Body");
+  ASSERT_NE(body, nullptr);
+  EXPECT_LT((*body)["position"][1].get<float>(), -2.0f);
+  int parts = 0;
+  for (const auto& part : (*body)["children"]) {
+    const auto* renderer = FindComponent(part, "MeshRenderer");
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE((*renderer)["enabled"].get<bool>()) << part["name"];
+    ++parts;
+  }
+  EXPECT_GT(parts, 0);
+  // The television shows its snow again after its face.
+  const auto* screen = FindPath(objects, "Scares/Television/Screen");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ((*FindComponent(*screen, "MeshRenderer"))["materials"][0]["_MainTex"], "Surfaces/Static");
+}
+
 TEST(Playthrough, TheEndMenusButtonGoesBackToTheMainMenu) {
-  PlayedGame run("118");
+  PlayedGame run("121");
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
   EXPECT_EQ(run.state.value("scene", ""), "MainMenu");
 }
