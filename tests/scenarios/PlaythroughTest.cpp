@@ -15,29 +15,70 @@ namespace nw::scenario {
 namespace {
 
 // Until the main menu's screens are built, a new game starts the way the menu starts one: the
-// settings object (slot 1, no stage reached, touch play) and the hop to Level_1.
-constexpr const char* kNewGame = R"({ "objects": [
+// settings object (slot 1, no stage reached, touch play, the difficulty) and the hop to the level.
+std::string NewGame(int difficulty, const std::string& level) {
+  return R"({ "objects": [
   { "name": "Settings", "tag": "Settings",
-    "components": [ { "component": "Settings", "difficulty": 0, "actStage": 0, "_SavegameSlot": 1 } ] },
-  { "name": "NewGame", "components": [ { "component": "OnStartLoadLevel", "_LevelName": "Level_1" } ] } ] })";
+    "components": [ { "component": "Settings", "difficulty": )" +
+         std::to_string(difficulty) + R"(, "actStage": 0, "_SavegameSlot": 1 } ] },
+  { "name": "NewGame", "components": [ { "component": "OnStartLoadLevel", "_LevelName": ")" +
+         level + R"(" } ] } ] })";
+}
+
+// The script's part from the arrival in Level_2 on, for a game that starts there: its times
+// shifted so that it begins as long after the level's start as it does in the whole game.
+std::string Level2Part() {
+  constexpr double kSettle = 3.5;  // from the arrival to the script's first step in Level_2
+  std::ifstream in(NIGHTWAKE_PLAYTHROUGH_SCRIPT);
+  std::string line, out;
+  bool inLevel2 = false;
+  double shift = -1;
+  while (std::getline(in, line)) {
+    if (line.rfind("# ---- Level_2", 0) == 0) inLevel2 = true;
+    if (!inLevel2 || line.empty() || line[0] == '#') continue;
+    const size_t space = line.find(' ');
+    const double t = std::stod(line.substr(0, space));
+    if (shift < 0) shift = t - kSettle;
+    out += std::to_string(t - shift) + line.substr(space) + "\n";
+  }
+  return out;
+}
 
 struct PlayedGame {
   TempDir dir;
   RunResult result;
   nlohmann::json state;
   std::string data;
-  // Plays the script from a new game for `seconds`.
-  explicit PlayedGame(const std::string& seconds) {
+  // Plays the script (the whole game's unless given) from a new game for `seconds`.
+  explicit PlayedGame(const std::string& seconds, const std::string& newGame = NewGame(0, "Level_1"),
+                      const std::string& script = "") {
     const std::string content = dir.path() + "/content";
     std::filesystem::copy(NIGHTWAKE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-    dir.Write("content/scenes/NewGame.json", kNewGame);
+    dir.Write("content/scenes/NewGame.json", newGame);
+    std::string input = NIGHTWAKE_PLAYTHROUGH_SCRIPT;
+    if (!script.empty()) {
+      dir.Write("script.txt", script);
+      input = dir.path() + "/script.txt";
+    }
     data = dir.path() + "/data";
     const std::string dump = dir.path() + "/state.json";
     result = RunGame({"--headless", "--scene", "NewGame", "--content-dir", content, "--seconds", seconds, "--dt",
-                      "0.02", "--input", NIGHTWAKE_PLAYTHROUGH_SCRIPT, "--data-dir", data, "--dump", dump});
+                      "0.02", "--input", input, "--data-dir", data, "--dump", dump});
     state = ReadDump(dump);
   }
 };
+
+// Every zombie of the garage lies dead (no hit points, no agent); the number of them.
+int DeadZombies(const nlohmann::json& objects) {
+  const auto* zombies = FindObject(objects, "Garage_Zombies");
+  if (!zombies) return -1;
+  int dead = 0;
+  for (const auto& zombie : (*zombies)["children"]) {
+    const auto* enemy = FindComponent(zombie, "Enemy");
+    if (enemy && (*enemy)["HP"].get<int>() <= 0 && !FindComponent(zombie, "NavMeshAgent")) ++dead;
+  }
+  return dead;
+}
 
 TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
   // Up to the end screen, before its button is pressed.
@@ -89,20 +130,14 @@ TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
   const auto* zombies = FindObject(run.state["objects"], "Garage_Zombies");
   ASSERT_NE(zombies, nullptr);
   ASSERT_GE((*zombies)["children"].size(), 3u);
+  EXPECT_EQ(DeadZombies(run.state["objects"]), static_cast<int>((*zombies)["children"].size()));
   std::ifstream zombiePrefab(std::string(NIGHTWAKE_CONTENT_DIR) + "/prefabs/Zombie.json");
   const auto prefab = nlohmann::json::parse(zombiePrefab, nullptr, true, /*ignore_comments=*/true);
   int zombieHp = 0;
   for (const auto& c : prefab["components"])
     if (c.value("component", "") == "Enemy") zombieHp = c.value("HP", 0);
   ASSERT_GT(zombieHp, 0);
-  int roundsSpent = 0;
-  for (const auto& zombie : (*zombies)["children"]) {
-    const auto* enemy = FindComponent(zombie, "Enemy");
-    ASSERT_NE(enemy, nullptr);
-    EXPECT_LE((*enemy)["HP"].get<int>(), 0) << zombie["name"] << " still stands";
-    EXPECT_EQ(FindComponent(zombie, "NavMeshAgent"), nullptr) << zombie["name"] << " walks on";
-    roundsSpent += zombieHp;  // one round a hit point
-  }
+  const int roundsSpent = zombieHp * static_cast<int>((*zombies)["children"].size());  // one round a hit point
   const int carried = 8 + 8;  // Level_2.json: the pistol's magazine and the box of rounds
   const int left = (*gunState)["_Ammo"].get<int>() + (*gunState)["_AmmoBackup"].get<int>();
   EXPECT_EQ(left, carried - roundsSpent) << "a round was spent on nothing, or a zombie took more";
@@ -166,6 +201,25 @@ TEST(Playthrough, TheHouseScaresThePlayerTwiceOnHisWay) {
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ((*FindComponent(*screen, "MeshRenderer"))["materials"][0]["_MainTex"], "Surfaces/Static");
 }
+
+// The garage's fight, played the same way from Level_2's start, is won at every difficulty: the
+// harder ones make the zombies hit harder, never faster, and the player armed at the workbench
+// shoots them all at the doorway and reaches the bicycle.
+class GarageFight : public testing::TestWithParam<int> {};
+
+TEST_P(GarageFight, IsWonAndTheEscapeBegins) {
+  PlayedGame run("30", NewGame(GetParam(), "Level_2"), Level2Part());
+  const RunResult& r = run.result;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_GT(r.IndexOf("Player in Enemy Sight"), r.IndexOf("Go To Stage 105"));
+  EXPECT_GT(r.IndexOf("Go To Stage 3"), r.IndexOf("Player in Enemy Sight")) << "the bicycle, after the fight";
+  EXPECT_EQ(DeadZombies(run.state["objects"]), 3);
+  const auto* player = FindObject(run.state["objects"], "Player");
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE((*FindComponent(*player, "Player"))["alive"].get<bool>());
+}
+INSTANTIATE_TEST_SUITE_P(EveryDifficulty, GarageFight, testing::Range(0, 5),
+                         [](const auto& info) { return "Difficulty" + std::to_string(info.param); });
 
 TEST(Playthrough, TheEndMenusButtonGoesBackToTheMainMenu) {
   PlayedGame run("121");
