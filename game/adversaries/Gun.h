@@ -51,6 +51,7 @@ class Gun : public nw::Component, public Firearm, public AmmoCount {
 
  private:
   void UpdateAmmo();
+  void FindRenderers();
   void UpdateAmmoText();
   void AlarmEnemiesNearby(const ShotTarget* shot);
   void PlayOneShot(const std::shared_ptr<const nw::AudioClip>& clip);
@@ -62,8 +63,6 @@ class Gun : public nw::Component, public Firearm, public AmmoCount {
   bool cooldown_ = false;
   bool active_ = false;
   int lastSound_ = 0;
-  void FindRenderers();
-
   std::vector<nw::Ref<nw::Renderer>> renderers_;
   nw::Ref<nw::AudioSource> audSource_;
   std::vector<nw::Ref<ShotTarget>> enemies_;
