@@ -82,7 +82,7 @@ int DeadZombies(const nlohmann::json& objects) {
 
 TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
   // Up to the end screen, before its button is pressed.
-  PlayedGame run("118");
+  PlayedGame run("121");
   const RunResult& r = run.result;
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_FALSE(r.HasLine("DevMode"));
@@ -103,6 +103,7 @@ TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
       "Saved!",                                     // arrival in the cellar
       "Event called Scare_Cellar Activated",
       "Player in Enemy Sight",                      // the garage door opens on the dead
+      "CloseDoor",                                  // one comes out of the boiler room
       "Event called Trigger_Garage Activated",      // into the garage past them
       "Saved!",
       "Go To Stage 3",                              // the bicycle: the escape
@@ -146,7 +147,7 @@ TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
   EXPECT_TRUE((*FindComponent(*player, "Player"))["alive"].get<bool>());
 
   // The game ended on the end-of-game menu (the player still sits on the bicycle outside), which
-  // shows the time of the run (about 88 s here).
+  // shows the time of the run (about 91 s here).
   EXPECT_EQ(run.state.value("scene", ""), "Level_2");
   const auto* menu = FindObject(run.state["objects"], "GameEndMenu");
   ASSERT_NE(menu, nullptr);
@@ -155,7 +156,7 @@ TEST(Playthrough, FromWakingUpToTheEscapeAndTheEndScreen) {
   ASSERT_NE(time, nullptr);
   const auto* text = FindComponent(*time, "Text");
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ((*text)["text"].get<std::string>().rfind("time 01:2", 0), 0u) << (*text)["text"];
+  EXPECT_EQ((*text)["text"].get<std::string>().rfind("time 01:3", 0), 0u) << (*text)["text"];
 }
 
 TEST(Playthrough, TheHouseScaresThePlayerTwiceOnHisWay) {
@@ -208,7 +209,7 @@ TEST(Playthrough, TheHouseScaresThePlayerTwiceOnHisWay) {
 class GarageFight : public testing::TestWithParam<int> {};
 
 TEST_P(GarageFight, IsWonAndTheEscapeBegins) {
-  PlayedGame run("30", NewGame(GetParam(), "Level_2"), Level2Part());
+  PlayedGame run("33", NewGame(GetParam(), "Level_2"), Level2Part());
   const RunResult& r = run.result;
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_GT(r.IndexOf("Player in Enemy Sight"), r.IndexOf("Go To Stage 105"));
@@ -222,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficulty, GarageFight, testing::Range(0, 5),
                          [](const auto& info) { return "Difficulty" + std::to_string(info.param); });
 
 TEST(Playthrough, TheEndMenusButtonGoesBackToTheMainMenu) {
-  PlayedGame run("121");
+  PlayedGame run("124");
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
   EXPECT_EQ(run.state.value("scene", ""), "MainMenu");
 }
