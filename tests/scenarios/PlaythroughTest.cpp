@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "tests/scenarios/RunGame.h"
@@ -189,13 +190,16 @@ TEST(Playthrough, TheHouseScaresThePlayerTwiceOnHisWay) {
   const auto* body = FindPath(objects, "Scares/UnderTheStairs/Figure/Body");
   ASSERT_NE(body, nullptr);
   EXPECT_LT((*body)["position"][1].get<float>(), -2.0f);
-  int parts = 0;
-  for (const auto& part : (*body)["children"]) {
-    const auto* renderer = FindComponent(part, "MeshRenderer");
-    ASSERT_NE(renderer, nullptr);
-    EXPECT_TRUE((*renderer)["enabled"].get<bool>()) << part["name"];
-    ++parts;
-  }
+  int parts = 0;  // her renderers, wherever in her hierarchy they are
+  std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& node) {
+    for (const auto& c : node.value("components", nlohmann::json::array()))
+      if (c.value("component", "").find("Renderer") != std::string::npos) {
+        EXPECT_TRUE(c.value("enabled", false)) << node["name"];
+        ++parts;
+      }
+    for (const auto& child : node.value("children", nlohmann::json::array())) visit(child);
+  };
+  visit(*body);
   EXPECT_GT(parts, 0);
   // The television shows its snow again after its face.
   const auto* screen = FindPath(objects, "Scares/Television/Screen");
