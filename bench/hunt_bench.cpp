@@ -2,11 +2,13 @@
 // awake and on the player, who stands in the hallway. The zombies hit for nothing and the ghost
 // never strikes, so that the measured frames all belong to the hunt itself (sight rays, paths,
 // agents, animators, routines, sounds) rather than to a death or a respawn. The goal is a frame
-// under 0.3 ms; `frame_ms` is the mean of the measured frames.
+// under 0.3 ms; `frame_ms` is the mean wall time of the measured frames, `cpu_ms` the mean time
+// this thread ran (the same on an idle machine; on a busy one the fairer figure).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -86,21 +88,30 @@ struct Hunt {
   }
 };
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void BM_HuntFrame(benchmark::State& state) {
   Hunt hunt;
   if (!hunt.error.empty() || hunt.zombies != 3) {
     state.SkipWithError(hunt.error.empty() ? "the hunt's level has no three zombies" : hunt.error.c_str());
     return;
   }
-  double total = 0;
+  double total = 0, cpu = 0;
   int frames = 0;
   for (auto _ : state) {
     const auto t = Clock::now();
+    const double c = ThreadCpuMs();
     hunt.engine->Step(kDt);
+    cpu += ThreadCpuMs() - c;
     total += std::chrono::duration<double, std::milli>(Clock::now() - t).count();
     ++frames;
   }
   const double ms = total / frames;
+  const double cpuMs = cpu / frames;
   // What was measured: the zombies following or striking, the ghost still hunting.
   int onHim = 0;
   for (Enemy* e : hunt.engine->scene().FindObjectsOfType<Enemy>())
@@ -110,8 +121,9 @@ void BM_HuntFrame(benchmark::State& state) {
   state.counters["zombies_on_player"] = onHim;
   state.counters["ghost_hunting"] = hunting;
   state.counters["frame_ms"] = ms;
+  state.counters["cpu_ms"] = cpuMs;
   state.counters["goal_ms"] = kGoalMs;
-  std::printf("hunt frame: %.4f ms (goal under %.1f ms)\n", ms, kGoalMs);
+  std::printf("hunt frame: %.4f ms, %.4f ms of this thread (goal under %.1f ms)\n", ms, cpuMs, kGoalMs);
 }
 BENCHMARK(BM_HuntFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
