@@ -39,8 +39,7 @@ void Gun::Start() {
   if (nw::GameObject* objects = scene().FindWithTag("Objects"))
     for (nw::Component* c : objects->GetComponentsInChildren<nw::Component>(true))
       if (auto* enemy = dynamic_cast<ShotTarget*>(c)) enemies_.emplace_back(enemy);
-  renderer_ = GetComponent<nw::Renderer>();
-  if (!renderer_) renderer_ = GetComponentInChildren<nw::Renderer>(true);
+  FindRenderers();
   audSource_ = GetComponent<nw::AudioSource>();
   // The rounds the player carried out of the last level.
   if (nw::GameObject* s = scene().FindWithTag("Settings"))
@@ -121,16 +120,25 @@ void Gun::SetAmmo(int amount) {
   UpdateAmmo();
 }
 
+// The model's parts, not the flash: the flash shows only while a shot is under way.
+void Gun::FindRenderers() {
+  renderers_.clear();
+  for (nw::Renderer* r : gameObject().GetComponentsInChildren<nw::Renderer>(true))
+    if (!muzzleFlash || !r->transform().IsChildOf(muzzleFlash->transform())) renderers_.emplace_back(r);
+}
+
 void Gun::Activate() {
   active_ = true;
-  if (!renderer_) renderer_ = GetComponent<nw::Renderer>();
-  if (renderer_) renderer_->SetEnabled(true);
+  if (renderers_.empty()) FindRenderers();
+  for (const nw::Ref<nw::Renderer>& r : renderers_)
+    if (r) r->SetEnabled(true);
   if (ammoText) ammoText->SetEnabled(true);
 }
 
 void Gun::Deactivate() {
   active_ = false;
-  if (renderer_) renderer_->SetEnabled(false);
+  for (const nw::Ref<nw::Renderer>& r : renderers_)
+    if (r) r->SetEnabled(false);
   if (ammoText) ammoText->SetEnabled(false);
   if (muzzleFlash) muzzleFlash->SetActive(false);
 }

@@ -2,7 +2,7 @@
 // The player's gun: eight rounds in the magazine and the rest in reserve, the counter on screen
 // ("8/16"), a muzzle flash and one of three shot sounds per shot, a short cooldown, and the noise
 // of a shot that wakes the enemies within 18 m. It sits in the player's hierarchy, hidden until
-// drawn (Activate).
+// drawn (Activate). Every renderer of its model shows and hides with it.
 #include <memory>
 #include <vector>
 
@@ -32,7 +32,7 @@ class Gun : public nw::Component, public Firearm, public AmmoCount {
   bool Shoot(ShotTarget* aimed) override;
   bool IsDrawn() const override { return active_; }
   int GetAmmo() const override { return ammo + ammoBackup; }
-  void AddAmmo(int amount);
+  void AddAmmo(int amount) override;
   void SetAmmo(int amount);
   void Activate();
   void Deactivate();
@@ -51,6 +51,7 @@ class Gun : public nw::Component, public Firearm, public AmmoCount {
 
  private:
   void UpdateAmmo();
+  void FindRenderers();
   void UpdateAmmoText();
   void AlarmEnemiesNearby(const ShotTarget* shot);
   void PlayOneShot(const std::shared_ptr<const nw::AudioClip>& clip);
@@ -62,7 +63,7 @@ class Gun : public nw::Component, public Firearm, public AmmoCount {
   bool cooldown_ = false;
   bool active_ = false;
   int lastSound_ = 0;
-  nw::Ref<nw::Renderer> renderer_;
+  std::vector<nw::Ref<nw::Renderer>> renderers_;
   nw::Ref<nw::AudioSource> audSource_;
   std::vector<nw::Ref<ShotTarget>> enemies_;
 };

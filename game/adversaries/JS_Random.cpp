@@ -20,14 +20,21 @@ void JS_Random::Describe(nw::TypeBuilder<JS_Random>& t) {
   t.Field("_possibility", &JS_Random::possibility)
       .Field("_InRange", &JS_Random::inRange_)
       .Field("_MR", &JS_Random::figure)
+      .Field("_Figure", &JS_Random::figureBody)
       .Field("_Anim", &JS_Random::anim)
       .Field("_AudioClip", &JS_Random::audioClip)
       .Field("_volume", &JS_Random::volume)
       .Op("Scare", &JS_Random::Scare);
 }
 
+void JS_Random::ShowFigure(bool shown) {
+  if (figure) figure->SetEnabled(shown);
+  if (figureBody)
+    for (nw::Renderer* r : figureBody->GetComponentsInChildren<nw::Renderer>(true)) r->SetEnabled(shown);
+}
+
 void JS_Random::Start() {
-  if (figure) figure->SetEnabled(false);
+  ShowFigure(false);
   if (nw::GameObject* p = scene().FindWithTag("Playr")) player_ = p->GetComponent<Player>();
   triggerGhost_ = GetComponent<TriggerGhost>();
   audioSource_ = GetComponent<nw::AudioSource>();
@@ -46,7 +53,7 @@ void JS_Random::OnTriggerExit(nw::Collider& other) { approach::Leaves(other, inR
 
 // The figure stays shown afterwards: its clip decides what the player sees next.
 void JS_Random::Scare() {
-  if (figure) figure->SetEnabled(true);
+  ShowFigure(true);
   const int count = anim ? anim->GetClipCount() : 0;
   const int pick = count > 0 ? engine().random().Range(0, count - 1) : 0;
   nw::Log::Info("Count: " + std::to_string(count) + " RNG: " + std::to_string(pick));

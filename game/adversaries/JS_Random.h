@@ -31,12 +31,15 @@ class JS_Random : public nw::Component {
 
   float possibility = 0.2f;
   nw::Ref<nw::Renderer> figure;  // hidden until the scare
+  // A figure of many parts: every renderer below this object is hidden until the scare too.
+  nw::Ref<nw::GameObject> figureBody;
   nw::Ref<nw::Animation> anim;   // the figure's scare clips
   std::shared_ptr<const nw::AudioClip> audioClip;
   float volume = 0.5f;
 
  private:
   nw::Routine Damage();
+  void ShowFigure(bool shown);
 
   bool inRange_ = false;
   nw::Ref<Player> player_;

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
+#include "game/adversaries/Gun.h"
 
 NW_REGISTER_COMPONENT(objWeapon)
 
@@ -16,6 +17,7 @@ void objWeapon::Describe(nw::TypeBuilder<objWeapon>& t) {
   t.Field("flytoPos", &objWeapon::flytoPos)
       .Field("pickupRotation", &objWeapon::pickupRotation)
       .Field("lerpSpeed", &objWeapon::lerpSpeed)
+      .Field("drawsGun", &objWeapon::drawsGun)
       .Field("timeTakenDuringLerp", &objWeapon::timeTakenDuringLerp_)
       .Field("_isLerping", &objWeapon::isLerping_)
       .Op("Action", &objWeapon::Action)
@@ -63,7 +65,17 @@ void objWeapon::FixedUpdate() {
   const float k = nw::math::Clamp01(t);
   transform().SetLocalPosition(startPosition_ + (endPosition_ - startPosition_) * k);
   transform().SetLocalEulerAngles(startRotation_ + (endRotation_ - startRotation_) * k);
-  if (t >= 1) isLerping_ = false;
+  if (t >= 1) Land();
+}
+
+void objWeapon::Land() {
+  isLerping_ = false;
+  if (!drawsGun) return;
+  nw::GameObject* player = scene().FindWithTag("Playr");
+  Gun* gun = player ? player->GetComponentInChildren<Gun>(true) : nullptr;
+  if (!gun) return;  // nothing to draw: the weapon stays in the tray
+  gun->Activate();
+  scene().Destroy(&gameObject());
 }
 
 void objWeapon::DestroyThisItem() {

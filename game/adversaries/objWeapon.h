@@ -1,6 +1,7 @@
 #pragma once
 // A weapon lying in the world: used, it flies into the item tray in front of the camera (the
-// tray holds one item) and rests there on the user-interface layer until removed.
+// tray holds one item) and rests there on the user-interface layer until removed. One that draws
+// the gun hands over to the player's Gun when it lands: the gun shows where it came to rest.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/interaction/InteractionBehaviour.h"
@@ -29,9 +30,11 @@ class objWeapon : public nw::Component, public InteractionBehaviour {
   nw::Vec3 flytoPos{0.0f};
   nw::Vec3 pickupRotation{0.0f};
   float lerpSpeed = 1.7f;  // metres per second
+  bool drawsGun = false;
 
  private:
   nw::Routine DestroyRoutine();
+  void Land();
 
   nw::Ref<nw::Renderer> myRen_;
   nw::Ref<nw::Collider> myCol_;

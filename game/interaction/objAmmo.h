@@ -1,6 +1,7 @@
 #pragma once
-// An ammunition box: the rounds it holds. Using it does nothing by itself; the scene hands the
-// amount to the gun, and a box that makes up the difference (Event_SpawnAmmo) keeps it.
+// An ammunition box: the rounds it holds. Used, it hands them to the player's gun (picked up
+// before the gun, they wait in its reserve) and is gone; a box that makes up the difference
+// (Event_SpawnAmmo) sets the amount and shows the box again.
 #include "engine/core/Reflection.h"
 #include "game/interaction/InteractionBehaviour.h"
 
@@ -10,7 +11,7 @@ class objAmmo : public nw::Component, public InteractionBehaviour {
   BehaviourKind behaviourKind() const override { return BehaviourKind::Ammo; }
   void OnUse(const UseContext&) override { Action(); }
   static void Describe(nw::TypeBuilder<objAmmo>& t);
-  void Action() {}
+  void Action();
 
   int ammunitionAmount = 0;
 };

@@ -34,6 +34,7 @@ class FakeGun : public Component, public AmmoCount {
  public:
   int rounds = 0;
   int GetAmmo() const override { return rounds; }
+  void AddAmmo(int amount) override { rounds += amount; }
 };
 NW_REGISTER_COMPONENT(FakeGun)
 

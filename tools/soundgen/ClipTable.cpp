@@ -96,7 +96,9 @@ const ClipSpec kClips[] = {
 
     {"bicycle", 3.0, false, kFull, 1, kOneShot, "bicycle: chain rattle and bell", Bicycle},
     {"end_door_open", 4.5, false, kFull, 1, kOneShot, "heavy door to the outside opens", EndDoorOpen},
-    {"gun_shot", 1.5, false, kFull, 1, kOneShot, "gun fired indoors", GunShot},
+    {"gun_shot", 1.5, false, kFull, 1, kOneShot, "gun fired indoors", [](ClipContext& c) { return GunShot(c, 0); }},
+    {"gun_shot_2", 1.5, false, kFull, 1, kOneShot, "gun fired indoors, a brighter crack", [](ClipContext& c) { return GunShot(c, 1); }},
+    {"gun_shot_3", 1.5, false, kFull, 1, kOneShot, "gun fired indoors, a duller crack", [](ClipContext& c) { return GunShot(c, 2); }},
     {"gun_empty_click", 0.15, false, kFull, 1, kOneShot, "trigger on an empty gun", GunEmptyClick},
     {"gun_reload", 1.2, false, kFull, 1, kOneShot, "gun reloaded", GunReload},
     {"gun_shell_drop", 0.8, false, kFull, 1, kOneShot, "spent shell bounces on the floor", GunShellDrop},

@@ -81,7 +81,7 @@ Channels UiBack(ClipContext& c);
 // Machines: the bicycle, the way out, the gun.
 Channels Bicycle(ClipContext& c);
 Channels EndDoorOpen(ClipContext& c);
-Channels GunShot(ClipContext& c);
+Channels GunShot(ClipContext& c, int variant);
 Channels GunEmptyClick(ClipContext& c);
 Channels GunReload(ClipContext& c);
 Channels GunShellDrop(ClipContext& c);

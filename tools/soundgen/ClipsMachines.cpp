@@ -46,12 +46,16 @@ Channels EndDoorOpen(ClipContext& c) {
   return Mono(out);
 }
 
-Channels GunShot(ClipContext& c) {
+// Three shots that differ a little in crack and body, so that a volley never sounds looped.
+Channels GunShot(ClipContext& c, int variant) {
   Random& rng = c.rng;
   Samples out = Silence(c.rate, c.seconds);
-  AddNoiseBurst(out, c.rate, rng, 0.002, 0.0003, 0.008, 3500, 0.3, 4.0);  // the muzzle crack
-  AddThump(out, c.rate, 0.002, 160, 55, 0.05, 1.2);
-  AddNoiseBurst(out, c.rate, rng, 0.002, 0.001, 0.03, 1100, 0.7, 1.5);
+  const double crackHz[] = {3500, 3900, 3200};
+  const double bodyHz[] = {160, 145, 175};
+  const double tailHz[] = {1100, 1000, 1250};
+  AddNoiseBurst(out, c.rate, rng, 0.002, 0.0003, 0.008, crackHz[variant], 0.3, 4.0);  // the muzzle crack
+  AddThump(out, c.rate, 0.002, bodyHz[variant], 55, 0.05, 1.2);
+  AddNoiseBurst(out, c.rate, rng, 0.002, 0.001, 0.03, tailHz[variant], 0.7, 1.5);
   Saturate(out, 2.5);
   Echo(out, c.rate, 0.11, 0.25, 1800);
   Reverb(out, c.rate, 1.2, 0.4, 0.35);

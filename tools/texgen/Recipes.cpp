@@ -196,6 +196,19 @@ void Metal(Surface& s) {
   });
 }
 
+void Static(Surface& s) {
+  // A dead television's snow: fine grain in soft scan lines; the material dims and tints it.
+  s.bumpiness = 0.1f;
+  s.Paint([](float u, float v, Rgb& c, float& h) {
+    const float grain = ValueNoise(u, v, 128, 128, 121u);
+    const float speck = ValueNoise(u, v, 64, 256, 122u);
+    const float scan = 0.88f + 0.12f * std::sin(kTau * v * 64.0f);
+    const float g = (0.3f + 0.4f * grain + 0.2f * speck) * scan;
+    c = {g, g, g * 1.04f};
+    h = 0.5f;
+  });
+}
+
 constexpr Recipe kRecipes[] = {
     {"Planks", 256, "floorboards: four boards across, butt joints, dirty grooves", Planks},
     {"WoodGrain", 256, "furniture and worktops: grain and knots", WoodGrain},
@@ -208,6 +221,7 @@ constexpr Recipe kRecipes[] = {
     {"Fabric", 256, "woven cloth: blankets, linen, upholstery", Fabric},
     {"Rug", 256, "a worn patterned rug", Rug},
     {"Metal", 256, "brushed, scratched, rusting steel", Metal},
+    {"Static", 256, "snow on a dead television screen", Static},
 };
 
 }  // namespace
