@@ -30,7 +30,20 @@ bool WriteDump(Engine& engine, const std::string& path, std::string& error) {
   return static_cast<bool>(out);
 }
 
-LogToStdout::LogToStdout() : sink_(Log::AddSink([](const LogEntry& e) { std::cout << e.text << '\n'; })) {}
+LogToStdout::LogToStdout(bool withContext)
+    : sink_(Log::AddSink([withContext](const LogEntry& e) {
+        if (withContext && !e.context.empty()) std::cout << '[' << e.context << "] ";
+        std::cout << e.text << '\n';
+      })) {}
+
+bool StartScene(Engine& engine, const RunOptions& o, std::string& error) {
+  level_launch::Prepare(engine, o.launch);
+  if (!engine.scenes().LoadSceneNow(o.scene, &error)) {
+    error = "scene refused: " + error;
+    return false;
+  }
+  return level_launch::Apply(engine, o.launch, error);
+}
 
 LogToStdout::~LogToStdout() {
   std::cout.flush();
@@ -38,7 +51,7 @@ LogToStdout::~LogToStdout() {
 }
 
 int RunHeadless(const RunOptions& o) {
-  LogToStdout log;
+  LogToStdout log(o.logContext);
 
   RuntimeOptions ro;
   ro.contentDir = o.contentDir;
@@ -65,8 +78,8 @@ int RunHeadless(const RunOptions& o) {
   auto engine = CreateEngine(std::move(ro));
 
   std::string error;
-  if (!engine->scenes().LoadSceneNow(o.scene, &error)) {
-    std::cerr << "nightwake: scene refused: " << EscapeControls(error) << '\n';
+  if (!StartScene(*engine, o, error)) {
+    std::cerr << "nightwake: " << EscapeControls(error) << '\n';
     return 2;
   }
 

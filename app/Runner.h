@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "game/flow/LevelLaunch.h"
+
 namespace nw {
 
 class Engine;
@@ -24,6 +26,8 @@ struct RunOptions {
   std::string replayPath;    // --replay: play this recording instead of a script
   bool replayCheck = false;  // --replay-check: fail at the first frame whose log differs
   std::string toScriptPath;  // --to-script: turn the recording into an input script, no run
+  LevelLaunch launch;        // --mode, --stage, --difficulty, --slot
+  bool logContext = false;   // --log-context: each log line names the object that wrote it
 };
 
 // Returns the process exit code: 0, or 2 with a message on standard error when the scene or the
@@ -34,12 +38,14 @@ int RunHeadless(const RunOptions& options);
 // and the dump of the final state (false with the reason).
 std::unique_ptr<InputBackend> LoadInputScript(const std::string& path, std::string& error);
 bool WriteDump(Engine& engine, const std::string& path, std::string& error);
+// Loads the run's scene, started as its launch options say; false with the reason.
+bool StartScene(Engine& engine, const RunOptions& options, std::string& error);
 
 // While it lives, the engine log goes to standard output exactly as the game writes it, one line
-// an entry.
+// an entry; with `withContext`, a line a component wrote comes after "[path of its object] ".
 class LogToStdout {
  public:
-  LogToStdout();
+  explicit LogToStdout(bool withContext = false);
   ~LogToStdout();
   LogToStdout(const LogToStdout&) = delete;
   LogToStdout& operator=(const LogToStdout&) = delete;

@@ -39,7 +39,7 @@ RuntimeOptions EngineOptions(const RunOptions& o) {
 }  // namespace
 
 int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
-  LogToStdout logSink;
+  LogToStdout logSink(o.logContext);
   std::string error;
   auto window = GameWindow::Create("Nightwake", so.width, so.height, &error);
   if (!window && error == GameWindow::kNoDisplay)
@@ -66,7 +66,7 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
   };
   window->onEvent = [&](const SDL_Event& e) { return tools.TakesEvent(e); };
 
-  if (!engine->scenes().LoadSceneNow(o.scene, &error)) return Fail("scene refused: " + error);
+  if (!StartScene(*engine, o, error)) return Fail(error);
 
   auto last = Clock::now();
   while (!engine->quitRequested()) {
@@ -99,7 +99,7 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
 }
 
 int RunOffscreen(const RunOptions& o, const ScreenOptions& so, const std::string& screenshot, double atSeconds) {
-  LogToStdout logSink;
+  LogToStdout logSink(o.logContext);
   std::string error;
   auto context = OffscreenContext::Create(&error);
   if (!context) return Fail("no offscreen OpenGL context: " + error);
@@ -113,7 +113,7 @@ int RunOffscreen(const RunOptions& o, const ScreenOptions& so, const std::string
   if (so.quality >= 0) world.quality().HoldLevel(so.quality);
   gl::OffscreenTarget target(so.width, so.height);
 
-  if (!engine->scenes().LoadSceneNow(o.scene, &error)) return Fail("scene refused: " + error);
+  if (!StartScene(*engine, o, error)) return Fail(error);
   const auto frames = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(atSeconds / o.dt - 1e-9)));
   for (int64_t i = 0; i < frames && !engine->quitRequested(); ++i) {
     engine->Step(o.dt);
