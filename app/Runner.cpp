@@ -13,10 +13,16 @@
 
 namespace nw {
 
-std::unique_ptr<InputBackend> LoadInputScript(const std::string& path, std::string& error) {
+std::unique_ptr<ScriptedInput> LoadInputScript(const std::string& path, std::string& error) {
   auto script = std::make_unique<ScriptedInput>();
   if (!script->LoadFile(path, error)) return nullptr;
   return script;
+}
+
+std::string ScriptFailure(ScriptedInput* script, bool ended) {
+  if (!script) return "";
+  if (ended) script->Finish();
+  return script->failure();
 }
 
 bool WriteDump(Engine& engine, const std::string& path, std::string& error) {
@@ -57,13 +63,16 @@ int RunHeadless(const RunOptions& o) {
   ro.contentDir = o.contentDir;
   ro.dataDir = o.dataDir;
   ro.seed = o.seed;
+  ScriptedInput* script = nullptr;
   if (!o.inputScript.empty()) {
     std::string error;
-    ro.input = LoadInputScript(o.inputScript, error);
-    if (!ro.input) {
+    auto loaded = LoadInputScript(o.inputScript, error);
+    if (!loaded) {
       std::cerr << "nightwake: " << EscapeControls(error) << '\n';
       return 2;
     }
+    script = loaded.get();
+    ro.input = std::move(loaded);
   }
   SessionRecorder recorder;
   if (!o.recordPath.empty()) {
@@ -85,12 +94,19 @@ int RunHeadless(const RunOptions& o) {
 
   const int64_t frames = o.frames ? *o.frames
                                   : static_cast<int64_t>(std::ceil(o.seconds.value_or(10.0) / o.dt - 1e-9));
-  for (int64_t i = 0; i < frames && !engine->quitRequested(); ++i) {
+  std::string failed;
+  for (int64_t i = 0; i < frames && !engine->quitRequested() && failed.empty(); ++i) {
     engine->Step(o.dt);
     recorder.Frame(o.dt);
+    failed = ScriptFailure(script, false);
   }
   recorder.Stop();
+  if (failed.empty()) failed = ScriptFailure(script, true);
   engine->SendApplicationQuit();
+  if (!failed.empty()) {
+    std::cerr << "nightwake: " << EscapeControls(failed) << '\n';
+    return 1;
+  }
 
   if (!o.dumpPath.empty() && !WriteDump(*engine, o.dumpPath, error)) {
     std::cerr << "nightwake: " << error << '\n';

@@ -11,6 +11,7 @@ namespace nw {
 
 class Engine;
 class InputBackend;
+class ScriptedInput;
 
 struct RunOptions {
   std::string scene;
@@ -36,7 +37,10 @@ int RunHeadless(const RunOptions& options);
 
 // The pieces every fixed-frame run shares: the input script (null with the reason in `error`),
 // and the dump of the final state (false with the reason).
-std::unique_ptr<InputBackend> LoadInputScript(const std::string& path, std::string& error);
+std::unique_ptr<ScriptedInput> LoadInputScript(const std::string& path, std::string& error);
+// After a frame (and with `ended` after the last): the script's failure, which exits the run
+// with code 1, or "" while it holds.
+std::string ScriptFailure(ScriptedInput* script, bool ended);
 bool WriteDump(Engine& engine, const std::string& path, std::string& error);
 // Loads the run's scene, started as its launch options say; false with the reason.
 bool StartScene(Engine& engine, const RunOptions& options, std::string& error);
