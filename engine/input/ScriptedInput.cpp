@@ -300,7 +300,7 @@ void ScriptedInput::Poll(DeviceState& state, double realTime) {
       continue;
     }
     if (cmd == "expect") {
-      Check(e, realTime - offset_);
+      Check(e);
       if (!failure_.empty()) break;
       continue;
     }
@@ -380,11 +380,11 @@ Json ValueOf(const std::string& word) {
 }
 }  // namespace
 
-void ScriptedInput::Check(const Event& e, double scriptTime) {
+void ScriptedInput::Check(const Event& e) {
   const auto& w = e.words;
   if (w[2] == "log" || w[2] == "no-log") {
     const bool seen = std::find(log_.begin(), log_.end(), w[3]) != log_.end();
-    if (seen != (w[2] == "log")) Fail(e, std::string(seen ? "written" : "not written") + " by " + ShortNumber(scriptTime) + " s");
+    if (seen != (w[2] == "log")) Fail(e, std::string(seen ? "written" : "not written") + " by " + ShortNumber(e.time) + " s");
     return;
   }
   GameObject* object = input_ ? input_->engine().scene().Find(w[2], true) : nullptr;

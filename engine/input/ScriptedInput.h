@@ -76,7 +76,7 @@ class ScriptedInput : public InputBackend {
   void Apply(const Event& e, DeviceState& s);
   // True when the goal is reached this frame; on a failure sets failure_.
   bool Pursue(Goal& goal, DeviceState& s, double realTime);
-  void Check(const Event& e, double scriptTime);
+  void Check(const Event& e);
   void Fail(const Event& e, const std::string& why);
 
   std::string label_;
