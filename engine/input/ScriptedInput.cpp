@@ -162,7 +162,8 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& label, std
     } else if (cmd == "aim") {
       ok = Count(w, 3);
     } else if (cmd == "walkto") {
-      ok = Between(w.size(), 4, 5) && Number(w[2], x) && Number(w[3], x) && (w.size() == 4 || (Number(w[4], x) && x > 0));
+      ok = Between(w.size(), 4, 5) && Number(w[2], x) && Number(w[3], x) &&
+           (w.size() == 4 || (Number(w[4], x) && x > 0));
     } else if (cmd == "wait-for-log") {
       ok = Between(w.size(), 3, 4) && (w.size() == 3 || (Number(w[3], x) && x > 0));
     } else if (cmd == "expect") {
@@ -255,12 +256,17 @@ std::string Subject(const std::vector<std::string>& w) {
   if (w[1] == "touch") return "touch " + w[2];
   return "";
 }
-}  // namespace
 
-namespace {
 // Five millionths of the time, and a nanosecond at the start: what a six-digit frame time
 // drifts at most from the rate it stands for, and what summing frame times rounds away.
 double Slack(double t) { return 1e-9 + 5e-6 * t; }
+
+// How long a goal may take: its own TIMEOUT, else 10 s to turn and 30 s to walk or wait.
+double TimeoutOf(const std::vector<std::string>& w) {
+  if (w[1] == "look" || w[1] == "aim") return 10.0;
+  const size_t at = w[1] == "walkto" ? 4 : 3;
+  return w.size() > at ? std::strtod(w[at].c_str(), nullptr) : 30.0;
+}
 }  // namespace
 
 void ScriptedInput::Poll(DeviceState& state, double realTime) {
@@ -290,10 +296,7 @@ void ScriptedInput::Poll(DeviceState& state, double realTime) {
     const Event& e = events_[next_++];
     const std::string& cmd = e.words[1];
     if (IsGoal(cmd)) {
-      const double timeout = cmd == "look" || cmd == "aim" ? 10.0
-                             : cmd == "walkto"              ? (e.words.size() > 4 ? std::stod(e.words[4]) : 30.0)
-                                                            : (e.words.size() > 3 ? std::stod(e.words[3]) : 30.0);
-      goal_ = Goal{&e, realTime, timeout, logAtLastPoll_};
+      goal_ = Goal{&e, realTime, TimeoutOf(e.words), logAtLastPoll_};
       if (!Pursue(*goal_, state, realTime)) break;
       offset_ = realTime - e.time;
       goal_.reset();
@@ -384,7 +387,8 @@ void ScriptedInput::Check(const Event& e) {
   const auto& w = e.words;
   if (w[2] == "log" || w[2] == "no-log") {
     const bool seen = std::find(log_.begin(), log_.end(), w[3]) != log_.end();
-    if (seen != (w[2] == "log")) Fail(e, std::string(seen ? "written" : "not written") + " by " + ShortNumber(e.time) + " s");
+    if (seen != (w[2] == "log"))
+      Fail(e, std::string(seen ? "written" : "not written") + " by " + ShortNumber(e.time) + " s");
     return;
   }
   GameObject* object = input_ ? input_->engine().scene().Find(w[2], true) : nullptr;
@@ -403,7 +407,11 @@ void ScriptedInput::Check(const Event& e) {
     Component* c = dot == std::string::npos ? nullptr : object->GetComponent(w[3].substr(0, dot));
     const FieldInfo* field = c ? c->type().FindField(w[3].substr(dot + 1)) : nullptr;
     if (!field) {
-      Fail(e, w[2] + " has no " + (c ? "field " + w[3] : dot == std::string::npos ? "field " + w[3] + " (write Component.field, position or active)" : "component " + w[3].substr(0, dot)));
+      const std::string missing = dot == std::string::npos
+                                      ? "field " + w[3] + " (write Component.field, position or active)"
+                                  : c ? "field " + w[3]
+                                      : "component " + w[3].substr(0, dot);
+      Fail(e, w[2] + " has no " + missing);
       return;
     }
     const Json dump = SceneLoader::DumpObject(*object);
@@ -413,7 +421,7 @@ void ScriptedInput::Check(const Event& e) {
         break;
       }
   }
-  const double tolerance = w.size() > 6 ? std::stod(w[6]) : 0.0;
+  const double tolerance = w.size() > 6 ? std::strtod(w[6].c_str(), nullptr) : 0.0;
   if (!Matches(found, ValueOf(w[4]), tolerance)) Fail(e, "found " + Shown(found));
 }
 
