@@ -17,7 +17,7 @@ void Add(CLI::App& app, const std::string& name, std::optional<T>& out, Parse pa
            out = parse(text);
            if (!out) throw CLI::ValidationError(name, "'" + text + "' is not one of " + takes);
          },
-         meaning + ": " + takes)
+         meaning)
       ->type_name(takes);
 }
 
@@ -43,6 +43,12 @@ void AddLaunchOptions(CLI::App& app, LevelLaunch& launch) {
       "Difficulty for this run");
   Add(app, "--slot", launch.slot, [](const std::string& t) { return WholeIn(t, 1, 3); }, "1..3",
       "Save slot the level saves into");
+}
+
+std::string LaunchProblem(const LevelLaunch& launch, bool recordedOrReplayed) {
+  if (const std::string why = level_launch::Conflict(launch); !why.empty()) return why;
+  if (launch.chosen() && recordedOrReplayed) return "--mode, --stage, --difficulty and --slot cannot be recorded or replayed";
+  return "";
 }
 
 }  // namespace nw::options

@@ -75,10 +75,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // A recording names its scene and seed only: a run started otherwise would not replay.
-  if (const std::string why = level_launch::Conflict(o.launch); !why.empty() ||
-      (o.launch.chosen() && (!o.recordPath.empty() || !o.replayPath.empty()))) {
-    std::cerr << "nightwake: " << (why.empty() ? "--mode, --stage, --difficulty and --slot cannot be recorded or replayed" : why) << '\n';
+  if (const std::string why = nw::options::LaunchProblem(o.launch, !o.recordPath.empty() || !o.replayPath.empty());
+      !why.empty()) {
+    std::cerr << "nightwake: " << why << '\n';
     return 2;
   }
   if (*secondsOpt) o.seconds = seconds;

@@ -99,6 +99,7 @@ TEST(LaunchOptions, BadValuesAreRefusedNamingTheOptionAndWhatItTakes) {
       {{"--mode", "developer", "--slot", "2"}, "--slot has no use with --mode developer"},
       {{"--mode", "developer", "--difficulty", "3"}, "--difficulty has no use with --mode developer"},
       {{"--mode", "touch", "--scene", "MainMenu"}, "this scene has no \"Management\""},
+      {{"--stage", "3", "--record", "/nonexistent/run.nwrec"}, "cannot be recorded or replayed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
