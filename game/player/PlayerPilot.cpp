@@ -67,7 +67,7 @@ PlayerPilot::Step PlayerPilot::Turn(nw::Vec2 target, bool yawOnly) {
   Step step;
   const std::optional<nw::Vec2> perPixel = DegreesPerPixel();
   if (!player_.cam || !perPixel || perPixel->x == 0 || perPixel->y == 0) {
-    step.problem = "the mouse turns the view in developer, keyboard and touch play only";
+    step.problem = "look, aim and walkto steer with the mouse and the walk key: developer, keyboard and touch play only";
     return step;
   }
   const nw::Vec2 view = View();

@@ -40,13 +40,24 @@ TEST(ScriptGoals, LookTurnsTheViewInEveryModeTheMouseTurnsIt) {
 }
 
 TEST(ScriptGoals, WalkToCrossesTheRoomAndAnUnreachablePointFailsTheRun) {
-  TempDir dir;
-  // Round the foot of the bed to the bedroom door, then look at the door and check the spot.
-  const RunResult r = Play(dir,
-                           "0 walkto 1.9 -0.6\n"
-                           "0 aim Doors/Door_Bedroom_Hallway\n"
-                           "0.5 expect Player position [1.9,0.98,-0.6] within 0.3\n");
-  EXPECT_EQ(r.exitCode, 0) << r.err;
+  // Round the foot of the bed to the bedroom door, then look at the door and check the spot; in
+  // touch play the walk key holds the on-screen stick.
+  for (const char* mode : {"developer", "touch"}) {
+    SCOPED_TRACE(mode);
+    TempDir dir;
+    const RunResult r = Play(dir,
+                             "0 walkto 1.9 -0.6\n"
+                             "0 aim Doors/Door_Bedroom_Hallway\n"
+                             "0.5 expect Player position [1.9,0.98,-0.6] within 0.3\n",
+                             {"--mode", mode});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+  }
+  // Headset play walks by looking: the script's steering is not for it.
+  TempDir headset;
+  const RunResult gaze = Play(headset, "0 walkto 1.9 -0.6\n", {"--mode", "gaze"});
+  EXPECT_EQ(gaze.exitCode, 1);
+  EXPECT_NE(gaze.err.find("walk.txt:1: walkto 1.9 -0.6: look, aim and walkto steer with the mouse"), std::string::npos)
+      << gaze.err;
 
   // The bedroom door is locked: the hallway beyond it is on the mesh but out of reach.
   TempDir locked;
