@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavigationSystem.h"
@@ -23,8 +24,12 @@ float Pitch(float eulerX) { return nw::math::DeltaAngle(0, eulerX); }
 // The point the view aims at on an object: the middle of what is drawn of it, else of its
 // collider, else its origin.
 nw::Vec3 CentreOf(const nw::GameObject& g) {
-  if (const auto* r = g.GetComponent<nw::Renderer>()) return r->bounds().center();
-  if (const auto* r = g.GetComponentInChildren<nw::Renderer>()) return r->bounds().center();
+  const std::vector<nw::Renderer*> drawn = g.GetComponentsInChildren<nw::Renderer>();
+  if (!drawn.empty()) {
+    nw::Bounds all = drawn.front()->bounds();
+    for (const nw::Renderer* r : drawn) all.Encapsulate(r->bounds());
+    return all.center();
+  }
   if (const auto* c = g.GetComponent<nw::Collider>()) return c->bounds().center();
   return g.transform().position();
 }

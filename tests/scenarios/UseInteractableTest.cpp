@@ -15,8 +15,10 @@ RunResult Play(const TempDir& data, const std::string& script, const char* secon
 
 TEST(UseInteractable, TheActionKeyUsesTheRadioAheadAndItsListRuns) {
   TempDir data;
-  // aim waits for the player to wake up, and the script's clock with it.
+  // The goals wait for the player to wake up, and the script's clock with them; turned away
+  // first, only the aim brings the radio back into view.
   const RunResult r = Play(data,
+                           "0.0 look 30 200\n"
                            "0.0 aim Radio\n"
                            "0.1 tap E\n"
                            "0.3 expect log \"Interactable:Action\"\n"
