@@ -354,6 +354,7 @@ bool ScriptedInput::Pursue(Goal& goal, DeviceState& s, double realTime) {
   }
   s.mouseDelta += step.mouse;
   s.mousePosition += step.mouse;
+  if (step.head) s.headRotation = *step.head;
   // The walk key is the pilot's while it walks; the script's own keys stay as they were.
   if (step.forward || pilotWalks_) s.keys[static_cast<size_t>(KeyCode::UpArrow)] = step.forward && !step.done;
   pilotWalks_ = step.forward && !step.done;

@@ -70,9 +70,10 @@ std::optional<nw::Vec2> PlayerPilot::DegreesPerPixel() const {
 
 PlayerPilot::Step PlayerPilot::Turn(nw::Vec2 target, bool yawOnly) {
   Step step;
+  if (player_.useVR && !yawOnly && player_.cam) return TurnHead(target);
   const std::optional<nw::Vec2> perPixel = DegreesPerPixel();
   if (!player_.cam || !perPixel || perPixel->x == 0 || perPixel->y == 0) {
-    step.problem = "look, aim and walkto steer with the mouse and the walk key: developer, keyboard and touch play only";
+    step.problem = "walkto steers with the mouse and the walk key: developer, keyboard and touch play only";
     return step;
   }
   const nw::Vec2 view = View();
@@ -81,6 +82,20 @@ PlayerPilot::Step PlayerPilot::Turn(nw::Vec2 target, bool yawOnly) {
   step.done = std::abs(pitchError) < kLookTolerance && std::abs(yawError) < kLookTolerance;
   // Until the player has control the motion goes nowhere; it is asked again each frame.
   if (!step.done) step.mouse = nw::Vec2(yawError / perPixel->y, pitchError / perPixel->x);
+  return step;
+}
+
+PlayerPilot::Step PlayerPilot::TurnHead(nw::Vec2 target) {
+  // Head tracking sets the camera's own rotation to the pose: the pose that shows the view asked
+  // for is that view seen from the camera's parent.
+  const nw::Transform& camera = player_.cam->transform();
+  const nw::Quat parent = camera.parent() ? camera.parent()->rotation() : nw::Quat(1, 0, 0, 0);
+  const float pitch = std::clamp(target.x, -89.0f, 89.0f);
+  const nw::Vec3 now = nw::math::ToEuler(camera.rotation());
+  Step step;
+  step.done = std::abs(nw::math::DeltaAngle(now.x, pitch)) < kLookTolerance &&
+              std::abs(nw::math::DeltaAngle(now.y, target.y)) < kLookTolerance;
+  step.head = glm::inverse(parent) * nw::math::Euler(pitch, target.y, 0);
   return step;
 }
 

@@ -2,6 +2,7 @@
 // Steers the player for the input script's look, aim and walkto (see engine/input/ScriptPilot.h):
 // mouse motion that turns the view, the walk key held while the view faces the way; through the
 // mouse look of keyboard and developer play and the look pad of touch play, at their sensitivity.
+// In headset play it looks by the headset's pose, and does not walk.
 #include <optional>
 #include <string>
 
@@ -28,6 +29,8 @@ class PlayerPilot : public nw::ScriptPilot {
   // where the mouse does not turn the view (headset play).
   std::optional<nw::Vec2> DegreesPerPixel() const;
   Step Turn(nw::Vec2 target, bool yawOnly);
+  // In headset play: the headset's pose that shows the view.
+  Step TurnHead(nw::Vec2 target);
 
   Player& player_;
 };

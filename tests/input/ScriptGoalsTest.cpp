@@ -23,8 +23,10 @@ class FakePilot : public ScriptPilot {
     return Next(false);
   }
   Step Aim(const std::string& path) override {
-    if (path != "Radio") return {Vec2(0.0f), false, false, "no active object " + path};
-    return Next(false);
+    if (path == "Radio") return Next(false);
+    Step s;
+    s.problem = "no active object " + path;
+    return s;
   }
   Step WalkTo(float, float) override { return Next(true); }
 

@@ -26,16 +26,23 @@ float Rotation(const nlohmann::json& state, const std::string& object, int axis)
   return o ? (*o)["rotation"][axis].get<float>() : -1000;
 }
 
-TEST(ScriptGoals, LookTurnsTheViewInEveryModeTheMouseTurnsIt) {
-  for (const char* mode : {"developer", "keyboard", "touch"}) {
-    SCOPED_TRACE(mode);
+// The mouse turns the head (yaw) and the camera (pitch); in headset play the headset's pose turns
+// the camera alone.
+TEST(ScriptGoals, LookTurnsTheViewInEveryMode) {
+  const struct {
+    const char* mode;
+    const char* yawTurns;
+  } cases[] = {{"developer", "Head"}, {"keyboard", "Head"}, {"touch", "Head"},
+               {"gaze", "Main Camera"}, {"gaze-touch", "Main Camera"}, {"gamepad", "Main Camera"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
     TempDir dir;
     // Looking 20 degrees up to the south-east, once the player is awake.
-    const RunResult r = Play(dir, "0 look -20 135\n", {"--mode", mode});
+    const RunResult r = Play(dir, "0 look -20 135\n", {"--mode", c.mode});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto state = ReadDump(dir.path() + "/state.json");
-    EXPECT_NEAR(Rotation(state, "Head", 1), 135, 0.15);         // the head takes the yaw
-    EXPECT_NEAR(Rotation(state, "Main Camera", 0), 340, 0.15);  // the camera the pitch, up negative
+    EXPECT_NEAR(Rotation(state, c.yawTurns, 1), 135, 0.15);
+    EXPECT_NEAR(Rotation(state, "Main Camera", 0), 340, 0.15);  // up is negative pitch
   }
 }
 
@@ -56,7 +63,7 @@ TEST(ScriptGoals, WalkToCrossesTheRoomAndAnUnreachablePointFailsTheRun) {
   TempDir headset;
   const RunResult gaze = Play(headset, "0 walkto 1.9 -0.6\n", {"--mode", "gaze"});
   EXPECT_EQ(gaze.exitCode, 1);
-  EXPECT_NE(gaze.err.find("walk.txt:1: walkto 1.9 -0.6: look, aim and walkto steer with the mouse"), std::string::npos)
+  EXPECT_NE(gaze.err.find("walk.txt:1: walkto 1.9 -0.6: walkto steers with the mouse"), std::string::npos)
       << gaze.err;
 
   // The bedroom door is locked: the hallway beyond it is on the mesh but out of reach.
