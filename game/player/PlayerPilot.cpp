@@ -9,15 +9,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "game/flow/Settings.h"
 #include "engine/ui/TouchLookPad.h"
+#include "game/flow/Settings.h"
 #include "game/player/DesktopTouchBridge.h"
 #include "game/player/MouseLook.h"
 #include "game/player/Player.h"
 #include "game/player/ViewTurn.h"
 
 namespace {
-constexpr float kFacing = 20;       // degrees off the way within which the player walks on
+constexpr float kFacing = 20;  // degrees off the way within which the player walks on
 
 float Pitch(float eulerX) { return nw::math::DeltaAngle(0, eulerX); }
 
@@ -73,7 +73,8 @@ PlayerPilot::Step PlayerPilot::Turn(nw::Vec2 target, bool yawOnly) {
   if (player_.useVR && !yawOnly && player_.cam) return TurnHead(target);
   const std::optional<nw::Vec2> perPixel = DegreesPerPixel();
   if (!player_.cam || !perPixel || perPixel->x == 0 || perPixel->y == 0) {
-    step.problem = "walkto steers with the mouse and the walk key: developer, keyboard and touch play only";
+    step.problem = yawOnly ? "walkto steers with the mouse and the walk key: developer, keyboard and touch play only"
+                           : "the player's view follows neither the mouse nor a headset here";
     return step;
   }
   const nw::Vec2 view = View();
@@ -120,8 +121,7 @@ PlayerPilot::Step PlayerPilot::Aim(const std::string& path) {
 PlayerPilot::Step PlayerPilot::WalkTo(float x, float z) {
   Step step;
   const nw::Vec3 at = player_.transform().position();
-  const float dx = x - at.x, dz = z - at.z;
-  if (std::sqrt(dx * dx + dz * dz) < kArrival) {
+  if (std::hypot(x - at.x, z - at.z) < kArrival) {
     step.done = true;
     return step;
   }
