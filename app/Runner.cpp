@@ -13,10 +13,16 @@
 
 namespace nw {
 
-std::unique_ptr<InputBackend> LoadInputScript(const std::string& path, std::string& error) {
+std::unique_ptr<ScriptedInput> LoadInputScript(const std::string& path, std::string& error) {
   auto script = std::make_unique<ScriptedInput>();
   if (!script->LoadFile(path, error)) return nullptr;
   return script;
+}
+
+std::string ScriptFailure(ScriptedInput* script, bool ended) {
+  if (!script) return "";
+  if (ended) script->Finish();
+  return script->failure();
 }
 
 bool WriteDump(Engine& engine, const std::string& path, std::string& error) {
@@ -30,7 +36,20 @@ bool WriteDump(Engine& engine, const std::string& path, std::string& error) {
   return static_cast<bool>(out);
 }
 
-LogToStdout::LogToStdout() : sink_(Log::AddSink([](const LogEntry& e) { std::cout << e.text << '\n'; })) {}
+LogToStdout::LogToStdout(bool withContext)
+    : sink_(Log::AddSink([withContext](const LogEntry& e) {
+        if (withContext && !e.context.empty()) std::cout << '[' << e.context << "] ";
+        std::cout << e.text << '\n';
+      })) {}
+
+bool StartScene(Engine& engine, const RunOptions& o, std::string& error) {
+  level_launch::Prepare(engine, o.launch);
+  if (!engine.scenes().LoadSceneNow(o.scene, &error)) {
+    error = "scene refused: " + error;
+    return false;
+  }
+  return level_launch::Apply(engine, o.launch, error);
+}
 
 LogToStdout::~LogToStdout() {
   std::cout.flush();
@@ -38,19 +57,22 @@ LogToStdout::~LogToStdout() {
 }
 
 int RunHeadless(const RunOptions& o) {
-  LogToStdout log;
+  LogToStdout log(o.logContext);
 
   RuntimeOptions ro;
   ro.contentDir = o.contentDir;
   ro.dataDir = o.dataDir;
   ro.seed = o.seed;
+  ScriptedInput* script = nullptr;
   if (!o.inputScript.empty()) {
     std::string error;
-    ro.input = LoadInputScript(o.inputScript, error);
-    if (!ro.input) {
+    auto loaded = LoadInputScript(o.inputScript, error);
+    if (!loaded) {
       std::cerr << "nightwake: " << EscapeControls(error) << '\n';
       return 2;
     }
+    script = loaded.get();
+    ro.input = std::move(loaded);
   }
   SessionRecorder recorder;
   if (!o.recordPath.empty()) {
@@ -65,19 +87,26 @@ int RunHeadless(const RunOptions& o) {
   auto engine = CreateEngine(std::move(ro));
 
   std::string error;
-  if (!engine->scenes().LoadSceneNow(o.scene, &error)) {
-    std::cerr << "nightwake: scene refused: " << EscapeControls(error) << '\n';
+  if (!StartScene(*engine, o, error)) {
+    std::cerr << "nightwake: " << EscapeControls(error) << '\n';
     return 2;
   }
 
   const int64_t frames = o.frames ? *o.frames
                                   : static_cast<int64_t>(std::ceil(o.seconds.value_or(10.0) / o.dt - 1e-9));
-  for (int64_t i = 0; i < frames && !engine->quitRequested(); ++i) {
+  std::string failed;
+  for (int64_t i = 0; i < frames && !engine->quitRequested() && failed.empty(); ++i) {
     engine->Step(o.dt);
     recorder.Frame(o.dt);
+    failed = ScriptFailure(script, false);
   }
   recorder.Stop();
+  if (failed.empty()) failed = ScriptFailure(script, true);
   engine->SendApplicationQuit();
+  if (!failed.empty()) {
+    std::cerr << "nightwake: " << EscapeControls(failed) << '\n';
+    return 1;
+  }
 
   if (!o.dumpPath.empty() && !WriteDump(*engine, o.dumpPath, error)) {
     std::cerr << "nightwake: " << error << '\n';

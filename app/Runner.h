@@ -5,10 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "game/flow/LevelLaunch.h"
+
 namespace nw {
 
 class Engine;
 class InputBackend;
+class ScriptedInput;
 
 struct RunOptions {
   std::string scene;
@@ -24,6 +27,8 @@ struct RunOptions {
   std::string replayPath;    // --replay: play this recording instead of a script
   bool replayCheck = false;  // --replay-check: fail at the first frame whose log differs
   std::string toScriptPath;  // --to-script: turn the recording into an input script, no run
+  LevelLaunch launch;        // --mode, --stage, --difficulty, --slot
+  bool logContext = false;   // --log-context: each log line names the object that wrote it
 };
 
 // Returns the process exit code: 0, or 2 with a message on standard error when the scene or the
@@ -32,14 +37,19 @@ int RunHeadless(const RunOptions& options);
 
 // The pieces every fixed-frame run shares: the input script (null with the reason in `error`),
 // and the dump of the final state (false with the reason).
-std::unique_ptr<InputBackend> LoadInputScript(const std::string& path, std::string& error);
+std::unique_ptr<ScriptedInput> LoadInputScript(const std::string& path, std::string& error);
+// After a frame (and with `ended` after the last): the script's failure, which exits the run
+// with code 1, or "" while it holds.
+std::string ScriptFailure(ScriptedInput* script, bool ended);
 bool WriteDump(Engine& engine, const std::string& path, std::string& error);
+// Loads the run's scene, started as its launch options say; false with the reason.
+bool StartScene(Engine& engine, const RunOptions& options, std::string& error);
 
 // While it lives, the engine log goes to standard output exactly as the game writes it, one line
-// an entry.
+// an entry; with `withContext`, a line a component wrote comes after "[path of its object] ".
 class LogToStdout {
  public:
-  LogToStdout();
+  explicit LogToStdout(bool withContext = false);
   ~LogToStdout();
   LogToStdout(const LogToStdout&) = delete;
   LogToStdout& operator=(const LogToStdout&) = delete;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/window/GameWindow.h"
@@ -39,7 +40,7 @@ RuntimeOptions EngineOptions(const RunOptions& o) {
 }  // namespace
 
 int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
-  LogToStdout logSink;
+  LogToStdout logSink(o.logContext);
   std::string error;
   auto window = GameWindow::Create("Nightwake", so.width, so.height, &error);
   if (!window && error == GameWindow::kNoDisplay)
@@ -66,7 +67,7 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
   };
   window->onEvent = [&](const SDL_Event& e) { return tools.TakesEvent(e); };
 
-  if (!engine->scenes().LoadSceneNow(o.scene, &error)) return Fail("scene refused: " + error);
+  if (!StartScene(*engine, o, error)) return Fail(error);
 
   auto last = Clock::now();
   while (!engine->quitRequested()) {
@@ -99,12 +100,18 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
 }
 
 int RunOffscreen(const RunOptions& o, const ScreenOptions& so, const std::string& screenshot, double atSeconds) {
-  LogToStdout logSink;
+  LogToStdout logSink(o.logContext);
   std::string error;
   auto context = OffscreenContext::Create(&error);
   if (!context) return Fail("no offscreen OpenGL context: " + error);
   RuntimeOptions ro = EngineOptions(o);
-  if (!o.inputScript.empty() && !(ro.input = LoadInputScript(o.inputScript, error))) return Fail(error);
+  ScriptedInput* script = nullptr;
+  if (!o.inputScript.empty()) {
+    auto loaded = LoadInputScript(o.inputScript, error);
+    if (!loaded) return Fail(error);
+    script = loaded.get();
+    ro.input = std::move(loaded);
+  }
   auto engine = CreateEngine(std::move(ro));
   auto renderer = gl::GlRenderer::Create(*engine, &error);
   if (!renderer) return Fail("the renderer does not start: " + error);
@@ -113,15 +120,22 @@ int RunOffscreen(const RunOptions& o, const ScreenOptions& so, const std::string
   if (so.quality >= 0) world.quality().HoldLevel(so.quality);
   gl::OffscreenTarget target(so.width, so.height);
 
-  if (!engine->scenes().LoadSceneNow(o.scene, &error)) return Fail("scene refused: " + error);
+  if (!StartScene(*engine, o, error)) return Fail(error);
   const auto frames = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(atSeconds / o.dt - 1e-9)));
-  for (int64_t i = 0; i < frames && !engine->quitRequested(); ++i) {
+  std::string failed;
+  for (int64_t i = 0; i < frames && !engine->quitRequested() && failed.empty(); ++i) {
     engine->Step(o.dt);
+    failed = ScriptFailure(script, false);
     // The game may ask for another resolution; the picture follows it as a window would.
     target.Resize(world.screen().width(), world.screen().height());
     renderer->Render(target.framebuffer(), target.width(), target.height());
   }
+  if (failed.empty()) failed = ScriptFailure(script, true);
   engine->SendApplicationQuit();
+  if (!failed.empty()) {
+    Fail(failed);
+    return 1;
+  }
   if (!gl::WritePng(screenshot, target.ReadPixels(), target.width(), target.height()))
     return Fail("cannot write " + screenshot);
   if (!o.dumpPath.empty() && !WriteDump(*engine, o.dumpPath, error)) return Fail(error);

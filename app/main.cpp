@@ -4,6 +4,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/LaunchOptions.h"
 #include "app/OptionChecks.h"
 #include "app/Runner.h"
 #include "app/SessionRecording.h"
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
   app.add_option("--quality", so.quality, "Graphics level, 0 (very low) to 4 (ultra)")->check(CLI::Range(0, 4));
   app.add_flag("--watch", so.watchContent, "Reload the scene when a file under the content folder changes (window)");
   offscreenOpt->excludes(app.get_option("--headless"));
+  // A level started as the menu would start it, and the log naming who wrote each line.
+  nw::options::AddLaunchOptions(app, o.launch);
+  app.add_flag("--log-context", o.logContext, "Put the path of the writing object before each log line");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -70,6 +74,11 @@ int main(int argc, char** argv) {
       std::cerr << "nightwake: " << name << " has no use in " << mode << " run\n";
       return 2;
     }
+  }
+  if (const std::string why = nw::options::LaunchProblem(o.launch, !o.recordPath.empty() || !o.replayPath.empty());
+      !why.empty()) {
+    std::cerr << "nightwake: " << why << '\n';
+    return 2;
   }
   if (*secondsOpt) o.seconds = seconds;
   if (*framesOpt) o.frames = frames;

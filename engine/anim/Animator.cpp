@@ -252,6 +252,7 @@ void Animator::DeliverRootMotion() {
     if (!(c->type().hooks & hooks::kAnimatorMove) || !c->started() || !c->isActiveAndEnabled())
       continue;
     hooked = true;
+    LogScope at(&owner);
     c->OnAnimatorMove();
   }
   if (!hooked && applyRootMotion_ && deltaPosition_ != Vec3{0.0f})

@@ -37,6 +37,7 @@ void CallList::Invoke() const {
       }
       continue;
     }
+    LogScope at(g);
     Component* c = g->GetComponent(e.component);
     if (!c) {
       Log::Warning("Call list: '" + g->path() + "' has no " + e.component);

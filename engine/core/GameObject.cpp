@@ -70,10 +70,12 @@ void GameObject::ActivateTree() {
       if (!g->activeInHierarchy_) break;
       if (!c->awoken_) {
         c->awoken_ = true;
+        LogScope at(g);
         c->Awake();
       }
       if (c->enabled_ && !c->enableSent_ && g->activeInHierarchy_) {
         c->enableSent_ = true;
+        LogScope at(g);
         c->OnEnable();
       }
     }
@@ -90,6 +92,7 @@ void GameObject::DeactivateTree() {
       Component* c = g->components_[i].get();
       if (c->enableSent_) {
         c->enableSent_ = false;
+        LogScope at(g);
         c->OnDisable();
       }
       c->StopAllRoutines();
@@ -124,6 +127,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
 Component* GameObject::AddComponentOfType(const TypeInfo&, std::unique_ptr<Component> c) {
   Component* raw = AttachComponent(std::move(c));
   if (!loading_ && activeInHierarchy_) {
+    LogScope at(this);
     raw->awoken_ = true;
     raw->Awake();
     if (raw->enabled_ && activeInHierarchy_ && !raw->destroyPending_) {

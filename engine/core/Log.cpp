@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/core/GameObject.h"
+
 namespace nw {
 
 namespace {
@@ -16,7 +18,11 @@ std::vector<SinkSlot>& Sinks() {
   return sinks;
 }
 int g_nextSink = 1;
+const GameObject* g_writer = nullptr;  // the object of the innermost LogScope
 }  // namespace
+
+LogScope::LogScope(const GameObject* object) : outer_(g_writer) { g_writer = object; }
+LogScope::~LogScope() { g_writer = outer_; }
 
 std::string EscapeControls(std::string_view text) {
   std::string out;
@@ -45,7 +51,7 @@ void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  const LogEntry entry{level, EscapeControls(text)};
+  const LogEntry entry{level, EscapeControls(text), g_writer ? EscapeControls(g_writer->path()) : std::string()};
   // Copy: a sink may add or remove sinks while it runs.
   const auto sinks = Sinks();
   for (const auto& s : sinks) s.sink(entry);

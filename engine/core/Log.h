@@ -10,11 +10,30 @@
 
 namespace nw {
 
+class GameObject;
+
 enum class LogLevel { Info, Warning, Error };
 
 struct LogEntry {
   LogLevel level;
   std::string text;
+  // The path of the object whose component wrote the line ("Story/Trigger_Hallway"), empty when
+  // no component was running (the engine's own lines, the scene loader's).
+  std::string context;
+};
+
+// While it lives, lines are written on behalf of `object`: the engine holds one around every
+// hook it calls on a component, every step of a routine and every call of a call list. Scopes
+// nest; the innermost one counts. Cheap: the path is only spelt out when a line is written.
+class LogScope {
+ public:
+  explicit LogScope(const GameObject* object);
+  ~LogScope();
+  LogScope(const LogScope&) = delete;
+  LogScope& operator=(const LogScope&) = delete;
+
+ private:
+  const GameObject* outer_;
 };
 
 class Log {

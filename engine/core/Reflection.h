@@ -65,10 +65,19 @@ class TypeRegistry {
 };
 
 namespace detail {
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
 template <class A>
 std::optional<A> ConvertArg(const CallArg& arg) {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, bool>) {
+  if constexpr (IsOptional<D>::value) {
+    // An argument a call list may leave out: none given reads as an empty optional.
+    if (std::holds_alternative<std::monostate>(arg)) return std::optional<A>(std::in_place, std::nullopt);
+    if (auto v = ConvertArg<typename D::value_type>(arg)) return std::optional<A>(std::in_place, *v);
+  } else if constexpr (std::is_same_v<D, bool>) {
     if (auto* b = std::get_if<bool>(&arg)) return *b;
     if (auto* i = std::get_if<int>(&arg)) return *i != 0;
   } else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) {
@@ -91,9 +100,10 @@ std::optional<A> ConvertArg(const CallArg& arg) {
 inline bool TakesNothing(const CallArg& arg) { return std::holds_alternative<std::monostate>(arg); }
 
 template <class A>
-const char* ArgWords() {
+std::string ArgWords() {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return "true or false";
+  if constexpr (IsOptional<D>::value) return "nothing or " + ArgWords<typename D::value_type>();
+  else if constexpr (std::is_same_v<D, bool>) return "true or false";
   else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return "a whole number";
   else if constexpr (std::is_floating_point_v<D>) return "a number";
   else if constexpr (std::is_same_v<D, std::string>) return "a text";

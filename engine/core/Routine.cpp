@@ -97,6 +97,7 @@ void RoutineScheduler::RunStep(const std::shared_ptr<RoutineTask>& keep) {
   t.wait = {};
   t.running = true;
   ++resumeDepth_;
+  LogScope at(t.owner ? &t.owner->gameObject() : nullptr);
   t.top.resume();
   --resumeDepth_;
   t.running = false;

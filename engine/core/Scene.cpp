@@ -162,6 +162,7 @@ void Scene::RunPendingStarts() {
       Component* c = behaviours_[i].component;
       if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      LogScope at(&c->gameObject());
       c->Start();
     }
     --iterating_;
@@ -193,6 +194,7 @@ void Scene::ProcessDestroys() {
 
 void Scene::DestroyNow(Component* c) {
   GameObject& g = c->gameObject();
+  LogScope at(&g);
   if (c->enableSent_) {
     c->enableSent_ = false;
     c->OnDisable();
@@ -220,6 +222,7 @@ void Scene::DestroyNow(GameObject* g) {
   }
   for (GameObject* x : subtree) {
     x->destroyPending_ = true;
+    LogScope at(x);
     for (auto& c : x->components_) {
       if (c->enableSent_) {
         c->enableSent_ = false;
@@ -232,6 +235,7 @@ void Scene::DestroyNow(GameObject* g) {
     for (auto& c : x->components_)
       if (c->awoken_) {
         c->awoken_ = false;
+        LogScope at(x);
         c->OnDestroy();
       }
   for (GameObject* x : subtree)

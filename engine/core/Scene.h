@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
 namespace nw {
@@ -137,6 +138,7 @@ void Scene::ForEachBehaviour(uint32_t hookMask, F&& fn) {
     if (!s.component || !(s.hooks & hookMask)) continue;
     Component* c = s.component;
     if (!c->started_ || !c->isActiveAndEnabled()) continue;
+    LogScope at(c->owner_);
     fn(c);
   }
   --iterating_;

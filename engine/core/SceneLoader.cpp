@@ -400,6 +400,7 @@ struct SceneLoader::Builder {
         Component* c = g->components_[i].get();
         if (!g->activeInHierarchy() || c->awoken_ || c->destroyPending_) continue;
         c->awoken_ = true;
+        LogScope at(g);
         c->Awake();
       }
     }
@@ -408,6 +409,7 @@ struct SceneLoader::Builder {
         Component* c = g->components_[i].get();
         if (!g->activeInHierarchy() || !c->awoken_ || !c->enabled_ || c->enableSent_) continue;
         c->enableSent_ = true;
+        LogScope at(g);
         c->OnEnable();
       }
     }

@@ -6,8 +6,14 @@
 
 namespace nw {
 
-Input::Input(Engine& engine, std::unique_ptr<InputBackend> backend)
-    : engine_(engine), backend_(std::move(backend)) {}
+Input::Input(Engine& engine, std::unique_ptr<InputBackend> backend) : engine_(engine) {
+  SetBackend(std::move(backend));
+}
+
+void Input::SetBackend(std::unique_ptr<InputBackend> backend) {
+  backend_ = std::move(backend);
+  if (backend_) backend_->Attach(*this);
+}
 
 Input* Input::Of(Engine& engine) { return engine.Get<Input>(); }
 

@@ -15,6 +15,8 @@
 namespace nw {
 
 class Engine;
+class Input;
+class ScriptPilot;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -43,6 +45,9 @@ class InputBackend {
   virtual ~InputBackend() = default;
   // Fills in what the devices hold now; `realTime` is the engine's real time in seconds.
   virtual void Poll(DeviceState& state, double realTime) = 0;
+  // The input that reads it, told once before the first Poll (an input script reads the game's
+  // state and steers through the pilot).
+  virtual void Attach(Input&) {}
 };
 
 class Input : public Subsystem {
@@ -84,7 +89,12 @@ class Input : public Subsystem {
   // For tests: overrides what the backend said. A change made between frames shows in the next
   // frame (a key set then "went down" in it) and stands until changed back.
   DeviceState& state() { return now_; }
-  void SetBackend(std::unique_ptr<InputBackend> backend) { backend_ = std::move(backend); }
+  void SetBackend(std::unique_ptr<InputBackend> backend);
+  Engine& engine() const { return engine_; }
+
+  // Who steers for the input script's look, aim and walkto: the level's player, while it lives.
+  void SetPilot(ScriptPilot* pilot) { pilot_ = pilot; }
+  ScriptPilot* pilot() const { return pilot_; }
 
  private:
   static bool Held(const DeviceState& s, KeyCode k) {
@@ -105,6 +115,7 @@ class Input : public Subsystem {
   DeviceState begun_;  // what the last frame began with, before any test override
   std::vector<Touch> touches_;
   bool pointerCaptured_ = true;
+  ScriptPilot* pilot_ = nullptr;
 };
 
 }  // namespace nw

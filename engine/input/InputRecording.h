@@ -58,6 +58,9 @@ class RecordingInput : public InputBackend {
  public:
   explicit RecordingInput(std::unique_ptr<InputBackend> inner) : inner_(std::move(inner)) {}
   void Poll(DeviceState& state, double realTime) override;
+  void Attach(Input& input) override {
+    if (inner_) inner_->Attach(input);
+  }
   const DeviceState& polled() const { return polled_; }
 
  private:

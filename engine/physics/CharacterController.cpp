@@ -380,7 +380,10 @@ void CharacterController::SendHits(const std::vector<Touch>& touches) {
     for (const auto& c : gameObject().components())
       if (c->type().hooks & hooks::kControllerHit) receivers.emplace_back(c.get());
     for (const Ref<Component>& r : receivers)
-      if (Component* c = r.get(); c && c->isActiveAndEnabled()) c->OnControllerColliderHit(hit);
+      if (Component* c = r.get(); c && c->isActiveAndEnabled()) {
+        LogScope at(&c->gameObject());
+        c->OnControllerColliderHit(hit);
+      }
     if (!self) break;
   }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collider.h"
@@ -69,7 +70,10 @@ void Send(Collider& self, uint32_t hook, F&& fn) {
       if (c->type().hooks & hook) receivers.emplace_back(c.get());
     for (const Ref<Component>& r : receivers) {
       Component* c = r.get();
-      if (c && c->isActiveAndEnabled() && c->gameObject().live()) fn(*c);
+      if (c && c->isActiveAndEnabled() && c->gameObject().live()) {
+        LogScope at(g);
+        fn(*c);
+      }
     }
   }
 }

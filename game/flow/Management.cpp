@@ -117,11 +117,23 @@ void Management::GoToStage(int nextStage) {
 
 void Management::GoToNextStage() { GoToStage(Stage + 1); }
 
-void Management::Save() {
-  if (!loadableStage || devMode || !settings) return;
+void Management::Save(std::optional<int> slot) {
+  if (devMode || !settings) {
+    nw::Log::Info("Save skipped: developer mode keeps no saves (start the level with --mode to save)");
+    return;
+  }
+  if (!loadableStage) {
+    nw::Log::Info("Save skipped: this level does not save (Management.loadableStage is false)");
+    return;
+  }
   auto* store = nw::SaveStore::Of(engine());
   if (!store) return;
-  const int n = settings->savegameSlot;
+  const int n = slot.value_or(settings->savegameSlot);
+  if (n < 1 || n > kSaveSlots) {
+    nw::Log::Warning("Save failed: there is no save slot " + std::to_string(n) + " (slots are 1 to " +
+                     std::to_string(kSaveSlots) + ")");
+    return;
+  }
 
   SaveTypePlayer saved;
   if (nw::GameObject* go = goPlayer.get()) {

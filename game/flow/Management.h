@@ -6,6 +6,7 @@
 // two records of a save game.
 #include <ctime>
 #include <functional>
+#include <optional>
 
 #include "engine/core/Component.h"
 
@@ -17,6 +18,7 @@ class Management : public nw::Component {
   NW_COMPONENT(Management)
  public:
   static void Describe(nw::TypeBuilder<Management>& t);
+  static constexpr int kSaveSlots = 3;
 
   void Awake() override;
   void Start() override;
@@ -24,7 +26,9 @@ class Management : public nw::Component {
 
   void GoToStage(int nextStage);
   void GoToNextStage();
-  void Save();
+  // Writes the two records of `slot` (1..3), or of the settings' current slot when none is
+  // given. A level that does not save, or one in developer mode, says so in one line instead.
+  void Save(std::optional<int> slot = std::nullopt);
   // Resumes the current slot. False when there was nothing usable to resume.
   bool Load();
   void InitializeGame();

@@ -14,6 +14,6 @@ void SavePoint::Start() {
   if (!management_) nw::Log::Info("Cant Find Management!");
 }
 
-void SavePoint::Save() {
-  if (management_) management_->Save();
+void SavePoint::Save(std::optional<int> slot) {
+  if (management_) management_->Save(slot);
 }

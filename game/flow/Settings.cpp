@@ -141,13 +141,19 @@ void Settings::SaveSettings() {
   if (!store) return;
   SaveTypeSettings s;
   s.graphics = static_cast<int>(graphics);
-  s.difficulty = static_cast<int>(difficulty);
+  const bool held = heldDifficulty_ && heldDifficulty_->forRun == difficulty;
+  s.difficulty = static_cast<int>(held ? heldDifficulty_->saved : difficulty);
   s.world = worldsize;
   s.mouseSensitivity = mouseSensitivity;
   s.invertMouseY = invertMouseY;
   s.prefs.CopyFrom(*this);
   s.showTouchControls = showTouchControls;
   store->Save(kSettingsKey, s.ToRecord());
+}
+
+void Settings::HoldDifficultyForRun(Difficulty forRun) {
+  heldDifficulty_ = HeldDifficulty{forRun, difficulty};
+  difficulty = forRun;
 }
 
 void Settings::ApplyPreferences() {

@@ -4,6 +4,7 @@
 // handed from one scene to the next, and the play timer. It keeps difficulty, graphics level and
 // world size in the save store, applies the graphics level to the engine, and starts and stops
 // the headset runtime.
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -84,6 +85,9 @@ class Settings : public nw::Component {
   float brightness = 1;    // a factor on the scene's ambient light
   int keyForward = 119, keyBack = 115, keyLeft = 97, keyRight = 100, keyRun = 304, keyUse = 101;
   void ApplyPreferences();
+  // A difficulty for this run only (a level started with --difficulty): the settings record keeps
+  // the saved one, unless the player changes the difficulty in a menu meanwhile.
+  void HoldDifficultyForRun(Difficulty forRun);
   // On a desktop the touch widgets show once a touch screen is touched, or always with this.
   bool showTouchControls = false;
   static nw::Ref<Settings> settingsInstance;
@@ -94,4 +98,8 @@ class Settings : public nw::Component {
 
  private:
   bool duplicate_ = false;
+  struct HeldDifficulty {
+    Difficulty forRun, saved;
+  };
+  std::optional<HeldDifficulty> heldDifficulty_;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -81,8 +82,13 @@ void Player::Describe(nw::TypeBuilder<Player>& t) {
       .Op("InitControlsOculusVR", &Player::InitControlsOculusVR);
 }
 
+void Player::OnDestroy() {
+  if (nw::Input* in = nw::Input::Of(engine()); in && in->pilot() == &pilot_) in->SetPilot(nullptr);
+}
+
 void Player::Awake() {
   nw::GameObject& self = gameObject();
+  if (nw::Input* in = nw::Input::Of(engine())) in->SetPilot(&pilot_);
   // 1-2: the camera and the chain above it.
   cam = nw::Camera::main(engine());
   if (cam) {

@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "game/flow/LevelPlayer.h"
 #include "game/player/InputMode.h"
+#include "game/player/PlayerPilot.h"
 
 namespace nw {
 class Animator;
@@ -44,6 +45,7 @@ class Player : public nw::Component, public LevelPlayer {
   // After the animators: the walking bob and the breathing are scaled by the player's view-bob
   // setting (0 holds the view still); wake-ups, hits and the fall play whole.
   void LateUpdate() override;
+  void OnDestroy() override;
 
   void Startup(bool init) override;
   void EnableControls() override;
@@ -132,6 +134,7 @@ class Player : public nw::Component, public LevelPlayer {
   void FadeEyes(float time, bool toBlack);
   void SetHeadsetMode(InputMode mode);
   void EnableGazeWalking();
+  PlayerPilot pilot_{*this};  // steers for the input script's look, aim and walkto
   nw::RoutineHandle teleport_;
   nw::RoutineHandle camLerp_;
 };

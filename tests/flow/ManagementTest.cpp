@@ -2,6 +2,7 @@
 // where the level starts (new game, resume, continue, no stages), and what a save holds.
 #include <gtest/gtest.h>
 
+#include "engine/core/Reflection.h"
 #include "engine/persist/SaveStore.h"
 #include "engine/xr/XRManager.h"
 #include "game/flow/SaveTypeGame.h"
@@ -18,9 +19,10 @@ TEST(Management, WithoutSettingsRunsInDeveloperModeFromTheSceneStage) {
   EXPECT_TRUE(w.log().Contains("DevMode"));
   EXPECT_TRUE(w.log().Contains("Go To Stage 4"));
   EXPECT_TRUE(ManagementOf(w)->devMode);
-  // Developer mode saves nothing.
+  // Developer mode saves nothing, and says so.
   ManagementOf(w)->Save();
   EXPECT_FALSE(w.log().Contains("Saved!"));
+  EXPECT_TRUE(w.log().Contains("Save skipped: developer mode keeps no saves (start the level with --mode to save)"));
   EXPECT_FALSE(SaveStore::Of(w.engine())->Exists("Savegame_1/SaveGame"));
 }
 
@@ -182,6 +184,38 @@ TEST(Management, ANonLoadableLevelSavesNothing) {
   ManagementOf(w)->Save();
   EXPECT_FALSE(SaveStore::Of(w.engine())->Exists("Savegame_1/SaveGame"));
   EXPECT_FALSE(w.log().Contains("Saved!"));
+  EXPECT_TRUE(w.log().Contains("Save skipped: this level does not save (Management.loadableStage is false)"));
+}
+
+// A call list may name the slot: Save with 3 writes slot 3 whatever the current slot is; without
+// an argument the current slot; a slot the game has not is refused in one line.
+TEST(Management, SaveTakesTheSlotACallListGives) {
+  const struct {
+    CallArg arg;
+    int written;  // 0: none
+    const char* line;
+  } cases[] = {{CallArg(3), 3, "Saved!"},
+               {CallArg(), 2, "Saved!"},
+               {CallArg(7), 0, "Save failed: there is no save slot 7 (slots are 1 to 3)"},
+               {CallArg(0), 0, "Save failed: there is no save slot 0 (slots are 1 to 3)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TestWorld w;
+    LoadLevel(w, {.withSettings = true, .settingsFields = "\"_SavegameSlot\": 2", .stage = 1});
+    w.Step();
+    Management& m = *ManagementOf(w);
+    const OpInfo* save = m.type().FindOp("Save");
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->accepts(c.arg));
+    EXPECT_TRUE(save->invoke(m, c.arg));
+    EXPECT_TRUE(w.log().Contains(c.line));
+    for (int slot = 1; slot <= 3; ++slot)
+      EXPECT_EQ(SaveStore::Of(w.engine())->Exists("Savegame_" + std::to_string(slot) + "/SaveGame"), slot == c.written)
+          << "slot " << slot;
+  }
+  const OpInfo* save = TypeOf<Management>().FindOp("Save");
+  EXPECT_FALSE(save->accepts(CallArg(std::string("two")))) << "a text is refused when the list loads";
+  EXPECT_EQ(save->takes, "nothing or a whole number");
 }
 
 TEST(Management, GoToNextStageTwice) {

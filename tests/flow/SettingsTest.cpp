@@ -84,6 +84,28 @@ TEST(Settings, ACommandLineGraphicsLevelHoldsOverTheSavedOne) {
   EXPECT_EQ(SaveTypeSettings::FromRecord(r).graphics, 1);
 }
 
+// A difficulty given for one run (--difficulty) plays but is not saved; one the player then picks
+// in a menu is.
+TEST(Settings, ADifficultyForTheRunKeepsTheSavedOneUntilThePlayerPicksAnother) {
+  TestWorld w;
+  SaveTypeSettings saved;
+  saved.difficulty = 1;
+  ASSERT_TRUE(SaveStore::Of(w.engine())->Save("Settings", saved.ToRecord()));
+  LoadMenu(w);
+  Settings& s = *Settings::instance();
+  s.HoldDifficultyForRun(Difficulty::Horror);
+  EXPECT_EQ(s.difficulty, Difficulty::Horror);
+  auto savedDifficulty = [&] {
+    s.SaveSettings();
+    SaveRecord r;
+    EXPECT_TRUE(SaveStore::Of(w.engine())->Load("Settings", r));
+    return SaveTypeSettings::FromRecord(r).difficulty;
+  };
+  EXPECT_EQ(savedDifficulty(), 1);
+  s.difficulty = Difficulty::Hard;  // picked in the pause menu's settings
+  EXPECT_EQ(savedDifficulty(), 3);
+}
+
 TEST(Settings, StoredValuesComeBackAndImpossibleOnesFallBack) {
   struct Case {
     int difficulty, graphics, world;

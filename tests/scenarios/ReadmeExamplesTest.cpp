@@ -112,6 +112,26 @@ TEST(Readme, TheHeadlessCommandRunsWithTheInputScriptExample) {
   EXPECT_NEAR(state["time"].get<double>(), 60, 0.02);
 }
 
+// A save point tried from the command line saves into the slot the README says, and the designer's
+// script example holds.
+TEST(Readme, TheLevelDesignersCommandAndScriptRun) {
+  const std::string readme = Readme();
+  std::vector<std::string> args = Arguments(BlockAfter(readme, "### Trying a level from the command line"));
+  ASSERT_FALSE(args.empty());
+  TempDir dir;
+  Swap(args, "/tmp/try", dir.path());
+  const RunResult save = RunGame(args);
+  ASSERT_EQ(save.exitCode, 0) << save.err;
+  EXPECT_TRUE(save.HasLine("Saved!"));
+  EXPECT_TRUE(fs::exists(dir.path() + "/Savegame_2/SaveGame.nws"));
+
+  const std::string script = BlockAfter(readme, "### Input scripts for designers");
+  ASSERT_NE(script.find("expect"), std::string::npos) << "the designer's script example has moved";
+  const RunResult r = RunGame({"--headless", "--scene", "Level_1", "--seconds", "10", "--input",
+                               dir.Write("radio.txt", script), "--data-dir", dir.path() + "/data"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 TEST(Readme, TheOffscreenCommandWritesItsPicture) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);

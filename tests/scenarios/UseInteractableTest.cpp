@@ -1,47 +1,47 @@
-// The house started on its own: once the player is awake, a step towards the radio on the shelf
-// ahead and the action key switch it on, and its action list puts the bedroom's lamp out.
+// The house started on its own: once the player is awake, facing the radio on its stand and the
+// action key switch it on, and its action list puts the bedroom's lamp out. The scripts say what
+// they expect; a run whose expectation fails exits 1 naming the line.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "tests/scenarios/RunGame.h"
-#include "tests/scenarios/StateDump.h"
 
 namespace nw::scenario {
 namespace {
 
+RunResult Play(const TempDir& data, const std::string& script, const char* seconds = "10") {
+  return RunGame({"--headless", "--scene", "Level_1", "--seconds", seconds, "--dt", "0.02", "--input",
+                  data.Write("use.txt", script), "--data-dir", data.path()});
+}
+
 TEST(UseInteractable, TheActionKeyUsesTheRadioAheadAndItsListRuns) {
   TempDir data;
-  const std::string script = data.Write("use.txt",
-                                        "# awake after the wake-up; a short step, then use what is ahead\n"
-                                        "8.0 hold W\n"
-                                        "8.3 release W\n"
-                                        "8.6 tap E\n");
-  const std::string dump = data.path() + "/state.json";
-  const RunResult r = RunGame({"--headless", "--scene", "Level_1", "--seconds", "10", "--dt", "0.02",
-                               "--input", script, "--data-dir", data.path(), "--dump", dump});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  const int stage = r.IndexOf("Go To Stage 1");
-  ASSERT_GE(stage, 0);
-  const int use = r.IndexOf("Interactions:Action", stage);
-  ASSERT_GT(use, stage);
+  // The goals wait for the player to wake up, and the script's clock with them; turned away
+  // first, only the aim brings the radio back into view.
+  const RunResult r = Play(data,
+                           "0.0 look 30 200\n"
+                           "0.0 aim Radio\n"
+                           "0.1 tap E\n"
+                           "0.3 expect log \"Interactable:Action\"\n"
+                           "0.3 expect no-log \"No Object in focus\"\n"
+                           "0.3 expect House/Bedroom/CeilingLamp active false\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const int use = r.IndexOf("Interactions:Action", r.IndexOf("Go To Stage 1"));
   EXPECT_GT(r.IndexOf("Interactable:Action", use), use);
-  EXPECT_FALSE(r.HasLine("No Object in focus"));
-
-  std::ifstream in(dump);
-  const auto state = nlohmann::json::parse(in);
-  const auto* lamp = FindObject(state["objects"], "CeilingLamp");
-  ASSERT_NE(lamp, nullptr);
-  EXPECT_EQ((*lamp)["active"], false);
 }
 
 TEST(UseInteractable, WithoutTheActionKeyNothingIsUsed) {
   TempDir data;
-  const RunResult r = RunGame({"--headless", "--scene", "Level_1", "--seconds", "9", "--dt", "0.02",
-                               "--data-dir", data.path()});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_FALSE(r.HasLine("Interactable:Action"));
+  const RunResult r = Play(data,
+                           "0.0 aim Radio\n"
+                           "2.0 expect no-log \"Interactable:Action\"\n"
+                           "2.0 expect House/Bedroom/CeilingLamp active true\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  // Expecting the use anyway fails the run at that line.
+  const RunResult wrong = Play(data, "0.0 aim Radio\n2.0 expect House/Bedroom/CeilingLamp active false\n");
+  EXPECT_EQ(wrong.exitCode, 1);
+  EXPECT_NE(wrong.err.find("use.txt:2: expect House/Bedroom/CeilingLamp active false: found true"),
+            std::string::npos)
+      << wrong.err;
 }
 
 }  // namespace
