@@ -5,11 +5,11 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "app/SessionRecording.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/SessionRecorder.h"
 
 namespace nw {
 
@@ -34,6 +34,14 @@ bool WriteDump(Engine& engine, const std::string& path, std::string& error) {
   if (out) out << dump.dump(2) << '\n';
   if (!out) error = "cannot write " + path;
   return static_cast<bool>(out);
+}
+
+bool BeginRecording(const RunOptions& o, int quality, SessionRecorder& recorder, RuntimeOptions& ro,
+                    std::string& error) {
+  if (o.recordPath.empty() && !recorder.keepsSession()) return true;
+  recorder.Begin(o.scene, ro, quality);
+  ro.input = recorder.Wrap(std::move(ro.input));
+  return o.recordPath.empty() || recorder.Start(o.recordPath, error);
 }
 
 LogToStdout::LogToStdout(bool withContext)
@@ -75,19 +83,17 @@ int RunHeadless(const RunOptions& o) {
     ro.input = std::move(loaded);
   }
   SessionRecorder recorder;
-  if (!o.recordPath.empty()) {
-    std::string error;
-    if (!recorder.Start(o.recordPath, o.scene, o.seed, o.contentDir.empty() ? DefaultContentDir() : o.contentDir,
-                        o.dataDir.empty() ? DefaultDataDir() : o.dataDir, error)) {
-      std::cerr << "nightwake: " << error << '\n';
-      return 2;
-    }
-    ro.input = recorder.Wrap(std::move(ro.input));
+  if (std::string error; !BeginRecording(o, -1, recorder, ro, error)) {
+    std::cerr << "nightwake: " << error << '\n';
+    return 2;
   }
   auto engine = CreateEngine(std::move(ro));
+  recorder.Attach(*engine);
 
   std::string error;
-  if (!StartScene(*engine, o, error)) {
+  bool loaded = false;
+  recorder.Listen([&] { loaded = StartScene(*engine, o, error); });
+  if (!loaded) {
     std::cerr << "nightwake: " << EscapeControls(error) << '\n';
     return 2;
   }
@@ -96,8 +102,7 @@ int RunHeadless(const RunOptions& o) {
                                   : static_cast<int64_t>(std::ceil(o.seconds.value_or(10.0) / o.dt - 1e-9));
   std::string failed;
   for (int64_t i = 0; i < frames && !engine->quitRequested() && failed.empty(); ++i) {
-    engine->Step(o.dt);
-    recorder.Frame(o.dt);
+    recorder.Step(o.dt);
     failed = ScriptFailure(script, false);
   }
   recorder.Stop();

@@ -12,6 +12,8 @@ namespace nw {
 class Engine;
 class InputBackend;
 class ScriptedInput;
+class SessionRecorder;
+struct RuntimeOptions;
 
 struct RunOptions {
   std::string scene;
@@ -44,6 +46,11 @@ std::string ScriptFailure(ScriptedInput* script, bool ended);
 bool WriteDump(Engine& engine, const std::string& path, std::string& error);
 // Loads the run's scene, started as its launch options say; false with the reason.
 bool StartScene(Engine& engine, const RunOptions& options, std::string& error);
+// Begins `recorder` on the run's scene and the engine's options `ro` (and graphics level, -1 for
+// none held), wrapping the input in `ro`, and opens --record's file when one is given. A recorder
+// that keeps the whole session (the window's) always begins; another only for --record.
+bool BeginRecording(const RunOptions& options, int quality, SessionRecorder& recorder, RuntimeOptions& ro,
+                    std::string& error);
 
 // While it lives, the engine log goes to standard output exactly as the game writes it, one line
 // an entry; with `withContext`, a line a component wrote comes after "[path of its object] ".

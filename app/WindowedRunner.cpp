@@ -7,6 +7,7 @@
 
 #include "app/DesignerTools.h"
 #include "app/FrameClock.h"
+#include "app/PlaySession.h"
 #include "engine/core/Log.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/input/Input.h"
@@ -49,7 +50,8 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
   auto input = std::make_unique<SdlInput>();
   SdlInput& devices = *input;
   RuntimeOptions ro = EngineOptions(o);
-  ro.input = std::move(input);
+  PlaySession session(o, so.quality);
+  if (!session.Configure(ro, std::move(input), error)) return Fail(error);
   ro.deviceAudio = true;  // the desktop game is heard; offscreen and headless runs stay silent
   auto engine = CreateEngine(std::move(ro));
   FrameClock& clock = engine->Install(std::make_unique<FrameClock>());
@@ -64,10 +66,11 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
   window->onKey = [&](SDL_Scancode key) {
     if (key == SDL_SCANCODE_F3) hudShown = !hudShown;
     tools.OnKey(key);
+    session.OnKey(key);
   };
   window->onEvent = [&](const SDL_Event& e) { return tools.TakesEvent(e); };
 
-  if (!StartScene(*engine, o, error)) return Fail(error);
+  if (!session.Start(*engine, error)) return Fail(error);
 
   auto last = Clock::now();
   while (!engine->quitRequested()) {
@@ -84,9 +87,10 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
     last = start;
     const double now = std::chrono::duration<double>(start.time_since_epoch()).count();
     tools.BeforeFrame(now);
-    engine->Step(dt);
+    session.Step(dt);
     const auto updated = Clock::now();
-    renderer->hudLines = hudShown ? hud.Lines() : std::vector<std::string>{};
+    renderer->hudLines = session.StatusLines();
+    if (hudShown) for (std::string& line : hud.Lines()) renderer->hudLines.push_back(std::move(line));
     for (const std::string& line : tools.Notices(now)) renderer->hudLines.push_back(line);
     renderer->hudVisible = !renderer->hudLines.empty();
     renderer->Render(0, window->drawableWidth(), window->drawableHeight());
@@ -94,7 +98,9 @@ int RunWindowed(const RunOptions& o, const ScreenOptions& so) {
     window->Swap();
     const auto drawn = Clock::now();
     hud.AddFrame(dt * 1000.0, Ms(start, updated), clock.physicsMs(), Ms(updated, drawn));
+    session.Pace(start);
   }
+  session.Finish();
   engine->SendApplicationQuit();
   return 0;
 }
@@ -112,6 +118,8 @@ int RunOffscreen(const RunOptions& o, const ScreenOptions& so, const std::string
     script = loaded.get();
     ro.input = std::move(loaded);
   }
+  PlaySession session(o, so.quality);
+  if (!session.Configure(ro, std::move(ro.input), error)) return Fail(error);
   auto engine = CreateEngine(std::move(ro));
   auto renderer = gl::GlRenderer::Create(*engine, &error);
   if (!renderer) return Fail("the renderer does not start: " + error);
@@ -120,16 +128,21 @@ int RunOffscreen(const RunOptions& o, const ScreenOptions& so, const std::string
   if (so.quality >= 0) world.quality().HoldLevel(so.quality);
   gl::OffscreenTarget target(so.width, so.height);
 
-  if (!StartScene(*engine, o, error)) return Fail(error);
+  if (!session.Start(*engine, error)) return Fail(error);
+  // Fixed frames up to the screenshot's time, or a recording's frames up to it or to their end.
   const auto frames = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(atSeconds / o.dt - 1e-9)));
   std::string failed;
-  for (int64_t i = 0; i < frames && !engine->quitRequested() && failed.empty(); ++i) {
-    engine->Step(o.dt);
+  for (int64_t i = 0; (o.replayPath.empty() ? i < frames && !engine->quitRequested()
+                                            : session.replaying() && engine->time().unscaledTime < atSeconds) &&
+                      failed.empty();
+       ++i) {
+    session.Step(o.dt);
     failed = ScriptFailure(script, false);
     // The game may ask for another resolution; the picture follows it as a window would.
     target.Resize(world.screen().width(), world.screen().height());
     renderer->Render(target.framebuffer(), target.width(), target.height());
   }
+  session.Finish();
   if (failed.empty()) failed = ScriptFailure(script, true);
   engine->SendApplicationQuit();
   if (!failed.empty()) {

@@ -9,6 +9,7 @@
 #include "app/Runner.h"
 #include "app/SessionRecording.h"
 #include "app/WindowedRunner.h"
+#include "engine/runtime/CrashReport.h"
 #include "engine/runtime/Runtime.h"
 
 int main(int argc, char** argv) {
@@ -32,8 +33,8 @@ int main(int argc, char** argv) {
   app.add_option("--content-dir", o.contentDir, "Folder with scenes, prefabs, sounds and pictures")
       ->check(CLI::ExistingDirectory);
   app.add_option("--dump", o.dumpPath, "Write the final state of every object as JSON (headless, offscreen)");
-    app.add_option("--record", o.recordPath, "Write a recording of the run (every frame's length and input)");
-  auto* replayOpt = app.add_option("--replay", o.replayPath, "Play a recording back, frame for frame (headless)")
+  app.add_option("--record", o.recordPath, "Write a recording of the run (every frame's length and input)");
+  auto* replayOpt = app.add_option("--replay", o.replayPath, "Play a recording back, frame for frame")
                         ->check(CLI::ExistingFile);
   app.add_flag("--replay-check", o.replayCheck, "Exit 1 at the first frame whose log differs from the recording")
       ->needs(replayOpt);
@@ -67,8 +68,8 @@ int main(int argc, char** argv) {
   const char* mode = headless ? "a headless" : offscreen ? "an offscreen" : "a windowed";
   const std::vector<const char*> notTaken =
       headless    ? std::vector<const char*>{"--screenshot", "--at", "--width", "--height", "--quality", "--watch"}
-      : offscreen ? std::vector<const char*>{"--seconds", "--frames", "--record", "--watch"}
-                  : std::vector<const char*>{"--seconds", "--frames", "--dt", "--input", "--dump", "--record"};
+      : offscreen ? std::vector<const char*>{"--seconds", "--frames", "--replay-check", "--watch"}
+                  : std::vector<const char*>{"--seconds", "--frames", "--dt", "--input", "--dump", "--replay-check"};
   for (const char* name : notTaken) {
     if (app.count(name) > 0) {
       std::cerr << "nightwake: " << name << " has no use in " << mode << " run\n";
@@ -84,13 +85,8 @@ int main(int argc, char** argv) {
   if (*framesOpt) o.frames = frames;
   if (*dtOpt) o.dt = dt;
 
-  if (!o.replayPath.empty()) {
-    if (!headless && !o.toScriptPath.size()) {
-      std::cerr << "nightwake: --replay plays headless (add --headless) or writes --to-script\n";
-      return 2;
-    }
-    return nw::RunReplay(o);
-  }
+  nw::crash::Install(o.dataDir.empty() ? nw::DefaultDataDir() : o.dataDir);
+  if (!o.toScriptPath.empty() || (headless && !o.replayPath.empty())) return nw::RunReplay(o);
   if (headless) {
     if (o.scene.empty()) {
       std::cerr << "nightwake: --headless needs --scene NAME\n";
@@ -99,13 +95,15 @@ int main(int argc, char** argv) {
     return nw::RunHeadless(o);
   }
   if (offscreen) {
-    if (o.scene.empty() || screenshot.empty()) {
-      std::cerr << "nightwake: --offscreen needs --scene NAME and --screenshot FILE\n";
+    if ((o.scene.empty() && o.replayPath.empty()) || screenshot.empty()) {
+      std::cerr << "nightwake: --offscreen needs --scene NAME (or --replay FILE) and --screenshot FILE\n";
       return 2;
     }
+    // A replay is drawn to its end unless --at says when to stop.
+    if (!o.replayPath.empty() && app.count("--at") == 0) at = nw::options::kMaxSeconds;
     return nw::RunOffscreen(o, so, screenshot, at);
   }
   // The game opens on its main menu.
-  if (o.scene.empty()) o.scene = "MainMenu";
+  if (o.scene.empty() && o.replayPath.empty()) o.scene = "MainMenu";
   return nw::RunWindowed(o, so);
 }

@@ -177,28 +177,18 @@ void OpenALBackend::Stop(VoiceId id) {
   voices_.erase(it);
 }
 
+// The game hears of a voice by its own clock, which the frames' real lengths move on, never by the
+// device's: the device plays a little ahead or behind, and a game that waited on it would not be
+// the same game when a recording of it is replayed without a sound device.
 VoiceState OpenALBackend::State(VoiceId id) const {
   auto it = voices_.find(id);
   if (it == voices_.end()) return VoiceState::Stopped;
-  const Voice& voice = it->second;
-  if (!voice.source) return voice.paused ? VoiceState::Paused : VoiceState::Playing;
-  MakeCurrent();
-  ALint state = AL_STOPPED;
-  alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
-  if (state == AL_PLAYING) return VoiceState::Playing;
-  if (state == AL_PAUSED) return VoiceState::Paused;
-  return VoiceState::Stopped;
+  return it->second.paused ? VoiceState::Paused : VoiceState::Playing;
 }
 
 double OpenALBackend::Time(VoiceId id) const {
   auto it = voices_.find(id);
-  if (it == voices_.end()) return 0;
-  const Voice& voice = it->second;
-  if (!voice.source) return voice.time;
-  MakeCurrent();
-  ALint frame = 0;
-  alGetSourcei(voice.source, AL_SAMPLE_OFFSET, &frame);
-  return static_cast<double>(frame) / voice.clip->sampleRate;
+  return it == voices_.end() ? 0 : it->second.time;
 }
 
 void OpenALBackend::SetListener(Vec3 position, Quat rotation, float volume) {
@@ -217,17 +207,13 @@ void OpenALBackend::Advance(double realSeconds) {
   MakeCurrent();
   for (auto it = voices_.begin(); it != voices_.end();) {
     Voice& voice = it->second;
-    bool ended;
-    if (voice.source) {
-      ALint state = AL_STOPPED;
-      alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
-      ended = state == AL_STOPPED || state == AL_INITIAL;
-      if (ended) alDeleteSources(1, &voice.source);
-    } else {
-      if (!voice.paused) voice.time += realSeconds * std::max(voice.pitch, 0.0f);
-      const double length = voice.clip->length;
-      if (voice.loop && length > 0) voice.time = std::fmod(voice.time, length);
-      ended = !voice.loop && voice.time >= length;
+    if (!voice.paused) voice.time += realSeconds * std::max(voice.pitch, 0.0f);
+    const double length = voice.clip->length;
+    if (voice.loop && length > 0) voice.time = std::fmod(voice.time, length);
+    const bool ended = !voice.loop && voice.time >= length;
+    if (ended && voice.source) {
+      alSourceStop(voice.source);
+      alDeleteSources(1, &voice.source);
     }
     it = ended ? voices_.erase(it) : std::next(it);
   }

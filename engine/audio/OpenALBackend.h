@@ -49,7 +49,7 @@ class OpenALBackend : public AudioBackend {
   struct Voice {
     std::shared_ptr<const AudioClip> clip;
     ALuint source = 0;
-    double time = 0;  // clock of a voice without a source
+    double time = 0;  // the voice's clock, as the game sees it (the source only sounds)
     bool paused = false;
     bool loop = false;
     float pitch = 1;

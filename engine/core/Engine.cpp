@@ -1,17 +1,27 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "engine/core/Reflection.h"
 
 namespace nw {
+
+int64_t LocalClockNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return static_cast<int64_t>(now) + local.tm_gmtoff;
+}
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       random_(config_.seed),
       routines_(std::make_unique<RoutineScheduler>(time_)),
       scenes_(std::make_unique<SceneManager>(*this)),
-      scene_(std::make_unique<Scene>(*this)) {}
+      scene_(std::make_unique<Scene>(*this)) {
+  if (config_.wallClockStart == 0) config_.wallClockStart = LocalClockNow();
+}
 
 Engine::~Engine() {
   // Components may talk to facilities while they are torn down; facilities go last.

@@ -16,11 +16,15 @@
 
 namespace nw {
 
+// The local date and time now, in seconds since 1970 as if the local time were UTC.
+int64_t LocalClockNow();
+
 struct EngineConfig {
   std::string contentDir;  // scenes, prefabs, sounds and pictures
   std::string dataDir;     // save games and settings
   uint64_t seed = 1;
   bool isEditor = false;
+  int64_t wallClockStart = 0;  // the local date and time at the start (see wallClock()); 0: now
 };
 
 class Engine {
@@ -33,6 +37,10 @@ class Engine {
   const EngineConfig& config() const { return config_; }
   Scene& scene() { return *scene_; }
   const Time& time() const { return time_; }
+  // The local date and time the game reads, in seconds since 1970 as if the local time were UTC
+  // (read it with gmtime): the start's plus the real time played, so that a replay of a session
+  // reads the dates the session read, wherever it runs.
+  int64_t wallClock() const { return config_.wallClockStart + static_cast<int64_t>(time_.unscaledTime); }
   void SetTimeScale(double scale);
   double timeScale() const { return time_.timeScale; }
   void SetFixedDeltaTime(double dt) { time_.fixedDeltaTime = dt; }

@@ -172,8 +172,8 @@ class Cursor {
   size_t i_ = 0;
 };
 
-// Applies one change token to `s` (or adds a log line); false when it is not one.
-bool ApplyToken(Cursor& c, DeviceState& s, std::vector<std::string>& log) {
+// Applies one change token to the frame (or adds a log line); false when it is not one.
+bool ApplyToken(Cursor& c, DeviceState& s, RecordedFrame& f) {
   switch (c.Next()) {
     case 'k': {
       const bool held = c.Eat('+');
@@ -244,7 +244,13 @@ bool ApplyToken(Cursor& c, DeviceState& s, std::vector<std::string>& log) {
     case 'L': {
       std::string line;
       if (!c.Quoted(line)) return false;
-      log.push_back(std::move(line));
+      f.log.push_back(std::move(line));
+      return true;
+    }
+    case 's': {
+      float v[3];
+      if (!c.Floats(v) || !(v[0] >= 1 && v[1] >= 1) || (v[2] != 0 && v[2] != 1)) return false;
+      f.screen = {static_cast<int>(v[0]), static_cast<int>(v[1]), v[2] == 1};
       return true;
     }
     default: return false;
@@ -255,29 +261,49 @@ bool ApplyToken(Cursor& c, DeviceState& s, std::vector<std::string>& log) {
 
 std::string RecordingBuild() { return kBuild; }
 
+namespace {
+
+// FNV-1a: enough to tell that what a recording was made with has changed, which is all it is for.
+class Fnv {
+ public:
+  void Mix(const char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h_ = (h_ ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+  }
+  std::string Hex() const {
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h_));
+    return out;
+  }
+
+ private:
+  uint64_t h_ = 1469598103934665603ull;
+};
+
+}  // namespace
+
+std::string TextChecksum(std::string_view text) {
+  Fnv h;
+  h.Mix(text.data(), text.size());
+  return h.Hex();
+}
+
 std::string ContentChecksum(const std::string& dir) {
-  // FNV-1a over every file's path and bytes, in path order: enough to tell that the content a
-  // recording was made with has changed, which is all it is for.
+  // Every file's path and bytes, in path order.
   std::vector<fs::path> files;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::follow_directory_symlink, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     if (it->is_regular_file(ec)) files.push_back(it->path());
   std::sort(files.begin(), files.end());
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const char* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
-  };
+  Fnv h;
   char buf[1 << 16];
   for (const fs::path& f : files) {
     const std::string rel = fs::relative(f, dir, ec).generic_string();
-    mix(rel.data(), rel.size() + 1);
+    h.Mix(rel.data(), rel.size() + 1);
     std::ifstream in(f, std::ios::binary);
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) mix(buf, static_cast<size_t>(in.gcount()));
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) h.Mix(buf, static_cast<size_t>(in.gcount()));
   }
-  char out[17];
-  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
-  return out;
+  return h.Hex();
 }
 
 std::map<std::string, std::string> ReadDataFiles(const std::string& dir) {
@@ -285,6 +311,10 @@ std::map<std::string, std::string> ReadDataFiles(const std::string& dir) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
+    if (it.depth() == 0 && (it->path().filename() == kRecordingsFolder || it->path().filename() == kCrashNote)) {
+      it.disable_recursion_pending();
+      continue;
+    }
     if (!it->is_regular_file(ec)) continue;
     std::ifstream in(it->path(), std::ios::binary);
     std::ostringstream bytes;
@@ -316,42 +346,63 @@ bool WriteDataFiles(const std::string& dir, const std::map<std::string, std::str
 }
 
 void RecordingInput::Poll(DeviceState& state, double realTime) {
+  if (screen_) polledScreen_ = screen_();
   if (inner_) inner_->Poll(state, realTime);
   polled_ = state;
 }
 
-bool RecordingWriter::Open(const std::string& path, const RecordingHeader& header, std::string& error) {
+bool RecordingWriter::Open(const std::string& path, RecordingHeader header, std::string& error) {
+  Close();
   out_.open(path, std::ios::trunc);
   if (!out_) {
     error = "cannot write the recording " + path;
     return false;
   }
   path_ = path;
+  header.leadIn = keepSession_ ? frames_ : 0;
   out_ << kMagic << "\nbuild " << header.build << "\nscene " << Quote(header.scene) << "\nseed "
-       << header.seed << "\ncontent " << header.content << '\n';
+       << header.seed << "\nclock " << header.clock << "\ncontent " << header.content << '\n';
+  if (header.quality >= 0) out_ << "quality " << header.quality << '\n';
+  if (header.leadIn > 0) out_ << "lead-in " << header.leadIn << '\n';
   for (const auto& [name, bytes] : header.dataFiles) out_ << "data " << Quote(name) << ' ' << Hex(bytes) << '\n';
-  out_ << "frames\n";
-  out_.flush();
-  return true;
+  out_ << "frames\n" << session_ << std::flush;
+  if (out_) return true;
+  out_.close();
+  error = "cannot write the recording " + path;
+  return false;
 }
 
-void RecordingWriter::Frame(double realDelta, const DeviceState& polled, const std::vector<std::string>& log) {
-  if (!out_.is_open()) return;
-  out_ << (realDelta == lastDelta_ ? std::string("=") : Num(realDelta)) << Changes(last_, polled);
-  for (const std::string& line : log) out_ << " L" << Quote(line);
-  out_ << '\n';
+void RecordingWriter::Frame(double realDelta, const DeviceState& polled, const std::vector<std::string>& log,
+                            const ScreenState& screen) {
+  if (!out_.is_open() && !keepSession_) return;
+  std::string line = (realDelta == lastDelta_ ? std::string("=") : Num(realDelta));
+  if (screen.width > 0 && screen != lastScreen_)
+    line += " s" + std::to_string(screen.width) + "," + std::to_string(screen.height) + (screen.fullScreen ? ",1" : ",0");
+  line += Changes(last_, polled);
+  for (const std::string& l : log) line += " L" + Quote(l);
+  line += '\n';
+  if (keepSession_) session_ += line;
+  if (out_.is_open()) pending_ += line;
   last_ = polled;
   last_.mouseDelta = Vec2(0.0f);  // motion belongs to its frame
+  if (screen.width > 0) lastScreen_ = screen;
   lastDelta_ = realDelta;
   ++frames_;
-  if ((sinceFlush_ += realDelta) >= 1.0) {
-    out_.flush();
-    sinceFlush_ = 0;
-  }
+  if ((sinceFlush_ += realDelta) >= 1.0) Flush();
 }
 
-void RecordingWriter::Close() {
-  if (out_.is_open()) out_.close();
+void RecordingWriter::Flush() {
+  // Whole lines only, so that the file a crash leaves ends with the last whole frame.
+  if (out_.is_open()) out_ << pending_ << std::flush;
+  pending_.clear();
+  sinceFlush_ = 0;
+}
+
+void RecordingWriter::Close(const std::string& endState) {
+  if (!out_.is_open()) return;
+  Flush();
+  if (!endState.empty()) out_ << "end " << endState << '\n';
+  out_.close();
 }
 
 bool RecordingReader::Load(const std::string& path, std::string& error) {
@@ -380,8 +431,15 @@ bool RecordingReader::Load(const std::string& path, std::string& error) {
     if (key == "frames") sawFrames = true;
     else if (key == "build") header_.build = std::string(value);
     else if (key == "content") header_.content = std::string(value);
+    else if (key == "quality") {
+      if (!v.Number(header_.quality) || header_.quality < 0 || !v.AtEnd()) return fail("bad graphics level");
+    } else if (key == "lead-in") {
+      if (!v.Number(header_.leadIn) || !v.AtEnd()) return fail("bad lead-in");
+    }
     else if (key == "scene") {
       if (!v.Quoted(header_.scene) || !v.AtEnd()) return fail("bad scene name");
+    } else if (key == "clock") {
+      if (!v.Number(header_.clock) || !v.AtEnd()) return fail("bad clock");
     } else if (key == "seed") {
       if (!v.Number(header_.seed) || !v.AtEnd()) return fail("bad seed");
     } else if (key == "data") {
@@ -397,6 +455,11 @@ bool RecordingReader::Load(const std::string& path, std::string& error) {
   double delta = -1;
   while (std::getline(in, line)) {
     ++n;
+    if (!header_.endState.empty()) return fail("frames after the end");
+    if (line.rfind("end ", 0) == 0) {
+      header_.endState = line.substr(4);
+      continue;
+    }
     Cursor c(line);
     RecordedFrame f;
     f.line = n;
@@ -407,18 +470,38 @@ bool RecordingReader::Load(const std::string& path, std::string& error) {
     }
     f.realDelta = delta;
     state.mouseDelta = Vec2(0.0f);
+    f.screen = frames_.empty() ? ScreenState{} : frames_.back().screen;
     while (!c.AtEnd()) {
-      if (!ApplyToken(c, state, f.log)) return fail("damaged change near \"" + std::string(c.Rest().substr(0, 20)) + "\"");
+      if (!ApplyToken(c, state, f)) return fail("damaged change near \"" + std::string(c.Rest().substr(0, 20)) + "\"");
       if (!c.Rest().empty() && !c.Peek(' ')) return fail("damaged change near \"" + std::string(c.Rest().substr(0, 20)) + "\"");
     }
     f.state = state;
     frames_.push_back(std::move(f));
   }
+  if (header_.leadIn > frames_.size()) return fail("the lead-in is longer than the recording");
   return true;
 }
 
-void ReplayInput::Poll(DeviceState& state, double) {
-  if (next_ < frames_.size()) state = frames_[next_++].state;
+void ReplayInput::Poll(DeviceState& state, double realTime) {
+  if (!live()) {
+    if (live_) {  // read and dropped, so that nothing piles up for the hand-over
+      DeviceState dropped = state;
+      live_->Poll(dropped, realTime);
+    }
+    const RecordedFrame& f = frames_[next_++];
+    state = f.state;
+    if (screen_ && f.screen.width > 0) screen_(f.screen);
+    return;
+  }
+  if (!live_) return;
+  live_->Poll(state, realTime);
+  if (!tookOver_) {
+    tookOver_ = true;
+    for (size_t k = 0; k < state.keys.size(); ++k)
+      if (state.keys[k]) ignored_.push_back(k);
+  }
+  std::erase_if(ignored_, [&](size_t k) { return !state.keys[k]; });
+  for (size_t k : ignored_) state.keys[k] = false;
 }
 
 std::string RecordingToScript(const RecordingReader& recording) {

@@ -60,6 +60,7 @@ std::unique_ptr<Engine> CreateEngine(RuntimeOptions options) {
   config.contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
   config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   config.seed = options.seed;
+  config.wallClockStart = options.wallClock;
   auto engine = std::make_unique<Engine>(std::move(config));
   engine->Install(std::make_unique<Input>(*engine, std::move(options.input)));
   engine->Install(std::make_unique<MeshLibrary>(engine->config().contentDir));

@@ -14,6 +14,7 @@ struct RuntimeOptions {
   std::string contentDir;  // empty: the content folder of the source tree
   std::string dataDir;     // empty: $XDG_DATA_HOME/nightwake or ~/.local/share/nightwake
   uint64_t seed = 1;
+  int64_t wallClock = 0;  // the local date and time at the start (Engine::wallClock()); 0: now
   std::unique_ptr<InputBackend> input;  // empty: no device input
   bool deviceAudio = false;  // play through the default sound device (silent without one)
 };

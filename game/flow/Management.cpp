@@ -16,15 +16,15 @@
 NW_REGISTER_COMPONENT(Management)
 
 namespace {
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
+std::tm LocalTime(int64_t seconds) {
+  const std::time_t at = static_cast<std::time_t>(seconds);
   std::tm local{};
-  localtime_r(&now, &local);
+  gmtime_r(&at, &local);  // the engine's clock counts local time
   return local;
 }
 
 std::function<std::tm()>& Clock() {
-  static std::function<std::tm()> clock = LocalNow;
+  static std::function<std::tm()> clock;
   return clock;
 }
 
@@ -34,7 +34,7 @@ std::string SlotKey(int slot, const char* record) {
 }  // namespace
 
 void Management::SetClock(std::function<std::tm()> clock) {
-  Clock() = clock ? std::move(clock) : LocalNow;
+  Clock() = std::move(clock);
 }
 
 void Management::Describe(nw::TypeBuilder<Management>& t) {
@@ -148,7 +148,7 @@ void Management::Save(std::optional<int> slot) {
   SaveTypeGame game;
   game.scene = engine().scenes().activeSceneName();
   game.stage = Stage;
-  const std::tm now = Clock()();
+  const std::tm now = Clock() ? Clock()() : LocalTime(engine().wallClock());
   game.date = SaveTypeGame::DateText(now);
   game.time = SaveTypeGame::TimeText(now);
   if (settings) game.playSeconds = static_cast<float>(engine().time().time) - settings->startTime;

@@ -84,11 +84,13 @@ class LoopbackTest : public testing::Test {
     backend_->SetListener(Vec3{0.0f}, math::Identity(), 1);
   }
 
-  // The next `seconds` of output.
+  // The next `seconds` of output; the backend's clock moves on by as much, as a frame of that
+  // length would move it (the audio system does that once it holds the backend).
   Output Render(double seconds) {
     const int frames = int(std::lround(seconds * kRate));
     std::vector<float> interleaved(size_t(frames) * 2);
     render_(backend_->device(), interleaved.data(), frames);
+    if (backendOwner_) backend_->Advance(seconds);
     Output out;
     for (int i = 0; i < frames; ++i) {
       out.left.push_back(interleaved[size_t(i) * 2]);
@@ -97,7 +99,8 @@ class LoopbackTest : public testing::Test {
     return out;
   }
 
-  // Hands the backend to an audio system; the test keeps using it through backend().
+  // Hands the backend to an audio system, which moves its clock on; the test keeps using it
+  // through backend().
   std::unique_ptr<AudioBackend> TakeBackend() { return std::move(backendOwner_); }
   OpenALBackend& backend() { return *backend_; }
 

@@ -139,6 +139,18 @@ TEST_F(OpenALBackendTest, PausedVoiceHoldsItsPlaceAndResumes) {
   EXPECT_NEAR(backend().Time(voice), 0.3, 0.005);
 }
 
+// The game sees a voice by the frames' clock, not by how far the device got, so a session with a
+// sound device plays the same game as its replay without one.
+TEST_F(OpenALBackendTest, TheGameSeesAVoiceByTheFramesClock) {
+  const VoiceId voice = backend().Start(Sine("Knock", 440, 0.2), Flat());
+  backend().Advance(0.15);  // frames went by; the device has played nothing yet
+  EXPECT_EQ(backend().State(voice), VoiceState::Playing);
+  EXPECT_DOUBLE_EQ(backend().Time(voice), 0.15);
+  backend().Advance(0.1);
+  EXPECT_EQ(backend().State(voice), VoiceState::Stopped);
+  EXPECT_LT(Render(0.1).rms(), kSilent) << "an ended voice stops sounding too";
+}
+
 TEST_F(OpenALBackendTest, EndedVoiceIsNotRestartedByUnpausing) {
   const VoiceId voice = backend().Start(Sine("Tick", 440, 0.05), Flat());
   Render(0.1);

@@ -6,50 +6,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/window/SdlInput.h"
+#include "tests/desktop/SdlEvents.h"
 
 namespace nw::test {
 namespace {
 
-class SdlInputTest : public ::testing::Test {
+class SdlInputTest : public SdlEventsTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ready_ = SDL_Init(SDL_INIT_EVENTS | SDL_INIT_VIDEO) == 0;
-  }
-  static void TearDownTestSuite() { SDL_Quit(); }
-  void SetUp() override {
-    if (!ready_) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  }
-
-  void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-  void Key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    Push(e);
-  }
-  void Motion(int x, int y, int dx, int dy) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.xrel = dx;
-    e.motion.yrel = dy;
-    Push(e);
-  }
-  void Focus(bool gained) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    Push(e);
-  }
-  void Button(Uint8 button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    Push(e);
-  }
   // One frame: the window drains the queue into the input, then the engine polls it.
   DeviceState Frame() {
     SDL_Event e;
@@ -59,7 +22,6 @@ class SdlInputTest : public ::testing::Test {
   }
   bool Held(const DeviceState& s, KeyCode k) { return s.keys[static_cast<size_t>(k)]; }
 
-  static inline bool ready_ = false;
   std::unique_ptr<SdlInput> input = std::make_unique<SdlInput>();
   DeviceState state;
 };

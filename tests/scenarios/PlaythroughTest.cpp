@@ -15,17 +15,6 @@
 namespace nw::scenario {
 namespace {
 
-// Until the main menu's screens are built, a new game starts the way the menu starts one: the
-// settings object (slot 1, no stage reached, touch play, the difficulty) and the hop to the level.
-std::string NewGame(int difficulty, const std::string& level) {
-  return R"({ "objects": [
-  { "name": "Settings", "tag": "Settings",
-    "components": [ { "component": "Settings", "difficulty": )" +
-         std::to_string(difficulty) + R"(, "actStage": 0, "_SavegameSlot": 1 } ] },
-  { "name": "NewGame", "components": [ { "component": "OnStartLoadLevel", "_LevelName": ")" +
-         level + R"(" } ] } ] })";
-}
-
 // The script's part from the arrival in Level_2 on, for a game that starts there: its times
 // shifted so that it begins as long after the level's start as it does in the whole game.
 std::string Level2Part() {

@@ -1,8 +1,10 @@
-// Recordings of play: a run recorded headless replays to the same log and the same final state;
-// a recording from another build or content, or a damaged one, is refused; a replay that takes
-// another path is caught at its first differing frame; a recording becomes an input script.
+// Recordings of play: a run recorded headless or offscreen replays headless and offscreen to the
+// same log and the same final state; a recording from another build or content, or a damaged one,
+// is refused; a replay that takes another path is caught at its first differing frame or in its
+// final state; a recording becomes an input script.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -98,6 +100,74 @@ TEST_F(Replay, RefusesAnotherBuildOtherContentAndDamage) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+}
+
+TEST_F(Replay, OffscreenRunsRecordAndReplayTheSameGame) {
+  const std::string drawn = dir.path() + "/drawn.nwrec";
+  const std::vector<std::string> picture{"--width", "64", "--height", "48", "--quality", "0"};
+  auto offscreen = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), "--offscreen");
+    args.insert(args.end(), picture.begin(), picture.end());
+    return RunGame(args);
+  };
+  // Recorded while drawing, replayed headless: the check passes and the game ends the same.
+  RunResult r = offscreen({"--scene", "Level_1", "--at", "4", "--seed", "5", "--input", walk, "--data-dir",
+                           dir.path() + "/data3", "--screenshot", dir.path() + "/a.png", "--dump",
+                           dir.path() + "/drawn.json", "--record", drawn});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = RunGame({"--headless", "--replay", drawn, "--replay-check", "--dump", dir.path() + "/drawn-replayed.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Read(dir.path() + "/drawn-replayed.json"), Read(dir.path() + "/drawn.json"));
+  // Replayed while drawing (at the recorded size), to the recording's end.
+  r = offscreen({"--replay", drawn, "--screenshot", dir.path() + "/b.png", "--dump", dir.path() + "/shown.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Read(dir.path() + "/shown.json"), Read(dir.path() + "/drawn.json"));
+}
+
+// The real window (SDL's offscreen video driver, a GL context without a display), its real and
+// uneven frame lengths, its screen and its sound device: played until the player closes it,
+// recorded, replayed headless to the same log and final state, and watched in the window.
+TEST_F(Replay, ASessionInTheWindowReplaysHeadlessToTheSameEnd) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = driver ? driver : "";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const std::string played = dir.path() + "/window.nwrec";
+  const RunResult r = RunGame({"--scene", "Level_1", "--width", "160", "--height", "120", "--quality", "0",
+                               "--data-dir", dir.path() + "/data5", "--record", played},
+                              2.5);
+  const RunResult watched = RunGame({"--replay", played, "--width", "160", "--height", "120"}, 2.0);
+  if (driver) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
+  if (r.exitCode == 2 && r.err.find("cannot open the window") != std::string::npos)
+    GTEST_SKIP() << "no window without a display here: " << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("recording saved: " + played), std::string::npos) << "closing the window closed it";
+  const std::string text = Read(played);
+  EXPECT_NE(text.find(" s160,120,0"), std::string::npos) << "the window's size is recorded";
+  EXPECT_NE(text.find("\nend "), std::string::npos) << "and its final state";
+  const RunResult replayed = RunGame({"--headless", "--replay", played, "--replay-check"});
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+  EXPECT_TRUE(replayed.HasLine("Go To Stage 1"));
+  EXPECT_EQ(watched.exitCode, 0) << watched.err;
+}
+
+TEST_F(Replay, ACheckCatchesAFinalStateThatDiffers) {
+  // A few steps once the player has woken, looking aside on the way.
+  const std::string steps = dir.Write("steps.txt", "7.2 hold W\n7.9 mouse 40 -5\n8.5 release W\n");
+  const std::string file = dir.path() + "/steps.nwrec";
+  ASSERT_EQ(RunGame({"--headless", "--scene", "Level_1", "--seconds", "9", "--input", steps, "--data-dir",
+                     dir.path() + "/data4", "--record", file})
+                .exitCode,
+            0);
+  // One mouse motion a pixel short: the log stays the same, the player ends up looking elsewhere.
+  std::string text = Read(file);
+  const size_t at = text.find(" d40,-5");
+  ASSERT_NE(at, std::string::npos) << text.substr(0, 400);
+  text.replace(at, 7, " d39,-5");
+  std::ofstream(file) << text;
+  const RunResult r = RunGame({"--headless", "--replay", file, "--replay-check"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("differs from " + file + " in the final state"), std::string::npos) << r.err;
 }
 
 TEST_F(Replay, BecomesAnInputScriptThatPlaysTheSameGame) {

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +35,23 @@ std::string ReadAll(const std::string& path) {
 }
 }  // namespace
 
-RunResult RunGame(const std::vector<std::string>& args) {
+std::string NewGame(int difficulty, const std::string& level) {
+  return R"({ "objects": [
+  { "name": "Settings", "tag": "Settings",
+    "components": [ { "component": "Settings", "difficulty": )" +
+         std::to_string(difficulty) + R"(, "actStage": 0, "_SavegameSlot": 1 } ] },
+  { "name": "NewGame", "components": [ { "component": "OnStartLoadLevel", "_LevelName": ")" +
+         level + R"(" } ] } ] })";
+}
+
+std::string NewGameContent(const TempDir& dir) {
+  const std::string content = dir.path() + "/content";
+  std::filesystem::copy(NIGHTWAKE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  dir.Write("content/scenes/NewGame.json", NewGame(0, "Level_1"));
+  return content;
+}
+
+RunResult RunGame(const std::vector<std::string>& args, double interruptAfter) {
   TempDir io;
   const std::string outPath = io.path() + "/out.txt", errPath = io.path() + "/err.txt";
   std::vector<std::string> argv{NIGHTWAKE_BINARY};
@@ -49,7 +68,14 @@ RunResult RunGame(const std::vector<std::string>& args) {
   RunResult r;
   if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) == 0) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    bool ended = false;
+    if (interruptAfter > 0) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(interruptAfter);
+      while (!(ended = waitpid(pid, &status, WNOHANG) == pid) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (!ended) kill(pid, SIGINT);
+    }
+    if (!ended) waitpid(pid, &status, 0);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   posix_spawn_file_actions_destroy(&actions);

@@ -13,8 +13,9 @@ struct RunResult {
   int IndexOf(const std::string& line, int from = 0) const;
 };
 
-// Arguments are passed to the program as they are, without a shell.
-RunResult RunGame(const std::vector<std::string>& args);
+// Arguments are passed to the program as they are, without a shell. With `interruptAfter`, the
+// program is sent SIGINT (Ctrl+C) after that many seconds, as a player closing the window would.
+RunResult RunGame(const std::vector<std::string>& args, double interruptAfter = 0);
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempDir {
@@ -27,5 +28,12 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// Until the main menu's screens are built, a new game starts the way the menu starts one: the
+// settings object (slot 1, no stage reached, touch play, the difficulty) and the hop to the level.
+std::string NewGame(int difficulty, const std::string& level);
+// A copy of the game's content in `dir` with the scene "NewGame" of NewGame(0, "Level_1");
+// returns the copy's folder.
+std::string NewGameContent(const TempDir& dir);
 
 }  // namespace nw::scenario
