@@ -28,12 +28,9 @@ class ReplaySession {
   const RecordingReader& recording() const { return recording_; }
   const RecordingHeader& header() const { return recording_.header(); }
   const std::vector<RecordedFrame>& frames() const { return recording_.frames(); }
-  // The data folder as it was when the recording began, in a fresh folder of its own (removed
-  // with the session).
-  const std::string& dataDir() const { return dataDir_; }
-
-  // The engine's options for the replay: the recorded seed, date and time, the replay's data
-  // folder, and the input that plays the recording and then `live` (the player's, in the window).
+  // The engine's options for the replay: the recorded seed, date and time, the data folder as it
+  // was when the recording began (laid out in a fresh folder, removed with the session), and the
+  // input that plays the recording and then `live` (the player's, in the window).
   void Configure(RuntimeOptions& ro, std::unique_ptr<InputBackend> live = nullptr);
   // Once the engine is made with that input: holds the recorded graphics level, sets the first
   // frame's screen and loads the scene.
