@@ -54,6 +54,7 @@ bool PlaySession::Configure(RuntimeOptions& ro, std::unique_ptr<InputBackend> li
 bool PlaySession::Start(Engine& engine, std::string& error) {
   engine_ = &engine;
   recorder_.Attach(engine);
+  if (replaying_) std::cerr << "nightwake: replaying " << options_.replayPath << '\n';
   bool loaded = false;
   recorder_.Listen([&] {
     loaded = replaying_ ? replay_.Start(engine, error) : StartScene(engine, options_, error);

@@ -51,7 +51,7 @@ std::string NewGameContent(const TempDir& dir) {
   return content;
 }
 
-RunResult RunGame(const std::vector<std::string>& args, double interruptAfter) {
+RunResult RunGame(const std::vector<std::string>& args, const std::function<bool(const std::string& err)>& closeWhen) {
   TempDir io;
   const std::string outPath = io.path() + "/out.txt", errPath = io.path() + "/err.txt";
   std::vector<std::string> argv{NIGHTWAKE_BINARY};
@@ -69,10 +69,15 @@ RunResult RunGame(const std::vector<std::string>& args, double interruptAfter) {
   if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) == 0) {
     int status = 0;
     bool ended = false;
-    if (interruptAfter > 0) {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(interruptAfter);
-      while (!(ended = waitpid(pid, &status, WNOHANG) == pid) && std::chrono::steady_clock::now() < until)
+    if (closeWhen) {
+      using Clock = std::chrono::steady_clock;
+      auto until = Clock::now() + std::chrono::minutes(1);
+      bool seen = false;
+      while (!(ended = waitpid(pid, &status, WNOHANG) == pid) && Clock::now() < until) {
+        if (!seen && (seen = closeWhen(ReadAll(errPath))))
+          until = Clock::now() + std::chrono::milliseconds(500);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
       if (!ended) kill(pid, SIGINT);
     }
     if (!ended) waitpid(pid, &status, 0);

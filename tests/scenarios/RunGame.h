@@ -1,5 +1,6 @@
 #pragma once
 // Runs the nightwake executable and collects what it printed.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@ struct RunResult {
   int IndexOf(const std::string& line, int from = 0) const;
 };
 
-// Arguments are passed to the program as they are, without a shell. With `interruptAfter`, the
-// program is sent SIGINT (Ctrl+C) after that many seconds, as a player closing the window would.
-RunResult RunGame(const std::vector<std::string>& args, double interruptAfter = 0);
+// Arguments are passed to the program as they are, without a shell. With `closeWhen`, the program
+// is sent SIGINT (as a player closing the window) half a second after `closeWhen` first holds of
+// what it wrote to standard error so far, or after a minute.
+RunResult RunGame(const std::vector<std::string>& args,
+                  const std::function<bool(const std::string& err)>& closeWhen = {});
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempDir {
