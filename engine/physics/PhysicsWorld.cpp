@@ -33,6 +33,11 @@ struct PairFilter : btOverlapFilterCallback {
 
 Vec3 ScaleOf(const Transform& t) { return glm::abs(t.lossyScale()); }
 
+size_t& ColliderPlace(Collider& c) { return c.state().index; }
+size_t& TriggerPlace(Collider& c) { return c.state().triggerIndex; }
+size_t& MoverPlace(Collider& c) { return c.state().moverIndex; }
+size_t& BodyPlace(Rigidbody& b) { return b.state().index; }
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(*this)) {
@@ -115,7 +120,8 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   st.seq = nextSeq++;
   ListCollider(c);
   c.transform().AddObserver(&c);
-  RebuildCollider(c);
+  BuildCollider(c, true);
+  Relist(c);
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool sendExits) {
@@ -142,17 +148,10 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool sendExits) {
   EndPairsOf(c, sendExits);
 }
 
-void PhysicsWorld::Impl::ListCollider(Collider& c) {
-  c.state().index = colliders.size();
-  colliders.push_back(&c);
-}
+void PhysicsWorld::Impl::ListCollider(Collider& c) { Enlist(colliders, c, ColliderPlace); }
 
 void PhysicsWorld::Impl::UnlistCollider(Collider& c) {
-  ColliderState& st = c.state();
-  Collider* last = colliders.back();
-  colliders[st.index] = last;
-  last->state().index = st.index;
-  colliders.pop_back();
+  Delist(colliders, c, ColliderPlace);
   Relist(c);
 }
 
@@ -168,14 +167,14 @@ void PhysicsWorld::Impl::Relist(Collider& c) {
   ColliderState& st = c.state();
   const bool trigger = st.registered && c.isTrigger();
   if (trigger != st.listedAsTrigger) {
-    if (st.listedAsTrigger) std::erase(triggers, &c);
-    else triggers.push_back(&c);
+    if (st.listedAsTrigger) Delist(triggers, c, TriggerPlace);
+    else Enlist(triggers, c, TriggerPlace);
     st.listedAsTrigger = trigger;
   }
   const bool mover = st.registered && Moves(c);
   if (mover != st.listedAsMover) {
-    if (st.listedAsMover) std::erase(movers, &c);
-    else movers.push_back(&c);
+    if (st.listedAsMover) Delist(movers, c, MoverPlace);
+    else Enlist(movers, c, MoverPlace);
     st.listedAsMover = mover;
   }
 }
@@ -185,9 +184,10 @@ void PhysicsWorld::Impl::RebuildCollider(Collider& c) {
   Relist(c);
 }
 
-void PhysicsWorld::Impl::BuildCollider(Collider& c) {
+void PhysicsWorld::Impl::BuildCollider(Collider& c, bool mayWait) {
   ColliderState& st = c.state();
   if (!st.registered) return;
+  st.awaitingBody = false;
   if (st.object) {
     if (st.object->getBroadphaseHandle()) world.removeCollisionObject(st.object.get());
     st.object.reset();
@@ -207,7 +207,15 @@ void PhysicsWorld::Impl::BuildCollider(Collider& c) {
   }
   if (!st.isController) {
     Rigidbody* b = c.GetComponentInParent<Rigidbody>(true);
-    if (b && b->state().registered) SetBody(c, b);
+    if (b && b->state().registered) {
+      SetBody(c, b);
+    } else if (b && mayWait && b->isActiveAndEnabled()) {
+      // Its enable hook comes later in this pass and rebuilds every collider below it; should
+      // it not come, the next sync builds this one as it stands.
+      st.awaitingBody = true;
+      MarkDirty(c);
+      return;
+    }
   }
   if (st.body && !c.isTrigger() && &st.body->gameObject() == &c.gameObject() &&
       st.body->state().primary == nullptr) {
@@ -242,20 +250,20 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
   if (bs.registered) return;
   bs.world = &owner;
   bs.registered = true;
-  bs.index = bodies.size();
-  bodies.push_back(&b);
+  Enlist(bodies, b, BodyPlace);
   b.transform().AddObserver(&b);
   bs.empty = std::make_unique<btEmptyShape>();
   btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, bs.empty.get());
   bs.body = std::make_unique<btRigidBody>(info);
-  ApplyBodySettings(b);
-  // Colliders below it now move with it (rebuilt in the order they joined, as ever).
+  // Colliders below it now move with it (rebuilt in the order they joined, as ever); the body
+  // enters the world once, with the first solid one's shape, or empty after them.
   std::vector<Collider*> below;
   for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true))
     if (c->state().registered) below.push_back(c);
   std::sort(below.begin(), below.end(),
             [](const Collider* x, const Collider* y) { return x->state().seq < y->state().seq; });
   for (Collider* c : below) RebuildCollider(*c);
+  if (!bs.inWorld) ApplyBodySettings(b);
 }
 
 void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
@@ -263,10 +271,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
   if (!bs.registered) return;
   bs.registered = false;
   b.transform().RemoveObserver(&b);
-  Rigidbody* last = bodies.back();
-  bodies[bs.index] = last;
-  last->state().index = bs.index;
-  bodies.pop_back();
+  Delist(bodies, b, BodyPlace);
   if (bs.dirty) std::erase(dirtyBodies, &b);
   bs.dirty = false;
   if (bs.body && bs.body->getBroadphaseHandle()) world.removeRigidBody(bs.body.get());
@@ -377,6 +382,10 @@ void PhysicsWorld::Impl::Sync() {
       ColliderState& st = c->state();
       st.dirty = false;
       if (!st.registered) continue;
+      if (st.awaitingBody) {
+        RebuildCollider(*c);
+        continue;
+      }
       const Vec3 scale = ScaleOf(c->transform());
       if (glm::any(glm::greaterThan(glm::abs(scale - st.builtScale), Vec3(1e-5f)))) {
         RebuildCollider(*c);
