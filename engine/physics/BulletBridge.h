@@ -69,6 +69,8 @@ struct BodyState {
   std::unique_ptr<btRigidBody> body;
   std::vector<Collider*> riders;  // the colliders that move with it
   size_t index = 0;               // its place in the world's list of bodies
+  size_t dynamicIndex = 0;        // and in that of the dynamic ones, while listed there
+  bool listedAsDynamic = false;
   std::unique_ptr<btCollisionShape> empty;  // a body with no solid collider of its own
   Collider* primary = nullptr;
   bool registered = false;
@@ -131,6 +133,9 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> triggers;   // the trigger volumes among them
   std::vector<Collider*> movers;     // those that move with a body, and the character capsule
   std::vector<Rigidbody*> bodies;
+  // The dynamic ones among them: those the step moves, so the only ones written back. A level of
+  // ten thousand kinematic things must not pay a visit to each of them every step.
+  std::vector<Rigidbody*> dynamicBodies;
   std::vector<Collider*> dirtyColliders;
   std::vector<Rigidbody*> dirtyBodies;
   bool writingBack = false;

@@ -37,6 +37,15 @@ size_t& ColliderPlace(Collider& c) { return c.state().index; }
 size_t& TriggerPlace(Collider& c) { return c.state().triggerIndex; }
 size_t& MoverPlace(Collider& c) { return c.state().moverIndex; }
 size_t& BodyPlace(Rigidbody& b) { return b.state().index; }
+size_t& DynamicPlace(Rigidbody& b) { return b.state().dynamicIndex; }
+
+void ListAsDynamic(std::vector<Rigidbody*>& list, Rigidbody& b, bool dynamic) {
+  BodyState& bs = b.state();
+  if (dynamic == bs.listedAsDynamic) return;
+  if (dynamic) Enlist(list, b, DynamicPlace);
+  else Delist(list, b, DynamicPlace);
+  bs.listedAsDynamic = dynamic;
+}
 
 }  // namespace
 
@@ -272,6 +281,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
   bs.registered = false;
   b.transform().RemoveObserver(&b);
   Delist(bodies, b, BodyPlace);
+  ListAsDynamic(dynamicBodies, b, false);
   if (bs.dirty) std::erase(dirtyBodies, &b);
   bs.dirty = false;
   if (bs.body && bs.body->getBroadphaseHandle()) world.removeRigidBody(bs.body.get());
@@ -299,6 +309,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody& b) {
   if (!rb) return;
   if (rb->getBroadphaseHandle()) world.removeRigidBody(rb);
   bs.inWorld = false;
+  ListAsDynamic(dynamicBodies, b, !b.isKinematic());
   btCollisionShape* shape = bs.primary ? bs.primary->state().shape.get() : bs.empty.get();
   rb->setCollisionShape(shape);
   rb->setUserPointer(bs.primary);
@@ -407,10 +418,10 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::WriteBack() {
   writingBack = true;
-  for (Rigidbody* b : bodies) {
+  for (Rigidbody* b : dynamicBodies) {
     BodyState& bs = b->state();
     btRigidBody* rb = bs.body.get();
-    if (!rb || b->isKinematic() || !rb->isActive()) continue;
+    if (!rb->isActive()) continue;
     const btTransform& pose = rb->getWorldTransform();
     const Quat q = ToQuat(pose.getRotation());
     Vec3 offset(0.0f);
