@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
@@ -135,6 +136,28 @@ void Scene::Unregister(Component* c) {
   if (it != behaviours_.end() && it->component == c) it->component = nullptr;
 }
 
+// Components join in the order of their numbers, so among one execution order they are sorted
+// already; a level's ten thousand fall into a handful of orders, each placed in one pass.
+void Scene::SortByExecutionOrder(std::vector<Slot>& slots) {
+  std::vector<std::pair<int, size_t>> orders;  // each order met and how many slots have it
+  for (const auto& s : slots) {
+    auto it = std::find_if(orders.begin(), orders.end(), [&](const auto& o) { return o.first == s.order; });
+    if (it == orders.end()) orders.emplace_back(s.order, 1);
+    else ++it->second;
+  }
+  if (orders.size() < 2) return;
+  std::sort(orders.begin(), orders.end());
+  size_t at = 0;
+  for (auto& o : orders) o.second = std::exchange(at, at + o.second);  // now where each order starts
+  std::vector<Slot> sorted(slots.size());
+  for (const auto& s : slots) {
+    auto it = std::lower_bound(orders.begin(), orders.end(), std::make_pair(s.order, size_t{0}),
+                               [](const auto& a, const auto& b) { return a.first < b.first; });
+    sorted[it->second++] = s;
+  }
+  slots = std::move(sorted);
+}
+
 void Scene::MergePending() {
   if (iterating_ > 0) return;
   if (!added_.empty()) {
@@ -142,7 +165,7 @@ void Scene::MergePending() {
       return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     };
     std::erase_if(added_, [](const Slot& s) { return !s.component; });
-    std::stable_sort(added_.begin(), added_.end(), less);
+    SortByExecutionOrder(added_);
     std::vector<Slot> merged;
     merged.reserve(behaviours_.size() + added_.size());
     std::merge(behaviours_.begin(), behaviours_.end(), added_.begin(), added_.end(),

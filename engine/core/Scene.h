@@ -84,6 +84,7 @@ class Scene {
   void Register(Component* c);
   void Unregister(Component* c);
   void MergePending();
+  static void SortByExecutionOrder(std::vector<Slot>& slots);
   void DestroyNow(GameObject* g);
   void DestroyNow(Component* c);
   void RemoveDeadObjects();

@@ -139,6 +139,10 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> dirtyColliders;
   std::vector<Rigidbody*> dirtyBodies;
   bool writingBack = false;
+  // Objects that entered the broadphase since its trees were last rebuilt, and the steps since
+  // the last of them (see FixedStep).
+  size_t joinedSinceBalance = 0;
+  int stepsSinceJoin = 0;
 
   using PairKey = std::pair<uint64_t, uint64_t>;  // the two colliders' joining numbers, lower first
   struct Pair {

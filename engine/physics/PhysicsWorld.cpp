@@ -33,6 +33,9 @@ struct PairFilter : btOverlapFilterCallback {
 
 Vec3 ScaleOf(const Transform& t) { return glm::abs(t.lossyScale()); }
 
+// Objects joining between steps that make rebuilding the broadphase's trees worth it.
+constexpr size_t kBalanceBatch = 512;
+
 size_t& ColliderPlace(Collider& c) { return c.state().index; }
 size_t& TriggerPlace(Collider& c) { return c.state().triggerIndex; }
 size_t& MoverPlace(Collider& c) { return c.state().moverIndex; }
@@ -74,6 +77,14 @@ void PhysicsWorld::FixedStep(double dt) {
   w.Sync();
   w.DeliverContacts();
   w.DeliverTriggers();
+  // A level's objects enter the broadphase one at a time, which leaves its trees deep and
+  // lopsided: taking ten thousand of them out again would cost several times what it should.
+  // Once a large batch has settled (Bullet moves what stays put to a tree of its own within two
+  // steps) the trees are rebuilt balanced, once.
+  if (w.joinedSinceBalance >= kBalanceBatch && ++w.stepsSinceJoin > 2) {
+    w.broadphase.optimize();
+    w.joinedSinceBalance = 0;
+  }
 }
 
 // ---- Impl ------------------------------------------------------------------------------------
@@ -252,6 +263,8 @@ void PhysicsWorld::Impl::BuildCollider(Collider& c, bool mayWait) {
   o->setActivationState(rides ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   world.addCollisionObject(o.get(), group, mask);
   st.object = std::move(o);
+  ++joinedSinceBalance;
+  stepsSinceJoin = 0;
 }
 
 void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
@@ -357,6 +370,8 @@ void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody& b) {
   if (!bs.primary) mask = 0;  // nothing to touch with
   world.addRigidBody(rb, group, mask);
   bs.inWorld = true;
+  ++joinedSinceBalance;
+  stepsSinceJoin = 0;
 }
 
 void PhysicsWorld::Impl::PlaceBody(Rigidbody& b, bool teleport) {
