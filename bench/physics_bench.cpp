@@ -36,12 +36,16 @@ constexpr float kFixedStep = 0.02f;
 // The house is 24 x 16 m: rooms of 8 x 8 m, three along X and two along Z, on two floors.
 constexpr float kRoom = 8.0f;
 
+std::unique_ptr<Engine> BenchEngine() {
+  RuntimeOptions options;
+  options.dataDir = (std::filesystem::temp_directory_path() / "nightwake-physics-bench").string();
+  return CreateEngine(std::move(options));
+}
+
 class HouseLevel {
  public:
   HouseLevel() {
-    RuntimeOptions options;
-    options.dataDir = (std::filesystem::temp_directory_path() / "nightwake-physics-bench").string();
-    engine_ = CreateEngine(std::move(options));
+    engine_ = BenchEngine();
     physics_ = PhysicsWorld::Of(*engine_);
     std::mt19937 rng(7);
     BuildShell();
@@ -167,6 +171,15 @@ HouseLevel& Level() {
   return level;
 }
 
+// A Bullet world alone, for the raw-library counterparts.
+struct RawWorld {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
 // The same house in Bullet alone, set up as our world sets it up (sleeping scenery whose bounds
 // are not refreshed every step, the same margins, a step per fixed step): what a physics step
 // costs before our colliders, contacts and triggers come into it.
@@ -222,11 +235,8 @@ class RawBulletHouse {
   }
 
  private:
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_{&config_};
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  RawWorld raw_;
+  btDiscreteDynamicsWorld& world_ = raw_.world;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
   std::vector<btRigidBody*> bodies_;
@@ -362,9 +372,7 @@ Vec3 KinematicSpot(int i) { return Vec3((i % 100) * 1.5f, 0.5f, (i / 100) * 1.5f
 class KinematicField {
  public:
   KinematicField() {
-    RuntimeOptions options;
-    options.dataDir = (std::filesystem::temp_directory_path() / "nightwake-physics-bench").string();
-    engine_ = CreateEngine(std::move(options));
+    engine_ = BenchEngine();
     physics_ = PhysicsWorld::Of(*engine_);
     for (int i = 0; i < kKinematic; ++i) {
       GameObject* g = engine_->scene().CreateGameObject("Thing");
@@ -403,11 +411,8 @@ class RawKinematicField {
   void Step() { world_.stepSimulation(kFixedStep, 0, kFixedStep); }
 
  private:
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_{&config_};
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  RawWorld raw_;
+  btDiscreteDynamicsWorld& world_ = raw_.world;
   btBoxShape shape_{btVector3(0.5f, 0.5f, 0.5f)};
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
 };
