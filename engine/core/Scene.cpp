@@ -130,10 +130,24 @@ void Scene::Unregister(Component* c) {
                                   [](const Slot& a, uint64_t seq) { return a.seq < seq; });
   if (pending != added_.end() && pending->component == c) pending->component = nullptr;
   const Slot key{c->type().executionOrder, c->order_, 0, nullptr};
-  auto it = std::lower_bound(behaviours_.begin(), behaviours_.end(), key, [](const Slot& a, const Slot& b) {
-    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
-  });
-  if (it != behaviours_.end() && it->component == c) it->component = nullptr;
+  const auto clear = [&](std::vector<Slot>& slots) {
+    auto it = std::lower_bound(slots.begin(), slots.end(), key, [](const Slot& a, const Slot& b) {
+      return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+    if (it == slots.end() || it->component != c) return false;
+    it->component = nullptr;
+    return true;
+  };
+  if (!clear(behaviours_)) return;
+  ++emptySlots_;
+  for (size_t h = 0; h < std::size(kFrameHooks); ++h)
+    if (c->type().hooks & kFrameHooks[h]) clear(withHook_[h]);
+}
+
+std::vector<Scene::Slot>& Scene::SlotsFor(uint32_t hookMask) {
+  for (size_t h = 0; h < std::size(kFrameHooks); ++h)
+    if (hookMask == kFrameHooks[h]) return withHook_[h];
+  return behaviours_;
 }
 
 // Components join in the order of their numbers, so among one execution order they are sorted
@@ -172,6 +186,15 @@ void Scene::MergePending() {
                std::back_inserter(merged), less);
     behaviours_ = std::move(merged);
     added_.clear();
+    RebuildHookLists();
+  }
+}
+
+void Scene::RebuildHookLists() {
+  for (size_t h = 0; h < std::size(kFrameHooks); ++h) {
+    withHook_[h].clear();
+    for (const Slot& s : behaviours_)
+      if (s.component && (s.hooks & kFrameHooks[h])) withHook_[h].push_back(s);
   }
 }
 
@@ -208,10 +231,10 @@ void Scene::ProcessDestroys() {
     RemoveDeadObjects();
   }
   MergePending();
-  if (iterating_ == 0) {
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](const Slot& s) { return s.component == nullptr; }),
-                      behaviours_.end());
+  if (iterating_ == 0 && emptySlots_ > 0) {
+    std::erase_if(behaviours_, [](const Slot& s) { return s.component == nullptr; });
+    emptySlots_ = 0;
+    RebuildHookLists();
   }
 }
 
@@ -305,6 +328,8 @@ void Scene::DestroyAll() {
   destroys_.clear();
   behaviours_.clear();
   added_.clear();
+  for (auto& slots : withHook_) slots.clear();
+  emptySlots_ = 0;
 }
 
 }  // namespace nw
