@@ -6,6 +6,8 @@
 // Targets on one core: a ray under 2 us, a capsule move under 20 us, a step under 200 us.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -34,12 +36,16 @@ constexpr float kFixedStep = 0.02f;
 // The house is 24 x 16 m: rooms of 8 x 8 m, three along X and two along Z, on two floors.
 constexpr float kRoom = 8.0f;
 
+std::unique_ptr<Engine> BenchEngine() {
+  RuntimeOptions options;
+  options.dataDir = (std::filesystem::temp_directory_path() / "nightwake-physics-bench").string();
+  return CreateEngine(std::move(options));
+}
+
 class HouseLevel {
  public:
   HouseLevel() {
-    RuntimeOptions options;
-    options.dataDir = (std::filesystem::temp_directory_path() / "nightwake-physics-bench").string();
-    engine_ = CreateEngine(std::move(options));
+    engine_ = BenchEngine();
     physics_ = PhysicsWorld::Of(*engine_);
     std::mt19937 rng(7);
     BuildShell();
@@ -165,6 +171,15 @@ HouseLevel& Level() {
   return level;
 }
 
+// A Bullet world alone, for the raw-library counterparts.
+struct RawWorld {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
 // The same house in Bullet alone, set up as our world sets it up (sleeping scenery whose bounds
 // are not refreshed every step, the same margins, a step per fixed step): what a physics step
 // costs before our colliders, contacts and triggers come into it.
@@ -220,11 +235,8 @@ class RawBulletHouse {
   }
 
  private:
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_{&config_};
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  RawWorld raw_;
+  btDiscreteDynamicsWorld& world_ = raw_.world;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
   std::vector<btRigidBody*> bodies_;
@@ -294,93 +306,125 @@ void BM_CapsuleMoveAlongWall(benchmark::State& state) {
 }
 BENCHMARK(BM_CapsuleMoveAlongWall)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// Ours and Bullet's own on the same world, in turn, batch by batch, so that both meet the same
+// load on the machine: reports each one's median step and their ratio, the figure the goals are
+// judged by (at rest within 1.5x, awake within 1.3x, ten thousand kinematic boxes within 1.5x).
+template <class Ours, class Raw>
+void StepBesideBullet(benchmark::State& state, int batch, Ours&& ours, Raw&& raw) {
+  using Clock = std::chrono::steady_clock;
+  const auto time = [batch](auto& step) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < batch; ++i) step();
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / batch;
+  };
+  std::vector<double> mine, theirs;
+  for (auto _ : state) {
+    mine.push_back(time(ours));
+    theirs.push_back(time(raw));
+    state.SetIterationTime(mine.back() / 1e6);
+  }
+  const auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["ours_us"] = median(mine);
+  state.counters["bullet_us"] = median(theirs);
+  state.counters["ratio"] = median(mine) / median(theirs);
+}
+
 void BM_PhysicsStepBodiesAtRest(benchmark::State& state) {
   HouseLevel& level = Level();
-  for (auto _ : state) level.physics().FixedStep(kFixedStep);
+  RawBulletHouse& raw = RawLevel();
+  StepBesideBullet(
+      state, 50, [&] { level.physics().FixedStep(kFixedStep); }, [&] { raw.Step(); });
   int sleeping = 0;
   for (Rigidbody* b : level.bodies()) sleeping += b->IsSleeping();
   state.counters["sleeping"] = sleeping;
+  state.counters["bullet_sleeping"] = raw.sleeping();
 }
-BENCHMARK(BM_PhysicsStepBodiesAtRest)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsStepBodiesAtRest)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(41);
 
 // Every body awake, as after the ghost throws things about.
 void BM_PhysicsStepBodiesAwake(benchmark::State& state) {
   HouseLevel& level = Level();
-  for (auto _ : state) {
-    for (Rigidbody* b : level.bodies()) b->WakeUp();
-    level.physics().FixedStep(kFixedStep);
-  }
+  RawBulletHouse& raw = RawLevel();
+  StepBesideBullet(
+      state, 10,
+      [&] {
+        for (Rigidbody* b : level.bodies()) b->WakeUp();
+        level.physics().FixedStep(kFixedStep);
+      },
+      [&] {
+        raw.WakeAll();
+        raw.Step();
+      });
   state.counters["static_boxes"] = level.staticBoxes();
   state.counters["bodies"] = static_cast<double>(level.bodies().size());
 }
-BENCHMARK(BM_PhysicsStepBodiesAwake)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-// The raw-library counterparts of the two steps above: the goals are our step within 1.5x of
-// Bullet's at rest and 1.3x awake (compare the medians of one run).
-void BM_RawBulletStepBodiesAtRest(benchmark::State& state) {
-  RawBulletHouse& raw = RawLevel();
-  for (auto _ : state) raw.Step();
-  state.counters["sleeping"] = raw.sleeping();
-}
-BENCHMARK(BM_RawBulletStepBodiesAtRest)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-void BM_RawBulletStepBodiesAwake(benchmark::State& state) {
-  RawBulletHouse& raw = RawLevel();
-  for (auto _ : state) {
-    raw.WakeAll();
-    raw.Step();
-  }
-}
-BENCHMARK(BM_RawBulletStepBodiesAwake)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsStepBodiesAwake)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(41);
 
 // Ten thousand kinematic boxes standing a metre and a half apart, as a level full of
-// interactable things that scripts may move: a physics step, ours and Bullet's own on the same
-// bodies. The goal: ours within 1.5x.
+// interactable things that scripts may move.
 constexpr int kKinematic = 10000;
 
 Vec3 KinematicSpot(int i) { return Vec3((i % 100) * 1.5f, 0.5f, (i / 100) * 1.5f); }
 
-void BM_PhysicsStepKinematic10k(benchmark::State& state) {
-  RuntimeOptions options;
-  options.dataDir = (std::filesystem::temp_directory_path() / "nightwake-physics-bench").string();
-  auto engine = CreateEngine(std::move(options));
-  PhysicsWorld* physics = PhysicsWorld::Of(*engine);
-  for (int i = 0; i < kKinematic; ++i) {
-    GameObject* g = engine->scene().CreateGameObject("Thing");
-    g->transform().SetPosition(KinematicSpot(i));
-    g->AddComponent<BoxCollider>();
-    g->AddComponent<Rigidbody>()->SetIsKinematic(true);
+class KinematicField {
+ public:
+  KinematicField() {
+    engine_ = BenchEngine();
+    physics_ = PhysicsWorld::Of(*engine_);
+    for (int i = 0; i < kKinematic; ++i) {
+      GameObject* g = engine_->scene().CreateGameObject("Thing");
+      g->transform().SetPosition(KinematicSpot(i));
+      g->AddComponent<BoxCollider>();
+      g->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    }
+    for (int i = 0; i < 10; ++i) Step();
   }
-  for (int i = 0; i < 10; ++i) physics->FixedStep(kFixedStep);
-  for (auto _ : state) physics->FixedStep(kFixedStep);
+  void Step() { physics_->FixedStep(kFixedStep); }
+
+ private:
+  std::unique_ptr<Engine> engine_;
+  PhysicsWorld* physics_ = nullptr;
+};
+
+class RawKinematicField {
+ public:
+  RawKinematicField() {
+    world_.setForceUpdateAllAabbs(false);
+    for (int i = 0; i < kKinematic; ++i) {
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &shape_);
+      const Vec3 at = KinematicSpot(i);
+      info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z));
+      auto b = std::make_unique<btRigidBody>(info);
+      b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      b->setActivationState(DISABLE_DEACTIVATION);
+      world_.addRigidBody(b.get(), 4, 2);
+      bodies_.push_back(std::move(b));
+    }
+    for (int i = 0; i < 10; ++i) Step();
+  }
+  ~RawKinematicField() {
+    for (auto& b : bodies_) world_.removeRigidBody(b.get());
+  }
+  void Step() { world_.stepSimulation(kFixedStep, 0, kFixedStep); }
+
+ private:
+  RawWorld raw_;
+  btDiscreteDynamicsWorld& world_ = raw_.world;
+  btBoxShape shape_{btVector3(0.5f, 0.5f, 0.5f)};
+  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+};
+
+void BM_PhysicsStepKinematic10k(benchmark::State& state) {
+  KinematicField ours;
+  RawKinematicField raw;
+  StepBesideBullet(
+      state, 3, [&] { ours.Step(); }, [&] { raw.Step(); });
   state.counters["bodies"] = kKinematic;
 }
-BENCHMARK(BM_PhysicsStepKinematic10k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-void BM_RawBulletStepKinematic10k(benchmark::State& state) {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-  world.setForceUpdateAllAabbs(false);
-  btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-  for (int i = 0; i < kKinematic; ++i) {
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &shape);
-    const Vec3 at = KinematicSpot(i);
-    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z));
-    auto b = std::make_unique<btRigidBody>(info);
-    b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    b->setActivationState(DISABLE_DEACTIVATION);
-    world.addRigidBody(b.get(), 4, 2);
-    bodies.push_back(std::move(b));
-  }
-  for (int i = 0; i < 10; ++i) world.stepSimulation(kFixedStep, 0, kFixedStep);
-  for (auto _ : state) world.stepSimulation(kFixedStep, 0, kFixedStep);
-  for (auto& b : bodies) world.removeRigidBody(b.get());
-}
-BENCHMARK(BM_RawBulletStepKinematic10k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsStepKinematic10k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 }  // namespace
 }  // namespace nw

@@ -3,14 +3,16 @@
 // kinematic body, a collider and the game's interactable), each measured for loading, the first
 // frame, a later frame and tearing the scene down. Every benchmark runs both sizes and reports the
 // 10k / 1k ratio it is judged by (the goal: each within 12x, a frame within 12x, updates 1.2x per
-// object) next to the two times; the reported time is the 10,000-object one.
+// object) next to the two median times; the reported time is the 10,000-object one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -99,24 +101,28 @@ double Measure(Kind kind, int count, Phase phase, benchmark::State& state) {
   return Ms(Clock::now() - t);
 }
 
+double Median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// Both sizes in turn, each iteration, so that both meet the same load on the machine; the
+// medians and their ratio are reported.
 void BM_Scale(benchmark::State& state, Kind kind, Phase phase) {
-  double small = 0, large = 0;
-  int runs = 0;
+  std::vector<double> small, large;
   for (auto _ : state) {
-    small += Measure(kind, 1000, phase, state);
-    const double ms = Measure(kind, 10000, phase, state);
-    large += ms;
-    ++runs;
-    state.SetIterationTime(ms / 1000);
+    small.push_back(Measure(kind, 1000, phase, state));
+    large.push_back(Measure(kind, 10000, phase, state));
+    state.SetIterationTime(large.back() / 1000);
   }
-  state.counters["ms_1k"] = small / runs;
-  state.counters["ms_10k"] = large / runs;
-  state.counters["ratio"] = small > 0 ? large / small : 0;
+  state.counters["ms_1k"] = Median(small);
+  state.counters["ms_10k"] = Median(large);
+  state.counters["ratio"] = Median(small) > 0 ? Median(large) / Median(small) : 0;
 }
 
 #define SCALE_BENCH(name, kind, phase)                                                         \
   BENCHMARK_CAPTURE(BM_Scale, name, kind, phase)                                               \
-      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
+      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)
 
 SCALE_BENCH(PropsLoad, Kind::Props, Phase::Load);
 SCALE_BENCH(PropsFirstFrame, Kind::Props, Phase::FirstFrame);

@@ -46,32 +46,62 @@ std::string Place(std::string_view text, size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Builds the document as the library's own reader does and refuses what a scene file must not
+// hold. (The library's filtering reader searches the whole enclosing list each time an object
+// ends, which makes a scene of ten thousand objects take a hundred times as long as one of a
+// thousand.)
+class StrictReader : public nlohmann::detail::json_sax_dom_parser<Json> {
+ public:
+  using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+  explicit StrictReader(Json& out) : Base(out, /*allow_exceptions=*/true) {}
+
+  bool start_object(std::size_t size) {
+    Open();
+    keys_.emplace_back();
+    return Base::start_object(size);
+  }
+  bool end_object() {
+    keys_.pop_back();
+    --depth_;
+    return Base::end_object();
+  }
+  bool start_array(std::size_t size) {
+    Open();
+    return Base::start_array(size);
+  }
+  bool end_array() {
+    --depth_;
+    return Base::end_array();
+  }
+  bool key(std::string& k) {
+    if (!keys_.back().insert(k).second) throw Refused{"key '" + k + "' appears twice in one object"};
+    return Base::key(k);
+  }
+
+ private:
+  void Open() {
+    if (depth_++ >= kMaxJsonDepth)
+      throw Refused{"nested deeper than " + std::to_string(kMaxJsonDepth) + " lists and objects"};
+  }
+  int depth_ = 0;
+  std::vector<std::set<std::string>> keys_;  // the keys seen so far in each open object
+};
+
 }  // namespace
 
 std::optional<Json> ReadJsonStrict(std::string_view text, const std::string& label, std::string& error) {
   const char* furthest = text.data();
-  std::vector<std::set<std::string>> keys;  // the keys seen so far in each open object
-  const auto check = [&](int depth, Json::parse_event_t event, Json& parsed) {
-    using E = Json::parse_event_t;
-    if (event == E::object_start || event == E::array_start) {
-      if (depth >= kMaxJsonDepth)
-        throw Refused{"nested deeper than " + std::to_string(kMaxJsonDepth) + " lists and objects"};
-      if (event == E::object_start) keys.emplace_back();
-    } else if (event == E::object_end) {
-      keys.pop_back();
-    } else if (event == E::key) {
-      const std::string& key = parsed.get_ref<const std::string&>();
-      if (!keys.back().insert(key).second) throw Refused{"key '" + key + "' appears twice in one object"};
-    }
-    return true;
-  };
   const auto fail = [&](const std::string& what) {
     error = EscapeControls(label + ": " + Place(text, static_cast<size_t>(furthest - text.data())) + ": " + what);
     return std::nullopt;
   };
   try {
     const TrackedChars begin{text.data(), &furthest}, end{text.data() + text.size(), &furthest};
-    return Json::parse(begin, end, check, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    Json doc;
+    StrictReader reader(doc);
+    Json::sax_parse(begin, end, &reader, nlohmann::detail::input_format_t::json, /*strict=*/true,
+                    /*ignore_comments=*/true);
+    return doc;
   } catch (const Refused& r) {
     return fail(r.what);
   } catch (const Json::out_of_range&) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
@@ -129,10 +130,46 @@ void Scene::Unregister(Component* c) {
                                   [](const Slot& a, uint64_t seq) { return a.seq < seq; });
   if (pending != added_.end() && pending->component == c) pending->component = nullptr;
   const Slot key{c->type().executionOrder, c->order_, 0, nullptr};
-  auto it = std::lower_bound(behaviours_.begin(), behaviours_.end(), key, [](const Slot& a, const Slot& b) {
-    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
-  });
-  if (it != behaviours_.end() && it->component == c) it->component = nullptr;
+  const auto clear = [&](std::vector<Slot>& slots) {
+    auto it = std::lower_bound(slots.begin(), slots.end(), key, [](const Slot& a, const Slot& b) {
+      return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+    if (it == slots.end() || it->component != c) return false;
+    it->component = nullptr;
+    return true;
+  };
+  if (!clear(behaviours_)) return;
+  ++emptySlots_;
+  for (size_t h = 0; h < std::size(kFrameHooks); ++h)
+    if (c->type().hooks & kFrameHooks[h]) clear(withHook_[h]);
+}
+
+std::vector<Scene::Slot>& Scene::SlotsFor(uint32_t hookMask) {
+  for (size_t h = 0; h < std::size(kFrameHooks); ++h)
+    if (hookMask == kFrameHooks[h]) return withHook_[h];
+  return behaviours_;
+}
+
+// Components join in the order of their numbers, so among one execution order they are sorted
+// already; a level's ten thousand fall into a handful of orders, each placed in one pass.
+void Scene::SortByExecutionOrder(std::vector<Slot>& slots) {
+  std::vector<std::pair<int, size_t>> orders;  // each order met and how many slots have it
+  for (const auto& s : slots) {
+    auto it = std::find_if(orders.begin(), orders.end(), [&](const auto& o) { return o.first == s.order; });
+    if (it == orders.end()) orders.emplace_back(s.order, 1);
+    else ++it->second;
+  }
+  if (orders.size() < 2) return;
+  std::sort(orders.begin(), orders.end());
+  size_t at = 0;
+  for (auto& o : orders) o.second = std::exchange(at, at + o.second);  // now where each order starts
+  std::vector<Slot> sorted(slots.size());
+  for (const auto& s : slots) {
+    auto it = std::lower_bound(orders.begin(), orders.end(), std::make_pair(s.order, size_t{0}),
+                               [](const auto& a, const auto& b) { return a.first < b.first; });
+    sorted[it->second++] = s;
+  }
+  slots = std::move(sorted);
 }
 
 void Scene::MergePending() {
@@ -142,13 +179,22 @@ void Scene::MergePending() {
       return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     };
     std::erase_if(added_, [](const Slot& s) { return !s.component; });
-    std::stable_sort(added_.begin(), added_.end(), less);
+    SortByExecutionOrder(added_);
     std::vector<Slot> merged;
     merged.reserve(behaviours_.size() + added_.size());
     std::merge(behaviours_.begin(), behaviours_.end(), added_.begin(), added_.end(),
                std::back_inserter(merged), less);
     behaviours_ = std::move(merged);
     added_.clear();
+    RebuildHookLists();
+  }
+}
+
+void Scene::RebuildHookLists() {
+  for (size_t h = 0; h < std::size(kFrameHooks); ++h) {
+    withHook_[h].clear();
+    for (const Slot& s : behaviours_)
+      if (s.component && (s.hooks & kFrameHooks[h])) withHook_[h].push_back(s);
   }
 }
 
@@ -185,10 +231,10 @@ void Scene::ProcessDestroys() {
     RemoveDeadObjects();
   }
   MergePending();
-  if (iterating_ == 0) {
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](const Slot& s) { return s.component == nullptr; }),
-                      behaviours_.end());
+  if (iterating_ == 0 && emptySlots_ > 0) {
+    std::erase_if(behaviours_, [](const Slot& s) { return s.component == nullptr; });
+    emptySlots_ = 0;
+    RebuildHookLists();
   }
 }
 
@@ -282,6 +328,8 @@ void Scene::DestroyAll() {
   destroys_.clear();
   behaviours_.clear();
   added_.clear();
+  for (auto& slots : withHook_) slots.clear();
+  emptySlots_ = 0;
 }
 
 }  // namespace nw

@@ -3,6 +3,7 @@
 // scene loads. Owns the objects, calls their hooks in order and destroys them at the end of the
 // frame.
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,8 @@ class Scene {
   void Register(Component* c);
   void Unregister(Component* c);
   void MergePending();
+  static void SortByExecutionOrder(std::vector<Slot>& slots);
+  void RebuildHookLists();
   void DestroyNow(GameObject* g);
   void DestroyNow(Component* c);
   void RemoveDeadObjects();
@@ -92,6 +95,12 @@ class Scene {
   Engine& engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Slot> behaviours_;
+  // The slots of behaviours_ with each frame hook, in the same order: a frame visits only what
+  // updates, not the ten thousand props that never do.
+  static constexpr uint32_t kFrameHooks[] = {hooks::kUpdate, hooks::kFixedUpdate, hooks::kLateUpdate};
+  std::vector<Slot> withHook_[std::size(kFrameHooks)];
+  size_t emptySlots_ = 0;  // unregistered slots waiting to be swept out
+  std::vector<Slot>& SlotsFor(uint32_t hookMask);
   std::vector<Slot> added_;
   std::vector<PendingDestroy> destroys_;
   // Tagged objects by tag, each list in creation order; "Untagged" ones are not listed. The
@@ -132,9 +141,10 @@ template <class F>
 void Scene::ForEachBehaviour(uint32_t hookMask, F&& fn) {
   MergePending();
   ++iterating_;
-  const size_t n = behaviours_.size();
+  const std::vector<Slot>& slots = SlotsFor(hookMask);
+  const size_t n = slots.size();
   for (size_t i = 0; i < n; ++i) {
-    const Slot& s = behaviours_[i];
+    const Slot& s = slots[i];
     if (!s.component || !(s.hooks & hookMask)) continue;
     Component* c = s.component;
     if (!c->started_ || !c->isActiveAndEnabled()) continue;

@@ -392,68 +392,63 @@ struct SceneLoader::Builder {
     }
   }
 
-  // Creation hooks for every new object in scene order, then the enable hooks.
-  void Activate() {
-    for (GameObject* g : created_) g->loading_ = false;
-    for (GameObject* g : created_) {
-      for (size_t i = 0; i < g->components_.size(); ++i) {
-        Component* c = g->components_[i].get();
-        if (!g->activeInHierarchy() || c->awoken_ || c->destroyPending_) continue;
-        c->awoken_ = true;
-        LogScope at(g);
-        c->Awake();
-      }
-    }
-    for (GameObject* g : created_) {
-      for (size_t i = 0; i < g->components_.size(); ++i) {
-        Component* c = g->components_[i].get();
-        if (!g->activeInHierarchy() || !c->awoken_ || !c->enabled_ || c->enableSent_) continue;
-        c->enableSent_ = true;
-        LogScope at(g);
-        c->OnEnable();
-      }
-    }
-    scene_.MarkStartPending();
-  }
-
-  // Takes back everything built so far; no hook has run on it.
-  void Discard() {
-    for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
-      GameObject* g = *it;
-      for (auto& c : g->components_) scene_.Unregister(c.get());
-      g->dead_ = true;
-    }
-    if (!created_.empty()) created_.front()->transform().DetachFromParent();
-    for (GameObject* g : created_) g->transform_.DetachFromParent();
-    scene_.deadObjects_ = true;
-    scene_.RemoveDeadObjects();
-    created_.clear();
-  }
-
-  const std::vector<GameObject*>& created() const { return created_; }
-
+  Scene& scene_;
+  std::vector<GameObject*> created_;
   struct CompEntry {
     Component* comp;
     const ComponentPlan* plan;
     const ObjectPlan* obj;
   };
-  Scene& scene_;
-  std::vector<GameObject*> created_;
   std::vector<CompEntry> comps_;
 };
 
-// `place` runs on the first new root before any hook, to set the pose of a copy.
-bool SceneLoader::LoadNodes(Scene& scene, const std::string& file, const Json& nodes,
-                            const PrefabSource& prefabs, bool selfScoped, Transform* parent,
-                            bool keep, std::string& error,
-                            const std::function<void(GameObject&)>& place, GameObject** firstRoot) {
+// Creation hooks for every new object in scene order, then the enable hooks.
+void SceneLoader::Activate(Scene& scene, const std::vector<GameObject*>& objects) {
+  for (GameObject* g : objects) g->loading_ = false;
+  for (GameObject* g : objects) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (!g->activeInHierarchy() || c->awoken_ || c->destroyPending_) continue;
+      c->awoken_ = true;
+      LogScope at(g);
+      c->Awake();
+    }
+  }
+  for (GameObject* g : objects) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (!g->activeInHierarchy() || !c->awoken_ || !c->enabled_ || c->enableSent_) continue;
+      c->enableSent_ = true;
+      LogScope at(g);
+      c->OnEnable();
+    }
+  }
+  scene.MarkStartPending();
+}
+
+// Takes back objects no hook has run on.
+void SceneLoader::Discard(Scene& scene, const std::vector<GameObject*>& objects) {
+  if (objects.empty()) return;
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    GameObject* g = *it;
+    for (auto& c : g->components_) scene.Unregister(c.get());
+    g->dead_ = true;
+  }
+  // Only the outermost leave a parent that stays; the rest go with theirs.
+  for (GameObject* g : objects)
+    if (const GameObject* p = g->parent(); p && !p->dead_) g->transform_.DetachFromParent();
+  scene.deadObjects_ = true;
+  scene.RemoveDeadObjects();
+}
+
+bool SceneLoader::BuildNodes(Scene& scene, const std::string& file, const Json& nodes,
+                             const PrefabSource& prefabs, bool selfScoped, Transform* parent,
+                             std::vector<GameObject*>& built, std::string& error) {
   PlanBuilder planner(prefabs);
   SceneLoader::Builder builder(scene);
   try {
     std::vector<std::unique_ptr<ObjectPlan>> roots;
-    for (const Json& n : nodes) {
-      roots.push_back(planner.Build(n, file, nullptr, nullptr, selfScoped));
-    }
+    for (const Json& n : nodes) roots.push_back(planner.Build(n, file, nullptr, nullptr, selfScoped));
     std::vector<const ObjectPlan*> rootPtrs;
     for (const auto& r : roots) {
       builder.Create(*r, parent);
@@ -464,18 +459,27 @@ bool SceneLoader::LoadNodes(Scene& scene, const std::string& file, const Json& n
     resolver.ResolveAll();
   } catch (const LoadError& e) {
     error = e.what();
-    builder.Discard();
+    Discard(scene, builder.created_);
     return false;
   }
-  if (!keep) {
-    builder.Discard();
-    return true;
-  }
-  GameObject* root = builder.created().empty() ? nullptr : builder.created().front();
-  if (firstRoot) *firstRoot = root;
-  if (root && place) place(*root);
-  builder.Activate();
+  built = std::move(builder.created_);
   return true;
+}
+
+SceneLoader::Staged::Staged(Scene& scene, std::vector<GameObject*> objects)
+    : scene_(&scene), objects_(std::move(objects)) {}
+
+SceneLoader::Staged::Staged(Staged&& other) noexcept
+    : scene_(other.scene_), objects_(std::move(other.objects_)) {
+  other.objects_.clear();
+}
+
+SceneLoader::Staged::~Staged() { Discard(*scene_, objects_); }
+
+void SceneLoader::Staged::Commit() {
+  const std::vector<GameObject*> objects = std::move(objects_);
+  objects_.clear();
+  Activate(*scene_, objects);
 }
 
 namespace {
@@ -549,38 +553,44 @@ class Dumper : public DumpContext {
 
 }  // namespace
 
+std::optional<SceneLoader::Staged> SceneLoader::Stage(Scene& scene, const std::string& file,
+                                                      const Json& doc, const PrefabSource& prefabs,
+                                                      std::string& error) {
+  const Json* objects = ObjectsOf(file, doc, error);
+  std::vector<GameObject*> built;
+  if (!objects || !BuildNodes(scene, file, *objects, prefabs, false, nullptr, built, error))
+    return std::nullopt;
+  return Staged(scene, std::move(built));
+}
+
 bool SceneLoader::Load(Scene& scene, const std::string& file, const Json& doc,
                        const PrefabSource& prefabs, std::string& error) {
-  const Json* objects = ObjectsOf(file, doc, error);
-  if (!objects) return false;
-  return LoadNodes(scene, file, *objects, prefabs, false, nullptr, true, error);
+  std::optional<Staged> staged = Stage(scene, file, doc, prefabs, error);
+  if (staged) staged->Commit();
+  return staged.has_value();
 }
 
 bool SceneLoader::Validate(Scene& scene, const std::string& file, const Json& doc,
                            const PrefabSource& prefabs, std::string& error) {
-  const Json* objects = ObjectsOf(file, doc, error);
-  if (!objects) return false;
-  return LoadNodes(scene, file, *objects, prefabs, false, nullptr, false, error);
+  return Stage(scene, file, doc, prefabs, error).has_value();
 }
 
 GameObject* SceneLoader::Clone(Scene& scene, const GameObject& original, Transform* parent,
                                const Vec3* position, const Quat* rotation) {
   const Dumper dumper(&original);
-  Json node = dumper.Object(original);
   // A copy of a running object starts out as the original is now, active or not.
+  const Json nodes = Json::array({dumper.Object(original)});
   std::string error;
-  GameObject* root = nullptr;
-  const Json nodes = Json::array({node});
-  const auto place = [&](GameObject& g) {
-    if (!position && !rotation) return;
-    g.transform().SetPositionAndRotation(position ? *position : g.transform().position(),
-                                         rotation ? *rotation : g.transform().rotation());
-  };
-  if (!LoadNodes(scene, original.name() + " (copy)", nodes, nullptr, true, parent, true, error, place,
-                 &root)) {
+  std::vector<GameObject*> built;
+  if (!BuildNodes(scene, original.name() + " (copy)", nodes, nullptr, true, parent, built, error)) {
     Log::Error("Instantiate failed: " + error);
     return nullptr;
   }
+  GameObject* root = built.front();
+  if (position || rotation)
+    root->transform().SetPositionAndRotation(position ? *position : root->transform().position(),
+                                             rotation ? *rotation : root->transform().rotation());
+  Activate(scene, built);
   return root;
 }
 

@@ -18,6 +18,7 @@
 // ("House/Kitchen/Door_3"); in a prefab they start below the prefab's root, "." being the root
 // itself. A segment "#2" picks a child by index.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,30 @@ constexpr size_t kMaxSceneObjects = 100000;
 
 class SceneLoader {
  public:
-  // Adds the objects of `doc` to the scene. On success the creation hooks of every new object
-  // have run, then the enable hooks; starts follow before the first update.
+  // The objects of one document, built in a single pass with their values and references but not
+  // yet standing: no lookup finds them and none of their hooks has run. Commit runs the creation
+  // hooks of every object, then the enable hooks (starts follow before the first update); a
+  // staged document dropped uncommitted takes its objects back as if it had never been read.
+  // Staging the next scene before the current one goes keeps a refused file from costing the
+  // current scene, without building the new one twice.
+  class Staged {
+   public:
+    Staged(Staged&& other) noexcept;
+    Staged& operator=(Staged&&) = delete;
+    ~Staged();
+    void Commit();
+
+   private:
+    friend class SceneLoader;
+    Staged(Scene& scene, std::vector<GameObject*> objects);
+    Scene* scene_;
+    std::vector<GameObject*> objects_;  // in scene order; empty once committed or moved from
+  };
+
+  // Builds the objects of `doc`; on any error nothing stays built and `error` says what and where.
+  static std::optional<Staged> Stage(Scene& scene, const std::string& file, const Json& doc,
+                                     const PrefabSource& prefabs, std::string& error);
+  // Stages and commits at once.
   static bool Load(Scene& scene, const std::string& file, const Json& doc,
                    const PrefabSource& prefabs, std::string& error);
   // Checks a document without keeping anything.
@@ -58,10 +81,12 @@ class SceneLoader {
 
  private:
   struct Builder;  // has the loader's access to objects and components under construction
-  static bool LoadNodes(Scene& scene, const std::string& file, const Json& nodes,
-                        const PrefabSource& prefabs, bool selfScoped, Transform* parent, bool keep,
-                        std::string& error, const std::function<void(GameObject&)>& place = {},
-                        GameObject** firstRoot = nullptr);
+  // Builds `nodes` below `parent` into `built`; on an error takes back what it built.
+  static bool BuildNodes(Scene& scene, const std::string& file, const Json& nodes,
+                         const PrefabSource& prefabs, bool selfScoped, Transform* parent,
+                         std::vector<GameObject*>& built, std::string& error);
+  static void Activate(Scene& scene, const std::vector<GameObject*>& objects);
+  static void Discard(Scene& scene, const std::vector<GameObject*>& objects);
 };
 
 }  // namespace nw

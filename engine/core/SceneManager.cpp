@@ -93,12 +93,15 @@ PrefabSource SceneManager::prefabSource() {
 }
 
 bool SceneManager::Replace(const std::string& name, const Json& doc, std::string& error) {
-  // Check first, so that a refused scene leaves the current one standing.
-  if (!SceneLoader::Validate(engine_.scene(), name + ".json", doc, prefabSource(), error)) return false;
+  // Built before the current scene goes, so that a refused scene leaves it standing; the new
+  // objects' hooks run once the old ones are gone.
+  std::optional<SceneLoader::Staged> staged =
+      SceneLoader::Stage(engine_.scene(), name + ".json", doc, prefabSource(), error);
+  if (!staged) return false;
   engine_.scene().DestroyAllButSurvivors();
-  // Named before it loads: the creation hooks of its objects ask which scene they are in.
+  // Named before it stands: the creation hooks of its objects ask which scene they are in.
   active_ = name;
-  if (!SceneLoader::Load(engine_.scene(), name + ".json", doc, prefabSource(), error)) return false;
+  staged->Commit();
   engine_.NotifySceneLoaded(name);
   return true;
 }

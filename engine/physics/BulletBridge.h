@@ -29,6 +29,23 @@ inline constexpr int kKinematic = 4;
 inline constexpr int kTrigger = 8;
 }  // namespace groups
 
+// The world's lists keep no order: each member knows its place, so that joining and leaving take
+// constant time (removal swaps the last member into the gap) and ten thousand colliders leave a
+// level in linear time. `place` gives a member's place in `list`.
+template <class T, class Place>
+void Enlist(std::vector<T*>& list, T& item, Place place) {
+  place(item) = list.size();
+  list.push_back(&item);
+}
+template <class T, class Place>
+void Delist(std::vector<T*>& list, T& item, Place place) {
+  T* last = list.back();
+  const size_t at = place(item);
+  list[at] = last;
+  place(*last) = at;
+  list.pop_back();
+}
+
 struct ColliderState {
   uint64_t seq = 0;  // order of joining the world: ties and event order follow it
   std::unique_ptr<btCollisionShape> shape;
@@ -38,9 +55,12 @@ struct ColliderState {
   bool isController = false;
   bool registered = false;
   bool dirty = false;
+  bool awaitingBody = false;     // built without a Bullet object: its body joins in a moment
   bool listedAsTrigger = false;  // in the world's list of trigger volumes
   bool listedAsMover = false;    // in its list of colliders that move (a body's, the capsule)
   size_t index = 0;              // its place in the world's list of colliders
+  size_t triggerIndex = 0;       // and in those of triggers and movers, while listed there
+  size_t moverIndex = 0;
   Vec3 builtScale{1.0f};
   PhysicsWorld* world = nullptr;
 };
@@ -49,6 +69,8 @@ struct BodyState {
   std::unique_ptr<btRigidBody> body;
   std::vector<Collider*> riders;  // the colliders that move with it
   size_t index = 0;               // its place in the world's list of bodies
+  size_t dynamicIndex = 0;        // and in that of the dynamic ones, while listed there
+  bool listedAsDynamic = false;
   std::unique_ptr<btCollisionShape> empty;  // a body with no solid collider of its own
   Collider* primary = nullptr;
   bool registered = false;
@@ -77,7 +99,9 @@ struct PhysicsWorld::Impl {
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c, bool sendExits = true);
   void RebuildCollider(Collider& c);
-  void BuildCollider(Collider& c);
+  // With `mayWait`, a collider whose body is about to join (enabled, its enable hook still to
+  // come) waits for it instead of entering the broadphase as scenery and leaving it again.
+  void BuildCollider(Collider& c, bool mayWait = false);
   // Brings its place in the lists of triggers and of movers up to date.
   void Relist(Collider& c);
   void AddBody(Rigidbody& b);
@@ -105,13 +129,20 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   uint64_t nextSeq = 1;
-  std::vector<Collider*> colliders;  // in no particular order (removal swaps in the last one)
+  std::vector<Collider*> colliders;  // in no particular order (see Enlist)
   std::vector<Collider*> triggers;   // the trigger volumes among them
   std::vector<Collider*> movers;     // those that move with a body, and the character capsule
-  std::vector<Rigidbody*> bodies;    // in no particular order (removal swaps in the last one)
+  std::vector<Rigidbody*> bodies;
+  // The dynamic ones among them: those the step moves, so the only ones written back. A level of
+  // ten thousand kinematic things must not pay a visit to each of them every step.
+  std::vector<Rigidbody*> dynamicBodies;
   std::vector<Collider*> dirtyColliders;
   std::vector<Rigidbody*> dirtyBodies;
   bool writingBack = false;
+  // Objects that entered the broadphase since its trees were last rebuilt, and the steps since
+  // the last of them (see FixedStep).
+  size_t joinedSinceBalance = 0;
+  int stepsSinceJoin = 0;
 
   using PairKey = std::pair<uint64_t, uint64_t>;  // the two colliders' joining numbers, lower first
   struct Pair {

@@ -8,6 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeOverlap.h"
 
 namespace nw {
 
@@ -29,19 +30,14 @@ constexpr float kUpright = 1e-3f;
 // Slack on the step height and on "did not rise", for rounding in the sweeps.
 constexpr float kRiseSlack = 1e-3f;
 
-// The nearest solid in the way of a sweep, skipping the capsule itself and surfaces the motion
-// leaves or grazes.
+// A neighbour whose shape's bounds stay this far from the swept capsule is out of its reach
+// (Bullet's cast counts a touch within a millimetre).
+constexpr float kClearanceSlack = 0.005f;
+
+// The nearest solid in the way of a sweep; surfaces the motion leaves or grazes do not count.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const Impl& w, const Collider& s, const btCollisionObject* o, btVector3 from,
-                btVector3 to)
-      : ClosestConvexResultCallback(from, to), world(w), self(s), selfObject(o),
-        direction((to - from).normalized()) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (o == selfObject) return false;
-    const Collider* c = Impl::ColliderOf(o);
-    return Impl::Live(c) && !c->isTrigger() && world.LayersTouch(self, *c);
-  }
+  SweepCallback(btVector3 from, btVector3 to)
+      : ClosestConvexResultCallback(from, to), direction((to - from).normalized()) {}
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     const btVector3 n = normalInWorld
                             ? r.m_hitNormalLocal
@@ -49,11 +45,41 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     if (n.dot(direction) > -1e-4f) return 1;
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
   }
+  btVector3 direction;
+};
+
+// The solids whose bounds meet a box, but the capsule itself, triggers and layers it ignores.
+template <class List>
+struct NearbyCallback : btBroadphaseAabbCallback {
+  NearbyCallback(const Impl& w, const Collider& s, const btCollisionObject* o, List& out)
+      : world(w), self(s), selfObject(o), found(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == selfObject) return true;
+    const Collider* c = Impl::ColliderOf(o);
+    if (!Impl::Live(c) || c->isTrigger() || !world.LayersTouch(self, *c)) return true;
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    found.push_back({o, ToVec(lo), ToVec(hi)});
+    return true;
+  }
   const Impl& world;
   const Collider& self;
   const btCollisionObject* selfObject;
-  btVector3 direction;
+  List& found;
 };
+
+// How far along a sweep the capsule may go before it can first reach a box: a little short of
+// where its clearance from the box runs out (the clearance only shrinks as the sweep grows).
+float EarliestReach(Vec3 from, Vec3 motion, float halfHeight, float radius, Vec3 lo, Vec3 hi) {
+  if (SweptCapsuleClearance(from, Vec3(0.0f), halfHeight, radius, lo, hi) <= kClearanceSlack) return 0;
+  float clear = 0, reached = 1;
+  for (int i = 0; i < 5; ++i) {
+    const float mid = 0.5f * (clear + reached);
+    (SweptCapsuleClearance(from, motion * mid, halfHeight, radius, lo, hi) <= kClearanceSlack ? reached : clear) = mid;
+  }
+  return clear;
+}
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   PenetrationCallback(const Impl& w, const Collider& s, const btCollisionObject* o)
@@ -131,16 +157,55 @@ bool CharacterController::Walkable(Vec3 normal) const {
   return normal.y >= std::cos(slopeLimit_ * math::kDeg2Rad) - 1e-4f;
 }
 
+void CharacterController::GatherNearby(Vec3 start, Vec3 motion) {
+  const ColliderState& st = state();
+  const auto* capsule = static_cast<const btCapsuleShape*>(st.shape.get());
+  // Every sweep of a move stays within this of where it started: across by the walk (a slope
+  // may turn some of it upwards), up by the step and any rise, down by any fall, and a skin
+  // beyond each sweep, two below for the settling probe.
+  const float across = glm::length(Vec3(motion.x, 0, motion.z)) + skinWidth_;
+  const float up = across + stepOffset_ + std::max(motion.y, 0.0f) + skinWidth_;
+  const float down = across + std::max(-motion.y, 0.0f) + 2 * skinWidth_;
+  const Vec3 r(capsule->getRadius(), capsule->getHalfHeight() + capsule->getRadius(), capsule->getRadius());
+  const Vec3 lo = start - r - Vec3(across, down, across) - Vec3(kClearanceSlack);
+  const Vec3 hi = start + r + Vec3(across, up, across) + Vec3(kClearanceSlack);
+  Impl& w = st.world->impl();
+  nearby_.clear();
+  NearbyCallback<std::vector<Nearby>> cb(w, *this, st.object.get(), nearby_);
+  w.broadphase.aabbTest(ToBt(lo), ToBt(hi), cb);
+}
+
 bool CharacterController::Sweep(Vec3 from, Vec3 motion, SweepResult& out) const {
   const float len = glm::length(motion);
   if (len < kTiny) return false;
   const ColliderState& st = state();
-  const auto* shape = static_cast<const btConvexShape*>(st.shape.get());
-  const Impl& w = st.world->impl();
+  const auto* capsule = static_cast<const btCapsuleShape*>(st.shape.get());
+  const float halfHeight = capsule->getHalfHeight(), radius = capsule->getRadius();
+  // Along a cluttered wall most neighbours lie beside the round capsule, and the floor a skin
+  // below it; Bullet's cast, the costly part of a move, is asked only about those within reach,
+  // nearest first, and no further than the nearest touch found.
+  struct Candidate {
+    float earliest;
+    const btCollisionObject* object;
+  };
+  std::vector<Candidate> candidates;
+  const Vec3 extent = Vec3(radius, halfHeight + radius, radius) + Vec3(kClearanceSlack);
+  const Vec3 lo = glm::min(from, from + motion) - extent, hi = glm::max(from, from + motion) + extent;
+  for (const Nearby& n : nearby_)
+    if (glm::all(glm::lessThanEqual(n.min, hi)) && glm::all(glm::lessThanEqual(lo, n.max)) &&
+        SweptCapsuleClearance(from, motion, halfHeight, radius, n.min, n.max) <= kClearanceSlack)
+      candidates.push_back({EarliestReach(from, motion, halfHeight, radius, n.min, n.max), n.object});
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& x, const Candidate& y) { return x.earliest < y.earliest; });
   const btVector3 a = ToBt(from), b = ToBt(from + motion);
-  SweepCallback cb(w, *this, st.object.get(), a, b);
-  const btQuaternion up = btQuaternion::getIdentity();
-  w.world.convexSweepTest(shape, btTransform(up, a), btTransform(up, b), cb, 0);
+  const btTransform start(btQuaternion::getIdentity(), a), end(btQuaternion::getIdentity(), b);
+  SweepCallback cb(a, b);
+  for (const Candidate& c : candidates) {
+    if (c.earliest >= cb.m_closestHitFraction) break;
+    auto* o = const_cast<btCollisionObject*>(c.object);
+    btCollisionWorld::objectQuerySingle(capsule, start, end, o, o->getCollisionShape(),
+                                        o->getWorldTransform(), cb, 0);
+  }
   if (!cb.hasHit()) return false;
   out.distance = cb.m_closestHitFraction * len;
   out.point = ToVec(cb.m_hitPointWorld);
@@ -320,6 +385,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
   ground_.reset();
   pos = Depenetrate(pos);
   const Vec3 start = pos;
+  GatherNearby(start, motion);
 
   // Stepping up is for walking on the ground; in the air it would let a jump catch ledges.
   const Vec3 lateral(motion.x, 0, motion.z);

@@ -10,6 +10,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 
+class btCollisionObject;
+
 namespace nw {
 
 class CharacterController : public Collider {
@@ -50,6 +52,11 @@ class CharacterController : public Collider {
     float length;
   };
   struct SweepResult;
+  // A solid within reach of the current move, and the bounds of its shape.
+  struct Nearby {
+    const btCollisionObject* object;
+    Vec3 min, max;
+  };
   // One way of carrying out a move, with or without stepping up first.
   struct Attempt {
     Vec3 end{0.0f};
@@ -66,6 +73,8 @@ class CharacterController : public Collider {
     Collider* ground = nullptr;
   };
   Vec3 CapsuleCenter() const;
+  // Everything the sweeps of a move from `start` may meet, asked of the broadphase once a move.
+  void GatherNearby(Vec3 start, Vec3 motion);
   bool Sweep(Vec3 from, Vec3 motion, SweepResult& out) const;
   bool SurfaceNormalAt(const SweepResult& hit, Vec3 beside, Vec3& normal) const;
   bool WalkableBeside(const SweepResult& hit, Vec3 beside) const;
@@ -90,6 +99,7 @@ class CharacterController : public Collider {
   // What it stood on after the last move, and where on it, to ride it when it moves.
   Ref<Collider> ground_;
   Vec3 groundLocal_{0.0f};
+  std::vector<Nearby> nearby_;  // for the move under way
 };
 
 }  // namespace nw

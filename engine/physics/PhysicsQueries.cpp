@@ -233,6 +233,20 @@ struct Touching {
   Vec3 impulse{0.0f};
 };
 
+// Whether `now`, in any order, holds each of `pairs` (sorted by key) once and nothing else.
+bool SamePairs(const std::vector<Touching>& now, const std::vector<Impl::Pair>& pairs) {
+  if (now.size() != pairs.size()) return false;
+  std::vector<bool> seen(pairs.size(), false);
+  for (const Touching& t : now) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), t.key, ByKey);
+    if (it == pairs.end() || it->key != t.key) return false;
+    const auto i = static_cast<size_t>(it - pairs.begin());
+    if (seen[i]) return false;
+    seen[i] = true;
+  }
+  return true;
+}
+
 struct Overlapping {
   Impl::PairKey key;
   Collider* a;
@@ -242,9 +256,14 @@ struct Overlapping {
 
 void PhysicsWorld::Impl::DeliverContacts() {
   std::vector<Touching> now;
+  now.reserve(contactPairs.size());
+  bool anyHeard = false;
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    int p = 0;
+    while (p < m->getNumContacts() && m->getContactPoint(p).getDistance() > kTouching) ++p;
+    if (p == m->getNumContacts()) continue;  // near, not touching
     Collider* c0 = ColliderOf(m->getBody0());
     Collider* c1 = ColliderOf(m->getBody1());
     if (!Live(c0) || !Live(c1) || c0->isTrigger() || c1->isTrigger()) continue;
@@ -254,12 +273,9 @@ void PhysicsWorld::Impl::DeliverContacts() {
     Collider* a = flip ? c1 : c0;
     Collider* b = flip ? c0 : c1;
     Touching t{KeyOf(*a, *b), a, b, HearsCollisions(*a) || HearsCollisions(*b), {}, Vec3(0.0f)};
-    bool touching = false;
-    for (int p = 0; p < m->getNumContacts(); ++p) {
+    for (; t.heard && p < m->getNumContacts(); ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
       if (pt.getDistance() > kTouching) continue;
-      touching = true;
-      if (!t.heard) break;
       // Bullet's normal points from body1 to body0.
       const Vec3 towards0 = ToVec(pt.m_normalWorldOnB);
       const Vec3 towardsA = flip ? -towards0 : towards0;
@@ -267,8 +283,12 @@ void PhysicsWorld::Impl::DeliverContacts() {
       t.onA.push_back({point, towardsA, pt.getDistance(), a, b});
       t.impulse += towardsA * pt.getAppliedImpulse();
     }
-    if (touching) now.push_back(std::move(t));
+    anyHeard |= t.heard;
+    now.push_back(std::move(t));
   }
+  // Things at rest on one another that nobody listens to: the same pairs as at the last step,
+  // and nothing to tell.
+  if (!anyHeard && SamePairs(now, contactPairs)) return;
   std::sort(now.begin(), now.end(), [](const Touching& x, const Touching& y) { return x.key < y.key; });
   // A pair with two manifolds (compound shapes) is one contact.
   for (size_t i = 1; i < now.size();) {
@@ -280,7 +300,6 @@ void PhysicsWorld::Impl::DeliverContacts() {
       ++i;
     }
   }
-
   PairEvents events = Compare(now, contactPairs);
   for (auto [phase, i] : events.current) {
     Touching& t = now[i];

@@ -33,6 +33,23 @@ struct PairFilter : btOverlapFilterCallback {
 
 Vec3 ScaleOf(const Transform& t) { return glm::abs(t.lossyScale()); }
 
+// Objects joining between steps that make rebuilding the broadphase's trees worth it.
+constexpr size_t kBalanceBatch = 512;
+
+size_t& ColliderPlace(Collider& c) { return c.state().index; }
+size_t& TriggerPlace(Collider& c) { return c.state().triggerIndex; }
+size_t& MoverPlace(Collider& c) { return c.state().moverIndex; }
+size_t& BodyPlace(Rigidbody& b) { return b.state().index; }
+size_t& DynamicPlace(Rigidbody& b) { return b.state().dynamicIndex; }
+
+void ListAsDynamic(std::vector<Rigidbody*>& list, Rigidbody& b, bool dynamic) {
+  BodyState& bs = b.state();
+  if (dynamic == bs.listedAsDynamic) return;
+  if (dynamic) Enlist(list, b, DynamicPlace);
+  else Delist(list, b, DynamicPlace);
+  bs.listedAsDynamic = dynamic;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(*this)) {
@@ -60,6 +77,14 @@ void PhysicsWorld::FixedStep(double dt) {
   w.Sync();
   w.DeliverContacts();
   w.DeliverTriggers();
+  // A level's objects enter the broadphase one at a time, which leaves its trees deep and
+  // lopsided: taking ten thousand of them out again would cost several times what it should.
+  // Once a large batch has settled (Bullet moves what stays put to a tree of its own within two
+  // steps) the trees are rebuilt balanced, once.
+  if (w.joinedSinceBalance >= kBalanceBatch && ++w.stepsSinceJoin > 2) {
+    w.broadphase.optimize();
+    w.joinedSinceBalance = 0;
+  }
 }
 
 // ---- Impl ------------------------------------------------------------------------------------
@@ -115,7 +140,8 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   st.seq = nextSeq++;
   ListCollider(c);
   c.transform().AddObserver(&c);
-  RebuildCollider(c);
+  BuildCollider(c, true);
+  Relist(c);
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool sendExits) {
@@ -142,17 +168,10 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool sendExits) {
   EndPairsOf(c, sendExits);
 }
 
-void PhysicsWorld::Impl::ListCollider(Collider& c) {
-  c.state().index = colliders.size();
-  colliders.push_back(&c);
-}
+void PhysicsWorld::Impl::ListCollider(Collider& c) { Enlist(colliders, c, ColliderPlace); }
 
 void PhysicsWorld::Impl::UnlistCollider(Collider& c) {
-  ColliderState& st = c.state();
-  Collider* last = colliders.back();
-  colliders[st.index] = last;
-  last->state().index = st.index;
-  colliders.pop_back();
+  Delist(colliders, c, ColliderPlace);
   Relist(c);
 }
 
@@ -168,14 +187,14 @@ void PhysicsWorld::Impl::Relist(Collider& c) {
   ColliderState& st = c.state();
   const bool trigger = st.registered && c.isTrigger();
   if (trigger != st.listedAsTrigger) {
-    if (st.listedAsTrigger) std::erase(triggers, &c);
-    else triggers.push_back(&c);
+    if (st.listedAsTrigger) Delist(triggers, c, TriggerPlace);
+    else Enlist(triggers, c, TriggerPlace);
     st.listedAsTrigger = trigger;
   }
   const bool mover = st.registered && Moves(c);
   if (mover != st.listedAsMover) {
-    if (st.listedAsMover) std::erase(movers, &c);
-    else movers.push_back(&c);
+    if (st.listedAsMover) Delist(movers, c, MoverPlace);
+    else Enlist(movers, c, MoverPlace);
     st.listedAsMover = mover;
   }
 }
@@ -185,9 +204,10 @@ void PhysicsWorld::Impl::RebuildCollider(Collider& c) {
   Relist(c);
 }
 
-void PhysicsWorld::Impl::BuildCollider(Collider& c) {
+void PhysicsWorld::Impl::BuildCollider(Collider& c, bool mayWait) {
   ColliderState& st = c.state();
   if (!st.registered) return;
+  st.awaitingBody = false;
   if (st.object) {
     if (st.object->getBroadphaseHandle()) world.removeCollisionObject(st.object.get());
     st.object.reset();
@@ -207,7 +227,15 @@ void PhysicsWorld::Impl::BuildCollider(Collider& c) {
   }
   if (!st.isController) {
     Rigidbody* b = c.GetComponentInParent<Rigidbody>(true);
-    if (b && b->state().registered) SetBody(c, b);
+    if (b && b->state().registered) {
+      SetBody(c, b);
+    } else if (b && mayWait && b->isActiveAndEnabled()) {
+      // Its enable hook comes later in this pass and rebuilds every collider below it; should
+      // it not come, the next sync builds this one as it stands.
+      st.awaitingBody = true;
+      MarkDirty(c);
+      return;
+    }
   }
   if (st.body && !c.isTrigger() && &st.body->gameObject() == &c.gameObject() &&
       st.body->state().primary == nullptr) {
@@ -235,6 +263,8 @@ void PhysicsWorld::Impl::BuildCollider(Collider& c) {
   o->setActivationState(rides ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   world.addCollisionObject(o.get(), group, mask);
   st.object = std::move(o);
+  ++joinedSinceBalance;
+  stepsSinceJoin = 0;
 }
 
 void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
@@ -242,20 +272,20 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
   if (bs.registered) return;
   bs.world = &owner;
   bs.registered = true;
-  bs.index = bodies.size();
-  bodies.push_back(&b);
+  Enlist(bodies, b, BodyPlace);
   b.transform().AddObserver(&b);
   bs.empty = std::make_unique<btEmptyShape>();
   btRigidBody::btRigidBodyConstructionInfo info(b.mass(), nullptr, bs.empty.get());
   bs.body = std::make_unique<btRigidBody>(info);
-  ApplyBodySettings(b);
-  // Colliders below it now move with it (rebuilt in the order they joined, as ever).
+  // Colliders below it now move with it (rebuilt in the order they joined, as ever); the body
+  // enters the world once, with the first solid one's shape, or empty after them.
   std::vector<Collider*> below;
   for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true))
     if (c->state().registered) below.push_back(c);
   std::sort(below.begin(), below.end(),
             [](const Collider* x, const Collider* y) { return x->state().seq < y->state().seq; });
   for (Collider* c : below) RebuildCollider(*c);
+  if (!bs.inWorld) ApplyBodySettings(b);
 }
 
 void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
@@ -263,10 +293,8 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
   if (!bs.registered) return;
   bs.registered = false;
   b.transform().RemoveObserver(&b);
-  Rigidbody* last = bodies.back();
-  bodies[bs.index] = last;
-  last->state().index = bs.index;
-  bodies.pop_back();
+  Delist(bodies, b, BodyPlace);
+  ListAsDynamic(dynamicBodies, b, false);
   if (bs.dirty) std::erase(dirtyBodies, &b);
   bs.dirty = false;
   if (bs.body && bs.body->getBroadphaseHandle()) world.removeRigidBody(bs.body.get());
@@ -294,6 +322,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody& b) {
   if (!rb) return;
   if (rb->getBroadphaseHandle()) world.removeRigidBody(rb);
   bs.inWorld = false;
+  ListAsDynamic(dynamicBodies, b, !b.isKinematic());
   btCollisionShape* shape = bs.primary ? bs.primary->state().shape.get() : bs.empty.get();
   rb->setCollisionShape(shape);
   rb->setUserPointer(bs.primary);
@@ -341,6 +370,8 @@ void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody& b) {
   if (!bs.primary) mask = 0;  // nothing to touch with
   world.addRigidBody(rb, group, mask);
   bs.inWorld = true;
+  ++joinedSinceBalance;
+  stepsSinceJoin = 0;
 }
 
 void PhysicsWorld::Impl::PlaceBody(Rigidbody& b, bool teleport) {
@@ -377,6 +408,10 @@ void PhysicsWorld::Impl::Sync() {
       ColliderState& st = c->state();
       st.dirty = false;
       if (!st.registered) continue;
+      if (st.awaitingBody) {
+        RebuildCollider(*c);
+        continue;
+      }
       const Vec3 scale = ScaleOf(c->transform());
       if (glm::any(glm::greaterThan(glm::abs(scale - st.builtScale), Vec3(1e-5f)))) {
         RebuildCollider(*c);
@@ -398,10 +433,10 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::WriteBack() {
   writingBack = true;
-  for (Rigidbody* b : bodies) {
+  for (Rigidbody* b : dynamicBodies) {
     BodyState& bs = b->state();
     btRigidBody* rb = bs.body.get();
-    if (!rb || b->isKinematic() || !rb->isActive()) continue;
+    if (!rb->isActive()) continue;
     const btTransform& pose = rb->getWorldTransform();
     const Quat q = ToQuat(pose.getRotation());
     Vec3 offset(0.0f);

@@ -234,6 +234,58 @@ struct DeepestContact : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+namespace {
+
+using Vec2 = glm::vec2;
+
+float PointToRect(Vec2 q, Vec2 lo, Vec2 hi) { return glm::length(glm::max(glm::max(lo - q, q - hi), Vec2(0.0f))); }
+
+float PointToSegment(Vec2 c, Vec2 p, Vec2 d) {
+  const float dd = glm::dot(d, d);
+  const float t = dd > 0 ? std::clamp(glm::dot(c - p, d) / dd, 0.0f, 1.0f) : 0.0f;
+  return glm::length(p + t * d - c);
+}
+
+// Between the segment from `p` to `p + d` and a rectangle, on the ground plane.
+float SegmentToRect(Vec2 p, Vec2 d, Vec2 lo, Vec2 hi) {
+  float enter = 0, leave = 1;
+  bool crosses = true;
+  for (int i = 0; i < 2 && crosses; ++i) {
+    if (std::fabs(d[i]) < 1e-9f) {
+      crosses = p[i] >= lo[i] && p[i] <= hi[i];
+      continue;
+    }
+    float a = (lo[i] - p[i]) / d[i], b = (hi[i] - p[i]) / d[i];
+    if (a > b) std::swap(a, b);
+    enter = std::max(enter, a);
+    leave = std::min(leave, b);
+    crosses = enter <= leave;
+  }
+  if (crosses) return 0;
+  // Apart, two convex figures are nearest at a corner of one of them.
+  float best = std::min(PointToRect(p, lo, hi), PointToRect(p + d, lo, hi));
+  for (const Vec2 corner : {lo, hi, Vec2(lo.x, hi.y), Vec2(hi.x, lo.y)})
+    best = std::min(best, PointToSegment(corner, p, d));
+  return best;
+}
+
+}  // namespace
+
+float SweptCapsuleClearance(Vec3 from, Vec3 motion, float halfHeight, float radius, Vec3 boxMin,
+                            Vec3 boxMax) {
+  // The capsule's straight axis sweeps a strip over its ground track (a segment on the ground
+  // plane), each point of the track at the heights the axis spans there. That strip lies within
+  // the upright wall over the track between the lowest and the highest height the axis reaches;
+  // the box is upright too, so their distance splits into a ground and a height part. For a
+  // level or a vertical sweep the wall is the strip itself.
+  const float low = from.y - halfHeight + std::min(motion.y, 0.0f);
+  const float high = from.y + halfHeight + std::max(motion.y, 0.0f);
+  const float dy = std::max({boxMin.y - high, low - boxMax.y, 0.0f});
+  const float ground = SegmentToRect(Vec2(from.x, from.z), Vec2(motion.x, motion.z),
+                                     Vec2(boxMin.x, boxMin.z), Vec2(boxMax.x, boxMax.z));
+  return std::sqrt(ground * ground + dy * dy) - radius;
+}
+
 std::optional<bool> FastOverlapOf(PhysicsWorld& world, const Collider& a, const Collider& b) {
   world.SyncTransforms();
   const btCollisionObject* oa = a.state().object.get();

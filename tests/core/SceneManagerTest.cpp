@@ -93,6 +93,48 @@ TEST_F(SceneManagement, ANewSceneMayReferToSurvivorsButNotToTheObjectsItReplaces
   EXPECT_EQ(world.Find("New")->GetComponent<TestRecorder>()->target.get(), world.Find("Old"));
 }
 
+TEST_F(SceneManagement, TheOldSceneGoesWithoutSeeingTheNewOne) {
+  // The new scene is built before the old one goes, but until the old one's hooks have all run
+  // nothing can find the new objects, and the new ones' hooks come after.
+  scenes().RegisterScene("Tagged", R"({ "objects": [ { "name": "New", "tag": "Fresh",
+      "components": [ { "component": "TestRecorder" } ] } ] })");
+  std::vector<std::string> seen;
+  auto* leaver = world.Create("Leaver")->AddComponent<TestScript>();
+  leaver->onDestroy = [&](TestScript& self) {
+    const Scene& scene = self.scene();
+    if (scene.Find("New", true)) seen.push_back("by name");
+    if (scene.FindWithTag("Fresh") || !scene.FindGameObjectsWithTag("Fresh").empty()) seen.push_back("by tag");
+    for (TestRecorder* r : scene.FindObjectsOfType<TestRecorder>(true))
+      if (r->gameObject().name() == "New") seen.push_back("by type");
+    for (GameObject* root : scene.roots())
+      if (root->name() == "New") seen.push_back("among the roots");
+  };
+  std::string error;
+  ASSERT_TRUE(scenes().LoadSceneNow("Tagged", &error)) << error;
+  EXPECT_TRUE(seen.empty()) << seen.front();
+  EXPECT_LT(JournalIndex("Leaver.OnDestroy"), JournalIndex("New.Awake"));
+  EXPECT_EQ(world.scene().FindWithTag("Fresh"), world.Find("New"));
+  ASSERT_EQ(world.scene().objects().size(), 1u) << "the old scene is gone, the new one stands once";
+}
+
+TEST_F(SceneManagement, ARefusedSceneLeavesNothingOfItselfBehind) {
+  // The bad component comes after good objects with hooks and a tag: none of them may stay.
+  scenes().RegisterScene("HalfGood", R"({ "objects": [
+      { "name": "Good", "tag": "Fresh", "components": [ { "component": "TestRecorder" } ],
+        "children": [ { "name": "Child", "components": [ { "component": "TestRecorder" } ] } ] },
+      { "name": "Bad", "components": [ { "component": "TestRecorder", "target": "Nowhere" } ] } ] })");
+  const size_t before = world.scene().objects().size();
+  Journal().clear();
+  std::string error;
+  EXPECT_FALSE(scenes().LoadSceneNow("HalfGood", &error));
+  EXPECT_EQ(error, "HalfGood.json: Bad: TestRecorder.target: no object at 'Nowhere'");
+  EXPECT_TRUE(Journal().empty()) << Journal().front();
+  EXPECT_EQ(world.scene().objects().size(), before);
+  EXPECT_EQ(world.scene().FindWithTag("Fresh"), nullptr);
+  world.Step();
+  EXPECT_EQ(Who("Update"), std::vector<std::string>{"Old"}) << "only the current scene runs";
+}
+
 TEST_F(SceneManagement, AsyncLoadWaitsForActivationAndReportsProgress) {
   auto op = scenes().LoadSceneAsync("Second");
   op->allowSceneActivation = false;

@@ -113,5 +113,42 @@ TEST(ShapeOverlap, TouchingCountsAndTheCornersAreRound) {
   }
 }
 
+// The character's sweeps skip the boxes this bound says they cannot reach, so it must never
+// claim more room than there is; for level and vertical sweeps (nearly all of them) it is exact,
+// so that it skips all it can. Held here to the nearest distance found by sampling the swept
+// capsule's axis densely (which is never nearer than the truth, and at most half a sample
+// spacing farther).
+TEST(ShapeOverlap, TheSweptCapsulesClearanceNeverClaimsTooMuchRoom) {
+  enum class Sweep { Level, Vertical, Slanted, Still };
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), size(0.05f, 1.5f);
+  constexpr int kSamples = 60;
+  for (Sweep kind : {Sweep::Level, Sweep::Vertical, Sweep::Slanted, Sweep::Still}) {
+    for (int i = 0; i < 150; ++i) {
+      SCOPED_TRACE(testing::Message() << "sweep kind " << static_cast<int>(kind) << ", case " << i);
+      const float radius = 0.1f + 0.3f * (unit(rng) + 1), halfHeight = 0.2f + 0.5f * (unit(rng) + 1);
+      const Vec3 from(unit(rng), unit(rng), unit(rng));
+      Vec3 motion(unit(rng), unit(rng), unit(rng));
+      if (kind == Sweep::Level) motion.y = 0;
+      if (kind == Sweep::Vertical) motion.x = motion.z = 0;
+      if (kind == Sweep::Still) motion = Vec3(0.0f);
+      const Vec3 centre = from + Vec3(unit(rng), unit(rng), unit(rng)) * 2.0f;
+      const Vec3 half(size(rng), size(rng), size(rng));
+      const float bound = SweptCapsuleClearance(from, motion, halfHeight, radius, centre - half, centre + half);
+      float sampled = 1e30f;
+      for (int t = 0; t <= kSamples; ++t)
+        for (int k = 0; k <= kSamples; ++k) {
+          const Vec3 p = from + motion * (float(t) / kSamples) + Vec3(0, halfHeight * (2.0f * k / kSamples - 1), 0);
+          sampled = std::min(sampled, glm::length(glm::max(glm::abs(p - centre) - half, Vec3(0.0f))) - radius);
+        }
+      EXPECT_LE(bound, sampled + 1e-5f);
+      if (kind != Sweep::Slanted) {
+        const float spacing = glm::length(Vec3(glm::length(motion), 2 * halfHeight, 0)) / kSamples;
+        EXPECT_GE(bound, sampled - spacing / 2 - 1e-5f) << "exact for this kind of sweep";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nw::test
