@@ -208,6 +208,9 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadows.texture);
   glActiveTexture(GL_TEXTURE0);
+  // Below ultra a normal map's texels are read as they are: filtering them is a third of a lit
+  // pixel's cost on a software renderer, for a difference only seen up close.
+  glBindSampler(1, level.smoothNormalMaps ? 0 : cache.texelSampler());
 
   // Each program gets the view's values the first time this view uses it.
   Program* program = nullptr;
@@ -232,6 +235,9 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
     if (!shadows.matrices.empty())
       glUniformMatrix4fv(p->Location("uShadowMatrix"), static_cast<GLsizei>(shadows.matrices.size()), GL_FALSE,
                          &shadows.matrices[0][0][0]);
+    for (const FrameLight& l : lights)
+      if (l.position.w > 1.5f && l.shadow.x >= 0)
+        p->Set("uSpotShadowMatrix", shadows.matrices[static_cast<size_t>(l.shadow.x)]);
     return true;
   };
 
@@ -373,6 +379,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   }
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindSampler(1, 0);
   glBindVertexArray(0);
 }
 

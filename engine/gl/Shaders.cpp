@@ -124,6 +124,7 @@ const char* const kLitFragmentBody =
     // Shadows: one depth atlas; light i's first matrix in uLightShadow[i].x.
     "uniform sampler2DShadow uShadowMap;\n"
     "uniform mat4 uShadowMatrix[13];\n"
+    "uniform mat4 uSpotShadowMatrix;\n"
     "uniform vec4 uLightShadow[12];\n"
     "uniform float uShadowTexel;\n"
     "uniform float uShadowSoftness;\n"  // reach of the soft edge, in texels
@@ -148,7 +149,11 @@ const char* const kLitFragmentBody =
     "vec4 shadowPoint(int i, vec3 P, vec3 G, int m) {\n"
     "  return uShadowMatrix[m] * vec4(P + G * (0.01 + 0.012 * length(P - uLightPos[i].xyz)), 1.0);\n"
     "}\n"
-    "float spotShadow(int i, vec3 P, vec3 G) { return filtered(shadowPoint(i, P, G, int(uLightShadow[i].x))); }\n"
+    // The flashlight's own matrix, not one picked from the array per pixel: a software renderer
+    // fetches a picked matrix for every pixel apart.
+    "float spotShadow(vec3 P, vec3 G) {\n"
+    "  return filtered(uSpotShadowMatrix * vec4(P + G * (0.01 + 0.012 * length(P - uLightPos[0].xyz)), 1.0));\n"
+    "}\n"
     "float cubeShadow(int i, vec3 P, vec3 G) {\n"
     "  vec3 d = P - uLightPos[i].xyz;\n"
     "  vec3 a = abs(d);\n"
@@ -177,7 +182,7 @@ const char* const kLitFragmentBody =
     "  bool shadowed = length(vWorldPos - uCameraPos) <= uShadowDistance;\n"
     "#endif\n"
     "#if SPOT_SHADOWS\n"
-    "  light += lightAt(0, vWorldPos, N) * (shadowed ? spotShadow(0, vWorldPos, G) : 1.0);\n"
+    "  light += lightAt(0, vWorldPos, N) * (shadowed ? spotShadow(vWorldPos, G) : 1.0);\n"
     "#endif\n"
     "#if CUBE_SHADOWS\n"
     "  for (int i = SPOT_SHADOWS; i < SPOT_SHADOWS + CUBE_SHADOWS; ++i)\n"

@@ -22,12 +22,12 @@ PostProcessSettings Effects(bool bloom, bool blur, bool aberration, bool grading
 const std::array<QualityLevel, QualitySettings::kLevelCount>& QualitySettings::levels() {
   // Effects: bloom, blur, chromatic aberration, colour grading, tone mapping, vignette.
   static const std::array<QualityLevel, kLevelCount> table{{
-      // name       scale  msaa  shadow m  pixel  atlas  rooms  soft  post   beam
-      {"VERY LOW", 0.7f, 0, 0.0f, 1, 0, 0, 0.0f, false, 0.0f, Effects(false, false, false, false, false, false)},
-      {"LOW", 0.85f, 0, 15.0f, 2, 1024, 0, 0.0f, true, 0.0f, Effects(false, false, false, true, false, true)},
-      {"MEDIUM", 1.0f, 2, 25.0f, 3, 1024, 0, 0.0f, true, 0.0f, Effects(false, true, false, true, true, true)},
-      {"HIGH", 1.0f, 4, 40.0f, 4, 2048, 1, 0.0f, true, 0.025f, Effects(true, true, false, true, true, true)},
-      {"ULTRA", 1.0f, 8, 80.0f, 8, 2048, 2, 1.5f, true, 0.035f, Effects(true, true, true, true, true, true)},
+      // name       scale  msaa  shadow m  pixel  atlas  rooms  soft  post   beam    smooth normals
+      {"VERY LOW", 0.7f, 0, 0.0f, 1, 0, 0, 0.0f, false, 0.0f, false, Effects(false, false, false, false, false, false)},
+      {"LOW", 0.85f, 0, 15.0f, 2, 1024, 0, 0.0f, true, 0.0f, false, Effects(false, false, false, true, false, true)},
+      {"MEDIUM", 1.0f, 2, 25.0f, 3, 1024, 0, 0.0f, true, 0.0f, false, Effects(false, true, false, true, true, true)},
+      {"HIGH", 1.0f, 2, 40.0f, 3, 1024, 1, 0.0f, true, 0.015f, false, Effects(true, true, false, true, true, true)},
+      {"ULTRA", 1.0f, 8, 80.0f, 8, 2048, 2, 1.5f, true, 0.025f, true, Effects(true, true, true, true, true, true)},
   }};
   return table;
 }

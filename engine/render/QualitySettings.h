@@ -21,6 +21,7 @@ struct QualityLevel {
   float shadowSoftness;   // reach of the four-tap soft shadow edge in texels; 0: one filtered tap (a texel soft)
   bool postEffects;       // film grain, vignette and the story moments' blur
   float beamScatter;      // how much of the flashlight its beam scatters per metre of dusty air; 0 = none
+  bool smoothNormalMaps;  // normal maps filtered between texels; below ultra each texel is read as it is
   // The effects a camera shows when no settings object writes its record (a level played on its
   // own): the same switches the game's graphics profiles give this level.
   PostProcessSettings effects;
