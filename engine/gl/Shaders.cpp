@@ -350,7 +350,8 @@ const char* const kCompositeFragmentBody =
     "#endif\n"
     "#if TONE_MAPPING\n"
     // A filmic curve: the darks keep their depth, the flashlight's hot centre rolls off instead
-    // of burning out.
+    // of burning out (a touch under unit exposure keeps an unlit room as dark as without it).
+    "  c *= 0.85;\n"
     "  c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n"
     "#endif\n"
     "#if COLOR_GRADING\n"
