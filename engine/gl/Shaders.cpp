@@ -1,6 +1,8 @@
 #include "engine/gl/Shaders.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace nw::gl::shaders {
 
@@ -213,18 +215,18 @@ const char* const kLitFragmentBody =
     "#endif\n"
     "}\n";
 
-std::string LitFragment(const LitVariant& v) {
+// A stage's source: the version line, the switches as #defines, then the body.
+static std::string WithDefines(std::initializer_list<std::pair<const char*, int>> defines, const char* body) {
   std::string s = "#version 330 core\n";
-  auto define = [&](const char* name, int value) { s += std::string("#define ") + name + " " + std::to_string(value) + "\n"; };
-  define("SPOT_SHADOWS", v.spotShadows);
-  define("CUBE_SHADOWS", v.cubeShadows);
-  define("PLAIN_LIGHTS", v.plainLights);
-  define("SOFT_SHADOWS", v.softShadows);
-  define("NORMAL_MAP", v.normalMap);
-  define("FOG_MODE", v.fogMode);
-  define("ALPHA_TEST", v.alphaTest);
-  define("UNLIT", v.unlit);
-  return s + kLitFragmentBody;
+  for (const auto& [name, value] : defines) s += std::string("#define ") + name + " " + std::to_string(value) + "\n";
+  return s + body;
+}
+
+std::string LitFragment(const LitVariant& v) {
+  return WithDefines({{"SPOT_SHADOWS", v.spotShadows}, {"CUBE_SHADOWS", v.cubeShadows}, {"PLAIN_LIGHTS", v.plainLights},
+                      {"SOFT_SHADOWS", v.softShadows}, {"NORMAL_MAP", v.normalMap}, {"FOG_MODE", v.fogMode},
+                      {"ALPHA_TEST", v.alphaTest}, {"UNLIT", v.unlit}},
+                     kLitFragmentBody);
 }
 
 // The shadow pass: depth only.
@@ -369,15 +371,9 @@ const char* const kCompositeFragmentBody =
     "}\n";
 
 std::string CompositeFragment(const CompositeVariant& v) {
-  std::string s = "#version 330 core\n";
-  auto define = [&](const char* name, bool value) { s += std::string("#define ") + name + (value ? " 1\n" : " 0\n"); };
-  define("ABERRATION", v.aberration);
-  define("BLOOM", v.bloom);
-  define("TONE_MAPPING", v.toneMapping);
-  define("COLOR_GRADING", v.colorGrading);
-  define("VIGNETTE", v.vignette);
-  define("GRAIN", v.grain);
-  return s + kCompositeFragmentBody;
+  return WithDefines({{"ABERRATION", v.aberration}, {"BLOOM", v.bloom}, {"TONE_MAPPING", v.toneMapping},
+                      {"COLOR_GRADING", v.colorGrading}, {"VIGNETTE", v.vignette}, {"GRAIN", v.grain}},
+                     kCompositeFragmentBody);
 }
 
 }  // namespace nw::gl::shaders
