@@ -1,6 +1,7 @@
-// The first house drawn offscreen at 1280x720 at high graphics (level 3) for 600 frames from a
-// fixed camera path: the median frame and its split into the engine's update, the shadow pass,
-// the cameras' views and the post passes as issued, and the GL driver finishing the frame.
+// The first house drawn offscreen at 1280x720 at each graphics level (high, 3, is the one to
+// watch) for 600 frames from a fixed camera path: the median frame and its split into the engine's
+// update, the shadow pass, the cameras' views and the post passes (each pass waited for, so the
+// split is what it costs on the driver, a software one included).
 // own_cpu_ms is the renderer's own work alone (gathering, culling, choosing lights and shadow
 // casters, sorting draws), none of it inside a GL call; thread_cpu_ms is everything this thread
 // spent, the driver's share in it. Uses content/scenes/Level_1.json when it exists, otherwise a
@@ -32,6 +33,14 @@ namespace nw {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of every thread of the process: on a software renderer the drawing itself, however
+// busy the machine is with other work.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // CPU time of this thread alone: the driver's worker threads and waits for them are left out.
 double ThreadCpuMs() {
@@ -116,15 +125,17 @@ void BM_HouseFrame(benchmark::State& state) {
   }
   RenderWorld& world = *RenderWorld::Of(*engine);
   world.screen().SetResolution(1280, 720, false);
-  world.quality().SetLevel(3);
+  world.quality().SetLevel(static_cast<int>(state.range(0)));
   gl::OffscreenTarget target(1280, 720);
   Camera* camera = Camera::main(*engine);
   const Vec3 start = camera ? camera->transform().position() : Vec3(0.0f);
 
   constexpr int kFrames = 600;
+  std::vector<double> processCpu;
   std::vector<double> frame, update, submit, finish, cpu, own, shadow, scene, post, draws;
   for (auto _ : state) {
     for (auto* v : {&frame, &update, &submit, &finish, &cpu, &own, &shadow, &scene, &post, &draws}) v->clear();
+    processCpu.clear();
     for (int i = 0; i < kFrames; ++i) {
       // The fixed path: a slow walk around the start point, turning to look about.
       if (camera) {
@@ -132,7 +143,11 @@ void BM_HouseFrame(benchmark::State& state) {
         camera->transform().SetPosition(start + Vec3(std::sin(t) * 1.5f, 0, std::cos(t) * 1.5f - 1.5f));
         camera->transform().SetEulerAngles(Vec3(5, static_cast<float>(i) * 0.6f, 0));
       }
+      // Every other frame waits for each pass, for the split; the rest run as a game's frames do.
+      const bool split = i % 2 == 1;
+      renderer->timePasses = split;
       const double cpuStart = ThreadCpuMs();
+      const double processStart = ProcessCpuMs();
       const auto a = Clock::now();
       engine->Step(1.0 / 60.0);
       const auto b = Clock::now();
@@ -141,15 +156,20 @@ void BM_HouseFrame(benchmark::State& state) {
       const auto f = Clock::now();
       glFinish();
       const double finishMs = std::chrono::duration<double, std::milli>(Clock::now() - f).count();
+      const double processMs = ProcessCpuMs() - processStart;
       update.push_back(std::chrono::duration<double, std::milli>(b - a).count());
-      submit.push_back(stats.submitMs);
       draws.push_back(stats.drawCalls);
       own.push_back(stats.prepareMs);
-      shadow.push_back(stats.shadowMs);
-      scene.push_back(stats.sceneMs);
-      post.push_back(stats.postMs);
+      if (split) {
+        shadow.push_back(stats.shadowMs);
+        scene.push_back(stats.sceneMs);
+        post.push_back(stats.postMs);
+        continue;
+      }
+      submit.push_back(stats.submitMs);
       finish.push_back(finishMs);
       frame.push_back(update.back() + stats.submitMs + finishMs);
+      processCpu.push_back(processMs);
     }
   }
   auto median = [](std::vector<double> v) {
@@ -157,6 +177,7 @@ void BM_HouseFrame(benchmark::State& state) {
     return v[v.size() / 2];
   };
   state.counters["frame_ms"] = median(frame);
+  state.counters["process_cpu_ms"] = median(processCpu);
   state.counters["update_ms"] = median(update);
   state.counters["submit_ms"] = median(submit);
   state.counters["gl_finish_ms"] = median(finish);
@@ -170,7 +191,7 @@ void BM_HouseFrame(benchmark::State& state) {
   state.counters["level_1"] = level ? 1 : 0;
   state.SetLabel(level ? "Level_1" : "house made in code");
 }
-BENCHMARK(BM_HouseFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HouseFrame)->ArgName("quality")->Arg(3)->Arg(0)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 
 // Loading Level_1 into a fresh engine: the scene file, its prefabs, the meshes (the imported

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/gl/RendererState.h"
 #include "engine/gl/Shaders.h"
 #include "engine/render/Camera.h"
@@ -25,6 +26,9 @@ double Ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+constexpr float kBloomStrength = 1.2f;  // of the glow added back over the picture
+constexpr float kAberration = 0.01f;    // red and blue apart at the picture's corners, in uv
+
 }  // namespace
 
 GlRenderer::Impl::Impl(Engine& e)
@@ -34,11 +38,46 @@ GlRenderer::Impl::Impl(Engine& e)
 }
 
 bool GlRenderer::Impl::Build(std::string& error) {
-  return lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error) &&
-         depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) &&
+  // The richest common program, so a driver that cannot build the lit stage says so at once.
+  shaders::LitVariant richest;
+  richest.spotShadows = richest.softShadows = richest.normalMap = 1;
+  richest.cubeShadows = 2;
+  richest.plainLights = 1;
+  auto program = std::make_unique<Program>();
+  if (!program->Build("lit", shaders::kLitVertex, shaders::LitFragment(richest).c_str(), error)) return false;
+  litPrograms.emplace(richest.Key(), std::move(program));
+  shaders::CompositeVariant every{true, true, true, true, true, true};
+  auto composite = std::make_unique<Program>();
+  if (!composite->Build("composite", shaders::kQuadVertex, shaders::CompositeFragment(every).c_str(), error)) return false;
+  compositePrograms.emplace(every.Key(), std::move(composite));
+  return depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) &&
          quad.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment, error) &&
          blur.Build("blur", shaders::kQuadVertex, shaders::kBlurFragment, error) &&
-         composite.Build("composite", shaders::kQuadVertex, shaders::kCompositeFragment, error);
+         glow.Build("glow", shaders::kQuadVertex, shaders::kGlowFragment, error);
+}
+
+namespace {
+
+Program* Variant(std::unordered_map<int, std::unique_ptr<Program>>& programs, int key, const char* label,
+                 const char* vertex, const std::string& fragment) {
+  auto [it, fresh] = programs.try_emplace(key);
+  if (fresh) {
+    auto program = std::make_unique<Program>();
+    std::string error;
+    if (program->Build(label, vertex, fragment.c_str(), error)) it->second = std::move(program);
+    else Log::Error("Renderer: " + error);
+  }
+  return it->second.get();
+}
+
+}  // namespace
+
+Program* GlRenderer::Impl::Lit(const shaders::LitVariant& variant) {
+  return Variant(litPrograms, variant.Key(), "lit", shaders::kLitVertex, shaders::LitFragment(variant));
+}
+
+Program* GlRenderer::Impl::Composite(const shaders::CompositeVariant& variant) {
+  return Variant(compositePrograms, variant.Key(), "composite", shaders::kQuadVertex, shaders::CompositeFragment(variant));
 }
 
 RenderStats GlRenderer::Impl::Frame(GLuint out, int width, int height, bool finish) {
@@ -58,6 +97,7 @@ RenderStats GlRenderer::Impl::Frame(GLuint out, int width, int height, bool fini
   }
   cache.Collect();
   prepareMs = 0;
+  beam = BeamView{};
   const auto gatherStart = Clock::now();
   GatherLights();
   GatherMeshes();
@@ -65,6 +105,7 @@ RenderStats GlRenderer::Impl::Frame(GLuint out, int width, int height, bool fini
   const auto shadowStart = Clock::now();
   const Camera* eye = Camera::main(engine);
   RenderShadows(eye ? eye->transform().position() : Vec3(0.0f));
+  if (timePasses) glFinish();
   const auto sceneStart = Clock::now();
   stats.shadowMs = Ms(shadowStart, sceneStart);
 
@@ -84,6 +125,7 @@ RenderStats GlRenderer::Impl::Frame(GLuint out, int width, int height, bool fini
     const GpuTexture& target = cache.TargetOf(c->targetTexture);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     const int tw = c->targetTexture->width(), th = c->targetTexture->height();
+
     DrawCamera(*c, Viewport{static_cast<int>(c->rect.x * tw), static_cast<int>(c->rect.y * th),
                             std::max(1, static_cast<int>(c->rect.z * tw)), std::max(1, static_cast<int>(c->rect.w * th))},
                false);
@@ -98,7 +140,7 @@ RenderStats GlRenderer::Impl::Frame(GLuint out, int width, int height, bool fini
   targets.Ensure(sw, sh, samples);
   glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFramebuffer());
   glViewport(0, 0, sw, sh);
-  glClearColor(0, 0, 0, 1);
+  glClearColor(0, 0, 0, 0);  // alpha: how much each pixel glows, for the bloom
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const XRManager* xr = engine.Get<XRManager>();
   const bool headset = xr && xr->subsystemsRunning();
@@ -113,6 +155,7 @@ RenderStats GlRenderer::Impl::Frame(GLuint out, int width, int height, bool fini
     glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
 
+  if (timePasses) glFinish();
   const auto postStart = Clock::now();
   stats.sceneMs = Ms(sceneStart, postStart);
   glDisable(GL_DEPTH_TEST);
@@ -135,6 +178,7 @@ RenderStats GlRenderer::Impl::Frame(GLuint out, int width, int height, bool fini
   glEnable(GL_DEPTH_TEST);
 
   stats.drawCalls = drawCalls + batch.drawCalls();
+  if (timePasses) glFinish();
   const auto submitted = Clock::now();
   stats.submitMs = Ms(start, submitted);
   stats.postMs = Ms(postStart, submitted);
@@ -153,41 +197,83 @@ void GlRenderer::Impl::PostAndComposite(GLuint out, int width, int height, const
   if (!source || (!source->GetComponent<PostProcessing>() && !source->GetComponent<FilmGrain>()))
     for (Camera* c : screenCameras)
       if (c->GetComponent<PostProcessing>() || c->GetComponent<FilmGrain>()) source = c;
+  const QualityLevel& level = RenderWorld::Of(engine)->quality().current();
   const PostProcessSettings* post = nullptr;
   float grain = 0;
   if (source) {
-    if (const auto* pp = source->GetComponent<PostProcessing>()) post = pp->active();
+    // A camera whose record nobody writes (a level played on its own, without the settings
+    // object) shows the graphics level's own effects.
+    if (const auto* pp = source->GetComponent<PostProcessing>(); pp && pp->isActiveAndEnabled())
+      post = pp->active() ? pp->active() : &level.effects;
     if (const auto* fg = source->GetComponent<FilmGrain>(); fg && fg->visible()) grain = static_cast<float>(fg->strength) / 100.0f;
   }
-  // Blur, vignette and film grain are the first things the lowest level gives up.
-  const bool effects = RenderWorld::Of(engine)->quality().current().postEffects;
-  if (!effects) grain = 0;
+  // The lowest level gives every effect up.
+  if (!level.postEffects) post = nullptr, grain = 0;
 
   const Mat4 unit = glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
-  GLuint picture = targets.color;
-  if (post && post->BlurEnabled && post->BlurRadius > 0 && effects) {
-    glViewport(0, 0, targets.width, targets.height);
-    const Vec2 texel(1.0f / static_cast<float>(targets.width), 1.0f / static_cast<float>(targets.height));
-    for (int pass = 0; pass < 2; ++pass) {
-      glBindFramebuffer(GL_FRAMEBUFFER, targets.pingFramebuffer[pass]);
-      blur.Use();
-      blur.Set("uStep", pass == 0 ? Vec2(texel.x * post->BlurRadius, 0) : Vec2(0, texel.y * post->BlurRadius));
-      batch.Begin(blur, unit);
-      batch.Add(picture, Vec2(0), Vec2(1), Vec2(0), Vec2(1), Color(1.0f));
-      batch.Flush();
-      picture = targets.ping[pass];
-    }
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, out);
-  glViewport(0, 0, width, height);
+  auto pass = [&](GLuint framebuffer, int w, int h, Program& program, GLuint input) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, w, h);
+    batch.Begin(program, unit);
+    batch.Add(input, Vec2(0), Vec2(1), Vec2(0), Vec2(1), Color(1.0f));
+    batch.Flush();
+  };
+  auto blurInto = [&](const GLuint framebuffers[2], const GLuint pictures[2], int w, int h, GLuint input, Vec2 step) {
+    blur.Use();
+    blur.Set("uStep", Vec2(step.x, 0));
+    pass(framebuffers[0], w, h, blur, input);
+    blur.Use();
+    blur.Set("uStep", Vec2(0, step.y));
+    pass(framebuffers[1], w, h, blur, pictures[0]);
+    return pictures[1];
+  };
   glDisable(GL_BLEND);
-  composite.Use();
-  composite.Set("uVignette", effects && post && post->VignetteEnabled ? std::max(post->VignettePower, 0.0f) : 0.0f);
-  composite.Set("uGrain", grain);
-  composite.Set("uSeed", static_cast<float>(std::fmod(engine.time().unscaledTime * 7.31, 97.0)));
-  batch.Begin(composite, unit);
-  batch.Add(picture, Vec2(0), Vec2(1), Vec2(0), Vec2(1), Color(1.0f));
-  batch.Flush();
+  GLuint picture = targets.color;
+  // The story moments' blur: its radius is a share of the picture's width.
+  if (post && post->BlurEnabled && post->BlurRadius > 0) {
+    const float aspect = static_cast<float>(targets.width) / static_cast<float>(targets.height);
+    picture = blurInto(targets.pingFramebuffer, targets.ping, targets.width, targets.height, picture,
+                       Vec2(post->BlurRadius, post->BlurRadius * aspect));
+  }
+  // Bloom and the beam: what glows, a quarter of the size, blurred there, added over the picture.
+  GLuint glowPicture = 0;
+  const bool bloom = post && post->BloomEnabled;
+  if (bloom || (post && beam.on)) {
+    glow.Use();
+    glow.Set("uTexel", Vec2(1.0f / static_cast<float>(targets.width), 1.0f / static_cast<float>(targets.height)));
+    glow.Set("uBloom", bloom ? 1.0f : 0.0f);
+    glow.Set("uInverseViewProj", beam.inverseViewProj);
+    glow.Set("uEye", beam.eye);
+    glow.Set("uBeamPos", beam.on ? beam.position : Vec4(0.0f));
+    glow.Set("uBeamDir", beam.direction);
+    glow.Set("uBeamColor", beam.color);
+    pass(targets.bloomFramebuffer[1], targets.bloomWidth, targets.bloomHeight, glow, picture);
+    glowPicture = blurInto(targets.bloomFramebuffer, targets.bloom, targets.bloomWidth, targets.bloomHeight,
+                           targets.bloom[1],
+                           Vec2(1.5f / static_cast<float>(targets.bloomWidth), 1.5f / static_cast<float>(targets.bloomHeight)));
+  }
+
+  shaders::CompositeVariant effects;
+  effects.bloom = glowPicture != 0;
+  effects.aberration = post && post->ChromaticAbberationEnabled;
+  effects.toneMapping = post && post->ToneMappingEnabled;
+  effects.colorGrading = post && post->ColorGradingEnabled;
+  effects.vignette = post && post->VignetteEnabled && post->VignettePower > 0;
+  effects.grain = grain > 0;
+  Program* composite = Composite(effects);
+  if (!composite) composite = &quad;
+  composite->Use();
+  composite->Set("uTexture", 0);
+  composite->Set("uBloomTexture", 1);
+  composite->Set("uBloom", kBloomStrength);
+  composite->Set("uAberration", kAberration);
+  composite->Set("uVignette", post ? std::max(post->VignettePower, 0.0f) : 0.0f);
+  composite->Set("uGrain", grain);
+  composite->Set("uSeed", static_cast<float>(std::fmod(engine.time().unscaledTime * 7.31, 97.0)));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, glowPicture);
+  glActiveTexture(GL_TEXTURE0);
+  pass(out, width, height, *composite, picture);
 }
 
 void GlRenderer::Impl::PaintOverlays(int width, int height, const std::vector<Camera*>& screenCameras) {
@@ -237,6 +323,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Engine& engine, std::string* erro
 
 RenderStats GlRenderer::Render(GLuint framebuffer, int width, int height, bool finish) {
   impl_->hudVisible = hudVisible;
+  impl_->timePasses = timePasses;
   impl_->hudLines = hudLines;
   return impl_->Frame(framebuffer, width, height, finish);
 }

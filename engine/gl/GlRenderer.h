@@ -29,9 +29,11 @@ struct RenderStats {
   // Our own work alone, before any GL call returns for it: gathering meshes and lights, picking
   // shadow casters, culling, choosing each object's lights and sorting the draws.
   double prepareMs = 0;
-  double shadowMs = 0;  // the shadow pass, issued (wall time, the driver's share included)
-  double sceneMs = 0;   // the cameras' views, issued
-  double postMs = 0;    // blur, composite, overlays and the interface, issued
+  // The passes as issued (wall time, the driver's share included); with `timePasses` each waits
+  // for the driver to finish it, so they are the passes' whole cost.
+  double shadowMs = 0;  // the shadow pass
+  double sceneMs = 0;   // the cameras' views
+  double postMs = 0;    // bloom, blur, composite, overlays and the interface
   int drawCalls = 0;
   int cameras = 0;
 };
@@ -47,6 +49,9 @@ class GlRenderer {
   // Draws the frame into `framebuffer` (0 = the window's) of `width` x `height` pixels;
   // `finish` waits for the GPU and times it.
   RenderStats Render(GLuint framebuffer, int width, int height, bool finish = false);
+
+  // Waits for the driver after each pass so the frame's split is what each pass costs (benchmarks).
+  bool timePasses = false;
 
   // The heads-up overlay, drawn in the top left corner over everything while visible.
   bool hudVisible = false;

@@ -122,6 +122,11 @@ GpuCache::GpuCache() {
   };
   white_ = onePixel(255, 255, 255);
   flatNormal_ = onePixel(128, 128, 255);
+  glGenSamplers(1, &texelSampler_);
+  glSamplerParameteri(texelSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+  glSamplerParameteri(texelSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(texelSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(texelSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 GpuCache::~GpuCache() {
@@ -129,6 +134,7 @@ GpuCache::~GpuCache() {
   for (auto& [_, e] : textures_) Free(e.gpu);
   glDeleteTextures(1, &white_);
   glDeleteTextures(1, &flatNormal_);
+  glDeleteSamplers(1, &texelSampler_);
 }
 
 const GpuMesh& GpuCache::MeshOf(const MeshRef& mesh) {

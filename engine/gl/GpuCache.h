@@ -46,6 +46,8 @@ class GpuCache {
   GLuint white() const { return white_; }
   // A normal map that leaves the surface's own normal as it is.
   GLuint flatNormal() const { return flatNormal_; }
+  // Reads a repeating texture's nearest texel of the nearest mip level, whatever its own filter.
+  GLuint texelSampler() const { return texelSampler_; }
   // Frees the copies of assets nobody holds any more.
   void Collect();
 
@@ -57,7 +59,7 @@ class GpuCache {
   };
   std::unordered_map<const Mesh*, Entry<const Mesh, GpuMesh>> meshes_;
   std::unordered_map<const Texture*, Entry<Texture, GpuTexture>> textures_;
-  GLuint white_ = 0, flatNormal_ = 0;
+  GLuint white_ = 0, flatNormal_ = 0, texelSampler_ = 0;
 };
 
 }  // namespace nw::gl

@@ -2,6 +2,7 @@
 // What the renderer keeps between frames: programs, GPU copies, the scene's framebuffers, fonts.
 // Private to engine/gl.
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/gl/GpuCache.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/QuadBatch.h"
+#include "engine/gl/Shaders.h"
 #include "engine/gl/UiPainter.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -27,7 +29,7 @@ struct FrameLight {
   Vec4 direction;  // w: cosine of the cone's edge
   Vec4 color;      // colour times intensity; w: range
   Vec4 boxMin{0.0f}, boxMax{0.0f};  // the room the light stays in (w 1), or none (w 0)
-  Vec4 shadow{-1, 0, 0, 0};         // first shadow matrix (< 0 none), point light, filter reach
+  Vec4 shadow{-1, 0, 0, 0};         // first shadow matrix (< 0 none), 1 for a point light's six faces
   float brightness;
   const Transform* rootOfSource = nullptr;  // the top of the light's hierarchy
   bool wantsShadows = false;        // its own setting: the flashlight's shadow, at any level above 0
@@ -175,10 +177,23 @@ struct SceneTargets {
   GLuint msFramebuffer = 0, msColor = 0, msDepth = 0;
   GLuint framebuffer = 0, color = 0, depth = 0;
   GLuint pingFramebuffer[2] = {0, 0}, ping[2] = {0, 0};
+  // The bloom's bright parts at a quarter of the size, and its blur's other half.
+  int bloomWidth = 0, bloomHeight = 0;
+  GLuint bloomFramebuffer[2] = {0, 0}, bloom[2] = {0, 0};
   void Ensure(int w, int h, int samples);
   void Free();
   GLuint drawFramebuffer() const { return samples > 0 ? msFramebuffer : framebuffer; }
   ~SceneTargets() { Free(); }
+};
+
+// The main camera's view as the glow pass needs it for the flashlight's beam.
+struct BeamView {
+  bool on = false;
+  Mat4 inverseViewProj{1.0f};
+  Vec3 eye{0.0f};
+  Vec4 position{0.0f};   // w: the metres of beam that glow
+  Vec4 direction{0.0f};  // w: cosine of the cone's edge
+  Vec4 color{0.0f};      // scattered per metre; w: the light's range
 };
 
 struct GlRenderer::Impl {
@@ -201,7 +216,13 @@ struct GlRenderer::Impl {
   void PaintHud(int width, int height);
 
   Engine& engine;
-  Program lit, depth, quad, blur, composite;
+  // The lit and composite programs for what a draw needs, built on first use; null when the
+  // driver refuses one.
+  Program* Lit(const shaders::LitVariant& variant);
+  Program* Composite(const shaders::CompositeVariant& variant);
+
+  Program depth, quad, blur, glow;
+  std::unordered_map<int, std::unique_ptr<Program>> litPrograms, compositePrograms;
   GpuCache cache;
   QuadBatch batch;
   FontLibrary fonts;
@@ -212,11 +233,13 @@ struct GlRenderer::Impl {
   std::vector<SceneMesh> meshes;
   StaticBatches batches;
   ShadowAtlas shadows;
+  BeamView beam;
   std::unordered_map<const Light*, LightRoom> rooms;
   int maxSamples = 0;
   int drawCalls = 0;
   double prepareMs = 0;  // this frame's own work before GL: gathering, culling, choosing lights
   bool hudVisible = false;
+  bool timePasses = false;
   std::vector<std::string> hudLines;
 };
 

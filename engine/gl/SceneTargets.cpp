@@ -1,5 +1,7 @@
 #include "engine/gl/RendererState.h"
 
+#include <algorithm>
+
 namespace nw::gl {
 
 namespace {
@@ -53,26 +55,33 @@ void SceneTargets::Ensure(int w, int h, int s) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth);
   }
+  bloomWidth = std::max(w / 4, 1);
+  bloomHeight = std::max(h / 4, 1);
   for (int i = 0; i < 2; ++i) {
     ping[i] = ColorTexture(w, h);
     pingFramebuffer[i] = FramebufferWithTexture(ping[i]);
+    bloom[i] = ColorTexture(bloomWidth, bloomHeight);
+    bloomFramebuffer[i] = FramebufferWithTexture(bloom[i]);
   }
 }
 
 void SceneTargets::Free() {
-  const GLuint fbs[] = {msFramebuffer, framebuffer, pingFramebuffer[0], pingFramebuffer[1]};
+  const GLuint fbs[] = {msFramebuffer, framebuffer, pingFramebuffer[0], pingFramebuffer[1], bloomFramebuffer[0],
+                        bloomFramebuffer[1]};
   for (GLuint f : fbs)
     if (f) glDeleteFramebuffers(1, &f);
   const GLuint rbs[] = {msColor, msDepth, depth};
   for (GLuint r : rbs)
     if (r) glDeleteRenderbuffers(1, &r);
-  const GLuint texs[] = {color, ping[0], ping[1]};
+  const GLuint texs[] = {color, ping[0], ping[1], bloom[0], bloom[1]};
   for (GLuint t : texs)
     if (t) glDeleteTextures(1, &t);
   // Field by field: assigning a fresh SceneTargets would run its destructor, which frees again.
   width = height = samples = 0;
   msFramebuffer = msColor = msDepth = framebuffer = color = depth = 0;
   pingFramebuffer[0] = pingFramebuffer[1] = ping[0] = ping[1] = 0;
+  bloomWidth = bloomHeight = 0;
+  bloomFramebuffer[0] = bloomFramebuffer[1] = bloom[0] = bloom[1] = 0;
 }
 
 }  // namespace nw::gl

@@ -23,14 +23,18 @@ namespace {
 
 constexpr int kMaxVertexLights = 4;
 constexpr float kEyeSeparation = 0.064f;  // metres between the pupils
+constexpr float kBeamLength = 5.0f;       // metres of the flashlight's beam that glow in the air
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 // The lights an object is drawn with: indices into the frame's lights, per pixel ones first.
+// Per pixel ones come in the order the lit programs read them: the flashlight with its shadow,
+// the lamps with theirs, then the rest.
 struct LightChoice {
   int index[shaders::kMaxLights] = {};
   int pixel = 0, vertex = 0;
+  int spotShadows = 0, cubeShadows = 0;
 };
 
 // A see-through thing: a mesh part of the frame's meshes, or a sprite or world text.
@@ -93,7 +97,7 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   glEnable(GL_SCISSOR_TEST);
   glScissor(vp.x, vp.y, vp.width, vp.height);
   const Color bg = camera.backgroundColor;
-  glClearColor(bg.r, bg.g, bg.b, 1.0f);
+  glClearColor(bg.r, bg.g, bg.b, camera.targetTexture ? 1.0f : 0.0f);  // the screen's alpha is the bloom's
   switch (camera.clearFlags) {
     case ClearFlags::Skybox:
     case ClearFlags::SolidColor: glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); break;
@@ -101,6 +105,8 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
     case ClearFlags::Nothing: break;
   }
   glDisable(GL_SCISSOR_TEST);
+  // A camera's own picture is opaque wherever it is shown (a monitor's sprite): its alpha stays 1.
+  if (camera.targetTexture) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
   const auto prepareStart = Clock::now();
   const Mat4 viewProj = projection * view;
@@ -138,11 +144,23 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
     out.pixel = std::min(static_cast<int>(keep), level.pixelLightCount);
     out.vertex = std::min(static_cast<int>(keep) - out.pixel, kMaxVertexLights);
     for (int i = 0; i < out.pixel + out.vertex; ++i) out.index[i] = scored[static_cast<size_t>(i)].second;
+    auto rank = [&](int i) {
+      const Vec4& s = lights[static_cast<size_t>(i)].shadow;
+      return s.x < 0 ? 2 : s.y > 0.5f ? 1 : 0;
+    };
+    std::stable_sort(out.index, out.index + out.pixel, [&](int a, int b) { return rank(a) < rank(b); });
+    out.spotShadows = out.cubeShadows = 0;
+    for (int i = 0; i < out.pixel; ++i) {
+      const int r = rank(out.index[i]);
+      if (r == 0) ++out.spotShadows;
+      else if (r == 1) ++out.cubeShadows;
+    }
   };
 
   struct OpaqueDraw {
     const SceneMesh* mesh;
     LightChoice lights;
+    float distance;  // to the nearest point of its box
   };
   std::vector<OpaqueDraw> opaque;
   std::vector<DrawItem> transparent;
@@ -152,15 +170,14 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
       transparent.push_back({&m, nullptr, glm::length(m.bounds.center() - eye)});
       continue;
     }
-    OpaqueDraw d{&m, {}};
+    OpaqueDraw d{&m, {}, glm::length(glm::clamp(eye, m.bounds.min, m.bounds.max) - eye)};
     if (!m.look.unlit) chooseLights(m.bounds, d.lights);
     opaque.push_back(d);
   }
-  // Grouped by material, then mesh: a room's furniture shares a handful of materials, so adding
-  // models adds draws but not texture and material switches.
-  std::sort(opaque.begin(), opaque.end(), [](const OpaqueDraw& x, const OpaqueDraw& y) {
-    return x.mesh->material != y.mesh->material ? x.mesh->material < y.mesh->material : x.mesh->mesh < y.mesh->mesh;
-  });
+  // Near to far: the depth test then turns away hidden pixels before they are shaded, which is
+  // most of the cost on a software renderer (the room the player stands in first, the rooms
+  // behind its walls after).
+  std::sort(opaque.begin(), opaque.end(), [](const OpaqueDraw& x, const OpaqueDraw& y) { return x.distance < y.distance; });
   for (Renderer* r : world.renderers().items()) {
     if (!dynamic_cast<SpriteRenderer*>(r) && !dynamic_cast<TextMesh*>(r)) continue;
     if (!r->isVisible() || !(camera.cullingMask & (1 << r->gameObject().layer()))) continue;
@@ -173,24 +190,56 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
 
   const FogSettings& fog = world.settings().fog;
   const AmbientSettings& ambient = world.settings().ambient;
-  lit.Use();
-  lit.Set("uViewProj", viewProj);
-  lit.Set("uAmbient", Vec3(ambient.color) * ambient.intensity * ambient.brightness);
-  lit.Set("uFogMode", fog.enabled ? static_cast<int>(fog.mode) + 1 : 0);
-  lit.Set("uFogColor", fog.color);
-  lit.Set("uFogParams", Vec3(fog.density, fog.start, fog.end));
-  lit.Set("uCameraPos", eye);
-  lit.Set("uTexture", 0);
-  lit.Set("uNormalMap", 1);
-  lit.Set("uShadowMap", 2);
-  lit.Set("uShadowDistance", world.quality().shadowDistance());
-  lit.Set("uShadowTexel", shadows.size > 0 ? 1.0f / static_cast<float>(shadows.size) : 0.0f);
-  if (!shadows.matrices.empty())
-    glUniformMatrix4fv(lit.Location("uShadowMatrix"), static_cast<GLsizei>(shadows.matrices.size()), GL_FALSE,
-                       &shadows.matrices[0][0][0]);
+  const int fogMode = fog.enabled ? static_cast<int>(fog.mode) + 1 : 0;
+  // The main camera's view, for the flashlight's beam in the glow pass: the spot light casting
+  // shadows lights the dust in the air at high quality.
+  if (&camera == Camera::main(engine)) {
+    beam = BeamView{};
+    beam.inverseViewProj = glm::inverse(viewProj);
+    beam.eye = eye;
+    for (const FrameLight& l : lights)
+      if (level.beamScatter > 0 && l.position.w > 1.5f && l.shadow.x >= 0) {
+        beam.on = true;
+        beam.position = Vec4(Vec3(l.position), std::min(l.color.w, kBeamLength));
+        beam.direction = l.direction;
+        beam.color = Vec4(Vec3(l.color) * level.beamScatter, l.color.w);
+      }
+  }
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadows.texture);
   glActiveTexture(GL_TEXTURE0);
+  // Below ultra a normal map's texels are read as they are: filtering them is a third of a lit
+  // pixel's cost on a software renderer, for a difference only seen up close.
+  glBindSampler(1, level.smoothNormalMaps ? 0 : cache.texelSampler());
+
+  // Each program gets the view's values the first time this view uses it.
+  Program* program = nullptr;
+  std::vector<Program*> prepared;
+  auto useProgram = [&](Program* p) {
+    if (p == program) return false;
+    program = p;
+    p->Use();
+    if (std::find(prepared.begin(), prepared.end(), p) != prepared.end()) return true;
+    prepared.push_back(p);
+    p->Set("uViewProj", viewProj);
+    p->Set("uAmbient", Vec3(ambient.color) * ambient.intensity * ambient.brightness);
+    p->Set("uFogColor", fog.color);
+    p->Set("uFogParams", Vec3(fog.density, fog.start, fog.end));
+    p->Set("uCameraPos", eye);
+    p->Set("uTexture", 0);
+    p->Set("uNormalMap", 1);
+    p->Set("uShadowMap", 2);
+    p->Set("uShadowDistance", world.quality().shadowDistance());
+    p->Set("uShadowTexel", shadows.size > 0 ? 1.0f / static_cast<float>(shadows.size) : 0.0f);
+    p->Set("uShadowSoftness", level.shadowSoftness);
+    if (!shadows.matrices.empty())
+      glUniformMatrix4fv(p->Location("uShadowMatrix"), static_cast<GLsizei>(shadows.matrices.size()), GL_FALSE,
+                         &shadows.matrices[0][0][0]);
+    for (const FrameLight& l : lights)
+      if (l.position.w > 1.5f && l.shadow.x >= 0)
+        p->Set("uSpotShadowMatrix", shadows.matrices[static_cast<size_t>(l.shadow.x)]);
+    return true;
+  };
 
   Vec4 pos[shaders::kMaxLights], dir[shaders::kMaxLights], col[shaders::kMaxLights], boxMin[shaders::kMaxLights],
       boxMax[shaders::kMaxLights], shadow[shaders::kMaxLights];
@@ -207,15 +256,15 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
       boxMin[i] = l.boxMin, boxMax[i] = l.boxMax, shadow[i] = l.shadow;
     }
     if (n > 0) {
-      glUniform4fv(lit.Location("uLightPos"), n, &pos[0].x);
-      glUniform4fv(lit.Location("uLightDir"), n, &dir[0].x);
-      glUniform4fv(lit.Location("uLightColor"), n, &col[0].x);
-      glUniform4fv(lit.Location("uLightBoxMin"), n, &boxMin[0].x);
-      glUniform4fv(lit.Location("uLightBoxMax"), n, &boxMax[0].x);
-      glUniform4fv(lit.Location("uLightShadow"), n, &shadow[0].x);
+      glUniform4fv(program->Location("uLightPos"), n, &pos[0].x);
+      glUniform4fv(program->Location("uLightDir"), n, &dir[0].x);
+      glUniform4fv(program->Location("uLightColor"), n, &col[0].x);
+      glUniform4fv(program->Location("uLightBoxMin"), n, &boxMin[0].x);
+      glUniform4fv(program->Location("uLightBoxMax"), n, &boxMax[0].x);
+      glUniform4fv(program->Location("uLightShadow"), n, &shadow[0].x);
     }
-    lit.Set("uPixelLights", unlit ? 0 : choice.pixel);
-    lit.Set("uVertexLights", unlit ? 0 : choice.vertex);
+    program->Set("uPixelLights", unlit ? 0 : choice.pixel);
+    program->Set("uVertexLights", unlit ? 0 : choice.vertex);
     current = choice;
     if (unlit) current.pixel = current.vertex = 0;
     lightsSet = true;
@@ -224,27 +273,44 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   auto setLook = [&](const Look& look) {
     if (lastLook == &look) return;
     lastLook = &look;
-    lit.Set("uColor", look.color);
-    lit.Set("uEmission", look.emission);
-    lit.Set("uTileSize", look.tileSize);
-    lit.Set("uBumpScale", look.bumpScale);
-    lit.Set("uUnlit", look.unlit ? 1 : 0);
+    program->Set("uColor", look.color);
+    program->Set("uEmission", look.emission);
+    program->Set("uTileSize", look.tileSize);
+    program->Set("uBumpScale", look.bumpScale);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, look.normalMap ? cache.TextureOf(look.normalMap) : cache.flatNormal());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, cache.TextureOf(look.texture));
   };
+  auto variantOf = [&](const Look& look, const LightChoice& choice, bool seeThrough) {
+    shaders::LitVariant v;
+    v.alphaTest = seeThrough ? 1 : 0;
+    v.fogMode = fogMode;
+    if (look.unlit) {
+      v.unlit = 1;
+      return v;
+    }
+    v.spotShadows = choice.spotShadows;
+    v.cubeShadows = choice.cubeShadows;
+    v.plainLights = choice.pixel - choice.spotShadows - choice.cubeShadows;
+    v.softShadows = level.shadowSoftness > 0 && choice.spotShadows + choice.cubeShadows > 0 ? 1 : 0;
+    v.normalMap = look.normalMap ? 1 : 0;
+    return v;
+  };
   auto drawMesh = [&](const MeshRef& mesh, const Mat4& model, const Look& look, Vec4 uv, const LightChoice& choice,
-                      SubMesh part = {}, const std::vector<Mat4>* bones = nullptr) {
+                      bool seeThrough, SubMesh part = {}, const std::vector<Mat4>* bones = nullptr) {
     const GpuMesh& g = cache.MeshOf(mesh);
     if (!g.indexCount) return;
+    Program* p = Lit(variantOf(look, choice, seeThrough));
+    if (!p) return;
+    if (useProgram(p)) lastLook = nullptr, lightsSet = false;
     setLook(look);
-    lit.Set("uModel", model);
+    program->Set("uModel", model);
     const Mat3 linear(model);
-    lit.Set("uNormalMatrix", glm::inverseTranspose(linear));
-    lit.Set("uRotation", Mat3(glm::normalize(linear[0]), glm::normalize(linear[1]), glm::normalize(linear[2])));
-    lit.Set("uUvTransform", uv);
-    SetSkin(lit, bones);
+    program->Set("uNormalMatrix", glm::inverseTranspose(linear));
+    program->Set("uRotation", Mat3(glm::normalize(linear[0]), glm::normalize(linear[1]), glm::normalize(linear[2])));
+    program->Set("uUvTransform", uv);
+    SetSkin(*program, bones);
     setLights(choice, look.unlit);
     glBindVertexArray(g.vao);
     DrawPart(g, part);
@@ -260,22 +326,22 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
   // left-handed projection turns clockwise on the screen.
   glFrontFace(GL_CW);
   for (const OpaqueDraw& d : opaque)
-    drawMesh(d.mesh->mesh, d.mesh->model, d.mesh->look, Vec4(1, 1, 0, 0), d.lights, d.mesh->part, d.mesh->bones);
+    drawMesh(d.mesh->mesh, d.mesh->model, d.mesh->look, Vec4(1, 1, 0, 0), d.lights, false, d.mesh->part, d.mesh->bones);
 
   // See-through things back to front: fading meshes, sprites, world text.
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  // Their alpha covers the glow behind them rather than adding its own (the reticle does not glow).
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   // Each see-through thing's look, kept for the frame (the material switch compares addresses).
   std::deque<Look> looks;
   for (const DrawItem& item : transparent) {
     Renderer* r = item.renderer;
     if (const SceneMesh* m = item.mesh) {
-      lit.Use();
       glEnable(GL_CULL_FACE);
       LightChoice choice;
       if (!m->look.unlit) chooseLights(m->bounds, choice);
-      drawMesh(m->mesh, m->model, m->look, Vec4(1, 1, 0, 0), choice, m->part, m->bones);
+      drawMesh(m->mesh, m->model, m->look, Vec4(1, 1, 0, 0), choice, true, m->part, m->bones);
     } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
       if (!sr->sprite || !sr->sprite->texture) continue;
       const Sprite& s = *sr->sprite;
@@ -292,11 +358,11 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
       Vec4 uv(s.rect.z / texSize.x, s.rect.w / texSize.y, s.rect.x / texSize.x, s.rect.y / texSize.y);
       if (sr->flipX) uv.z += uv.x, uv.x = -uv.x;
       if (sr->flipY) uv.w += uv.y, uv.y = -uv.y;
-      lit.Use();
       glDisable(GL_CULL_FACE);
-      drawMesh(quadMesh, model, look, uv, LightChoice{});
+      drawMesh(quadMesh, model, look, uv, LightChoice{}, true);
     } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
       glDisable(GL_CULL_FACE);
+      program = nullptr;  // the text's own program takes over
       batch.Begin(quad, viewProj * tm->transform().localToWorldMatrix());
       const float line = tm->characterSize * static_cast<float>(tm->fontSize) / 10.0f;
       painter.PaintText(tm->text, "DejaVuSans", line, Vec2(0.0f), Vec2(0.0f), tm->anchor, tm->color);
@@ -312,6 +378,8 @@ void GlRenderer::Impl::DrawView(Camera& camera, Viewport vp, const Mat4& view, c
     painter.Paint(*canvas, viewProj * canvas->transform().localToWorldMatrix());
   }
   glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindSampler(1, 0);
   glBindVertexArray(0);
 }
 

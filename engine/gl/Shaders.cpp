@@ -1,5 +1,9 @@
 #include "engine/gl/Shaders.h"
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+
 namespace nw::gl::shaders {
 
 // Light i: position (w = 0 directional, 1 point, 2 spot), direction (w = cosine of the cone's
@@ -98,8 +102,11 @@ const char* const kLitVertex =
     "  gl_Position = uViewProj * world;\n"
     "}\n";
 
-const char* const kLitFragment =
-    "#version 330 core\n"
+// The lit surfaces' fragment stage, built for one combination of what an object needs: a software
+// renderer runs every branch of a shader for every pixel, so what a draw does not need is left out
+// rather than skipped at run time. Pixel lights come in this order: the spot light casting shadows
+// (the flashlight), the lamps casting six-face shadows, then the lights without shadows.
+const char* const kLitFragmentBody =
     "precision highp float;\n"
     "in vec3 vWorldPos;\n"
     "in vec3 vNormal;\n"
@@ -108,77 +115,119 @@ const char* const kLitFragment =
     "in vec2 vUv;\n"
     "in vec3 vVertexLight;\n"
     "uniform sampler2D uTexture;\n"
-    "uniform sampler2D uNormalMap;\n"  // tangent space; the flat one without a map
+    "uniform sampler2D uNormalMap;\n"  // tangent space
     "uniform float uBumpScale;\n"
     "uniform vec4 uColor;\n"
     "uniform vec3 uEmission;\n"
     "uniform vec3 uAmbient;\n"
-    "uniform int uUnlit;\n"
-    "uniform int uPixelLights;\n"
-    "uniform int uFogMode;\n"  // 0 off, 1 linear, 2 exponential, 3 exponential squared
     "uniform vec4 uFogColor;\n"
     "uniform vec3 uFogParams;\n"  // density, start, end
     "uniform vec3 uCameraPos;\n"
-    // Shadows: one depth atlas; light i's first matrix in x (< 0: no shadow), y 1 for a point
-    // light's six faces, z the filter's reach in texels (0: one tap).
+    // Shadows: one depth atlas; light i's first matrix in uLightShadow[i].x.
     "uniform sampler2DShadow uShadowMap;\n"
     "uniform mat4 uShadowMatrix[13];\n"
+    "uniform mat4 uSpotShadowMatrix;\n"
     "uniform vec4 uLightShadow[12];\n"
     "uniform float uShadowTexel;\n"
+    "uniform float uShadowSoftness;\n"  // reach of the soft edge, in texels
     "uniform float uShadowDistance;\n"
     NW_LIGHT_BLOCK
     "layout(location = 0) out vec4 fragColor;\n"
-    "float shadowOf(int i, vec3 P, vec3 N) {\n"
-    "  vec4 s = uLightShadow[i];\n"
-    "  if (s.x < 0.0 || length(P - uCameraPos) > uShadowDistance) return 1.0;\n"
-    "  int m = int(s.x);\n"
-    "  vec3 d = P - uLightPos[i].xyz;\n"
-    "  if (s.y > 0.5) {\n"
-    "    vec3 a = abs(d);\n"
-    "    if (a.x >= a.y && a.x >= a.z) m += d.x > 0.0 ? 0 : 1;\n"
-    "    else if (a.y >= a.z) m += d.y > 0.0 ? 2 : 3;\n"
-    "    else m += d.z > 0.0 ? 4 : 5;\n"
-    "  }\n"
-    // Pushed off the surface by about a texel of the map where it lands, against acne.
-    "  vec4 c = uShadowMatrix[m] * vec4(P + N * (0.01 + 0.012 * length(d)), 1.0);\n"
+    "#if SPOT_SHADOWS + CUBE_SHADOWS > 0\n"
+    "float filtered(vec4 c) {\n"
     "  c.xyz /= c.w;\n"
-    "  if (c.z >= 1.0) return 1.0;\n"
-    "  if (s.z < 0.5) return texture(uShadowMap, c.xyz);\n"
-    "  float sum = 0.0;\n"
-    "  for (int y = -1; y <= 1; ++y)\n"
-    "    for (int x = -1; x <= 1; ++x) sum += texture(uShadowMap, vec3(c.xy + vec2(x, y) * s.z * uShadowTexel, c.z));\n"
-    "  return sum / 9.0;\n"
+    // Each tap compares four texels at once; four taps a texel or two apart make the soft edge.
+    "#if SOFT_SHADOWS\n"
+    "  vec2 r = vec2(uShadowSoftness * uShadowTexel);\n"
+    "  float lit = texture(uShadowMap, vec3(c.xy + vec2(-r.x, -r.y), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(r.x, -r.y), c.z)) +\n"
+    "              texture(uShadowMap, vec3(c.xy + vec2(-r.x, r.y), c.z)) + texture(uShadowMap, vec3(c.xy + r, c.z));\n"
+    "  lit *= 0.25;\n"
+    "#else\n"
+    "  float lit = texture(uShadowMap, c.xyz);\n"
+    "#endif\n"
+    "  return c.z >= 1.0 ? 1.0 : lit;\n"
     "}\n"
+    // Pushed off the surface by about a texel of the map where it lands, against acne.
+    "vec4 shadowPoint(int i, vec3 P, vec3 G, int m) {\n"
+    "  return uShadowMatrix[m] * vec4(P + G * (0.01 + 0.012 * length(P - uLightPos[i].xyz)), 1.0);\n"
+    "}\n"
+    // The flashlight's own matrix, not one picked from the array per pixel: a software renderer
+    // fetches a picked matrix for every pixel apart.
+    "float spotShadow(vec3 P, vec3 G) {\n"
+    "  return filtered(uSpotShadowMatrix * vec4(P + G * (0.01 + 0.012 * length(P - uLightPos[0].xyz)), 1.0));\n"
+    "}\n"
+    "float cubeShadow(int i, vec3 P, vec3 G) {\n"
+    "  vec3 d = P - uLightPos[i].xyz;\n"
+    "  vec3 a = abs(d);\n"
+    "  int face = a.x >= a.y && a.x >= a.z ? (d.x > 0.0 ? 0 : 1) : a.y >= a.z ? (d.y > 0.0 ? 2 : 3) : (d.z > 0.0 ? 4 : 5);\n"
+    "  return filtered(shadowPoint(i, P, G, int(uLightShadow[i].x) + face));\n"
+    "}\n"
+    "#endif\n"
     "void main() {\n"
     "  vec4 base = texture(uTexture, vUv) * uColor;\n"
+    "#if ALPHA_TEST\n"
     "  if (base.a < 0.004) discard;\n"
+    "#endif\n"
     "  vec3 rgb = base.rgb;\n"
-    "  if (uUnlit == 0) {\n"
-    "    vec3 G = normalize(vNormal);\n"
-    "    float side = gl_FrontFacing ? 1.0 : -1.0;\n"
-    "    G *= side;\n"
-    "    vec3 t = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;\n"
-    "    t.xy *= uBumpScale;\n"
-    "    vec3 N = normalize(mat3(vTangent, vBitangent * side, G) * t);\n"
-    "    vec3 light = uAmbient + vVertexLight;\n"
-    "    for (int i = 0; i < uPixelLights; ++i) {\n"
-    "      vec3 l = lightAt(i, vWorldPos, N);\n"
-    "      if (dot(l, l) > 0.0 && uLightShadow[i].x >= 0.0) l *= shadowOf(i, vWorldPos, G);\n"
-    "      light += l;\n"
-    "    }\n"
-    "    rgb = rgb * light;\n"
-    "  }\n"
+    "#if !UNLIT\n"
+    "  float side = gl_FrontFacing ? 1.0 : -1.0;\n"
+    "  vec3 G = normalize(vNormal) * side;\n"
+    "#if NORMAL_MAP\n"
+    "  vec3 t = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;\n"
+    "  t.xy *= uBumpScale;\n"
+    "  vec3 N = normalize(mat3(vTangent, vBitangent * side, G) * t);\n"
+    "#else\n"
+    "  vec3 N = G;\n"
+    "#endif\n"
+    "  vec3 light = uAmbient + vVertexLight;\n"
+    "#if SPOT_SHADOWS + CUBE_SHADOWS > 0\n"
+    "  bool shadowed = length(vWorldPos - uCameraPos) <= uShadowDistance;\n"
+    "#endif\n"
+    "#if SPOT_SHADOWS\n"
+    "  light += lightAt(0, vWorldPos, N) * (shadowed ? spotShadow(vWorldPos, G) : 1.0);\n"
+    "#endif\n"
+    "#if CUBE_SHADOWS\n"
+    "  for (int i = SPOT_SHADOWS; i < SPOT_SHADOWS + CUBE_SHADOWS; ++i)\n"
+    "    light += lightAt(i, vWorldPos, N) * (shadowed ? cubeShadow(i, vWorldPos, G) : 1.0);\n"
+    "#endif\n"
+    "  for (int i = SPOT_SHADOWS + CUBE_SHADOWS; i < SPOT_SHADOWS + CUBE_SHADOWS + PLAIN_LIGHTS; ++i)\n"
+    "    light += lightAt(i, vWorldPos, N);\n"
+    "  rgb *= light;\n"
+    "#endif\n"
     "  rgb += uEmission;\n"
-    "  if (uFogMode > 0) {\n"
-    "    float d = length(vWorldPos - uCameraPos);\n"
-    "    float f;\n"
-    "    if (uFogMode == 1) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);\n"
-    "    else if (uFogMode == 2) f = exp(-uFogParams.x * d);\n"
-    "    else f = exp(-(uFogParams.x * d) * (uFogParams.x * d));\n"
-    "    rgb = mix(uFogColor.rgb, rgb, f);\n"
-    "  }\n"
+    "#if FOG_MODE > 0\n"
+    "  float d = length(vWorldPos - uCameraPos);\n"
+    "#if FOG_MODE == 1\n"
+    "  float f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);\n"
+    "#elif FOG_MODE == 2\n"
+    "  float f = exp(-uFogParams.x * d);\n"
+    "#else\n"
+    "  float f = exp(-(uFogParams.x * d) * (uFogParams.x * d));\n"
+    "#endif\n"
+    "  rgb = mix(uFogColor.rgb, rgb, f);\n"
+    "#endif\n"
+    // Opaque surfaces keep in alpha how much they glow, for the bloom; see-through ones their
+    // coverage.
+    "#if ALPHA_TEST\n"
     "  fragColor = vec4(rgb, base.a);\n"
+    "#else\n"
+    "  fragColor = vec4(rgb, clamp(dot(uEmission, vec3(0.3, 0.59, 0.11)) * 2.0, 0.0, 1.0));\n"
+    "#endif\n"
     "}\n";
+
+// A stage's source: the version line, the switches as #defines, then the body.
+static std::string WithDefines(std::initializer_list<std::pair<const char*, int>> defines, const char* body) {
+  std::string s = "#version 330 core\n";
+  for (const auto& [name, value] : defines) s += std::string("#define ") + name + " " + std::to_string(value) + "\n";
+  return s + body;
+}
+
+std::string LitFragment(const LitVariant& v) {
+  return WithDefines({{"SPOT_SHADOWS", v.spotShadows}, {"CUBE_SHADOWS", v.cubeShadows}, {"PLAIN_LIGHTS", v.plainLights},
+                      {"SOFT_SHADOWS", v.softShadows}, {"NORMAL_MAP", v.normalMap}, {"FOG_MODE", v.fogMode},
+                      {"ALPHA_TEST", v.alphaTest}, {"UNLIT", v.unlit}},
+                     kLitFragmentBody);
+}
 
 // The shadow pass: depth only.
 const char* const kDepthVertex =
@@ -233,26 +282,98 @@ const char* const kBlurFragment =
     "  fragColor = c;\n"
     "}\n";
 
-// The scene picture onto the screen: vignette and film grain on the way.
-const char* const kCompositeFragment =
+// The glow at a quarter of the picture's size: its bright parts (what glows keeps its weight in
+// alpha, and what is nearly white), four filtered taps over four by four pixels; and the
+// flashlight's beam, scattered towards the eye by the dust in the air over its first metres.
+const char* const kGlowFragment =
     "#version 330 core\n"
     "precision highp float;\n"
     "in vec2 vUv;\n"
     "in vec4 vColor;\n"
     "uniform sampler2D uTexture;\n"
-    "uniform float uVignette;\n"  // 0 = none
-    "uniform float uGrain;\n"     // 0..1
+    "uniform vec2 uTexel;\n"  // of the full picture
+    "uniform float uBloom;\n"  // 1: the bright parts glow, 0: only the beam
+    "uniform mat4 uInverseViewProj;\n"
+    "uniform vec3 uEye;\n"
+    "uniform vec4 uBeamPos;\n"    // w: the metres of beam that scatter
+    "uniform vec4 uBeamDir;\n"    // w: cosine of the cone's edge
+    "uniform vec4 uBeamColor;\n"  // scattered per metre; w: the light's range
+    "layout(location = 0) out vec4 fragColor;\n"
+    "vec3 bright(vec2 uv) {\n"
+    "  vec4 c = texture(uTexture, uv);\n"
+    "  float glow = max(c.a, smoothstep(0.92, 1.0, dot(c.rgb, vec3(0.3, 0.59, 0.11))));\n"
+    "  return c.rgb * glow;\n"
+    "}\n"
+    "void main() {\n"
+    "  vec3 c = bright(vUv + vec2(-uTexel.x, -uTexel.y)) + bright(vUv + vec2(uTexel.x, -uTexel.y)) +\n"
+    "           bright(vUv + vec2(-uTexel.x, uTexel.y)) + bright(vUv + uTexel);\n"
+    "  c *= 0.25 * uBloom;\n"
+    "  if (uBeamPos.w > 0.0) {\n"
+    "    vec4 far = uInverseViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);\n"
+    "    vec3 dir = normalize(far.xyz / far.w - uEye);\n"
+    "    float sum = 0.0;\n"
+    "    for (int k = 0; k < 6; ++k) {\n"
+    "      vec3 d = uEye + dir * (uBeamPos.w * (float(k) + 0.5) / 6.0) - uBeamPos.xyz;\n"
+    "      float dist = length(d);\n"
+    "      float x = dist / uBeamColor.w;\n"
+    "      float f = clamp(1.0 - x * x, 0.0, 1.0);\n"
+    "      sum += f * f * smoothstep(uBeamDir.w, mix(uBeamDir.w, 1.0, 0.5), dot(d / max(dist, 1e-3), uBeamDir.xyz));\n"
+    "    }\n"
+    "    c += uBeamColor.rgb * (sum * uBeamPos.w / 6.0);\n"
+    "  }\n"
+    "  fragColor = vec4(c, 1.0);\n"
+    "}\n";
+
+// The scene picture onto the screen with the effects the graphics level and the story moment
+// ask for, in one pass; each combination of effects is its own program.
+const char* const kCompositeFragmentBody =
+    "precision highp float;\n"
+    "in vec2 vUv;\n"
+    "in vec4 vColor;\n"
+    "uniform sampler2D uTexture;\n"
+    "uniform sampler2D uBloomTexture;\n"
+    "uniform float uBloom;\n"       // strength of the glow added
+    "uniform float uAberration;\n"  // how far red and blue part at the corners, in uv
+    "uniform float uVignette;\n"
+    "uniform float uGrain;\n"  // 0..1
     "uniform float uSeed;\n"
     "layout(location = 0) out vec4 fragColor;\n"
     "float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233)) + uSeed) * 43758.5453); }\n"
     "void main() {\n"
+    "  vec2 d = vUv - 0.5;\n"
+    "#if ABERRATION\n"
+    "  vec2 o = d * length(d) * uAberration * 2.0;\n"
+    "  vec3 c = vec3(texture(uTexture, vUv + o).r, texture(uTexture, vUv).g, texture(uTexture, vUv - o).b);\n"
+    "#else\n"
     "  vec3 c = texture(uTexture, vUv).rgb;\n"
-    "  if (uVignette > 0.0) {\n"
-    "    vec2 d = vUv - 0.5;\n"
-    "    c *= clamp(1.0 - dot(d, d) * 2.0 * uVignette, 0.0, 1.0);\n"
-    "  }\n"
-    "  if (uGrain > 0.0) c += (hash(gl_FragCoord.xy) - 0.5) * 0.5 * uGrain;\n"
+    "#endif\n"
+    "#if BLOOM\n"
+    "  c += texture(uBloomTexture, vUv).rgb * uBloom;\n"
+    "#endif\n"
+    "#if TONE_MAPPING\n"
+    // A filmic curve: the darks keep their depth, the flashlight's hot centre rolls off instead
+    // of burning out (a touch under unit exposure keeps an unlit room as dark as without it).
+    "  c *= 0.85;\n"
+    "  c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n"
+    "#endif\n"
+    "#if COLOR_GRADING\n"
+    // Muted, with cold shadows and warm lamplight.
+    "  float l = dot(c, vec3(0.3, 0.59, 0.11));\n"
+    "  c = mix(vec3(l), c, 0.8) * mix(vec3(0.9, 0.97, 1.1), vec3(1.05, 1.0, 0.92), smoothstep(0.04, 0.5, l));\n"
+    "#endif\n"
+    "#if VIGNETTE\n"
+    "  c *= 1.0 - uVignette * 0.6 * smoothstep(0.06, 0.5, dot(d, d));\n"
+    "#endif\n"
+    "#if GRAIN\n"
+    "  c += (hash(gl_FragCoord.xy) - 0.5) * 0.5 * uGrain;\n"
+    "#endif\n"
     "  fragColor = vec4(c, 1.0);\n"
     "}\n";
+
+std::string CompositeFragment(const CompositeVariant& v) {
+  return WithDefines({{"ABERRATION", v.aberration}, {"BLOOM", v.bloom}, {"TONE_MAPPING", v.toneMapping},
+                      {"COLOR_GRADING", v.colorGrading}, {"VIGNETTE", v.vignette}, {"GRAIN", v.grain}},
+                     kCompositeFragmentBody);
+}
 
 }  // namespace nw::gl::shaders

@@ -186,7 +186,7 @@ void GlRenderer::Impl::RenderShadows(Vec3 eye) {
     const int size = lamps.empty() ? cell : cell * 2;
     const float cone = std::acos(std::clamp(spot->direction.w, -1.0f, 1.0f)) * 2.0f + 0.1f;
     const Vec3 forward(spot->direction), up = std::abs(forward.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    spot->shadow = Vec4(static_cast<float>(shadows.matrices.size()), 0, level.shadowSoftness, 0);
+    spot->shadow = Vec4(static_cast<float>(shadows.matrices.size()), 0, 0, 0);
     addTile({0, 0}, size,
             glm::perspectiveLH_NO(std::min(cone, 3.0f), 1.0f, kShadowNear, spot->color.w) *
                 LookFrom(Vec3(spot->position), forward, up),
@@ -197,7 +197,7 @@ void GlRenderer::Impl::RenderShadows(Vec3 eye) {
   std::vector<Vec4> lampsNow;
   for (auto& [score, lamp] : lamps) {
     if (next + 6 > freeCells.size()) break;
-    lamp->shadow = Vec4(static_cast<float>(shadows.matrices.size()), 1, level.shadowSoftness, 0);
+    lamp->shadow = Vec4(static_cast<float>(shadows.matrices.size()), 1, 0, 0);
     const Mat4 projection = glm::perspectiveLH_NO(2.0f * std::atan(kFaceWidening), 1.0f, kShadowNear, lamp->color.w);
     for (const Vec3& face : kFaces) {
       const Vec3 up = std::abs(face.y) > 0.5f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);

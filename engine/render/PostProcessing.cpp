@@ -15,7 +15,7 @@ void PostProcessing::Describe(TypeBuilder<PostProcessing>& t) {
 const PostProcessSettings* PostProcessing::active() const {
   if (!isActiveAndEnabled()) return nullptr;
   RenderWorld* w = RenderWorld::Of(engine());
-  return w ? &w->settings().postProcess(profile) : nullptr;
+  return w ? w->settings().findPostProcess(profile) : nullptr;
 }
 
 }  // namespace nw

@@ -13,7 +13,8 @@ class PostProcessing : public Component {
  public:
   static void Describe(TypeBuilder<PostProcessing>& t);
   std::string profile = "Default";
-  // The record this camera reads this frame; null while the component is off.
+  // The record this camera reads this frame; null while the component is off or while nothing
+  // has written the record.
   const PostProcessSettings* active() const;
 };
 

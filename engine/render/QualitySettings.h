@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "engine/render/RenderSettings.h"
+
 namespace nw {
 
 struct QualityLevel {
@@ -16,8 +18,13 @@ struct QualityLevel {
   int pixelLightCount;    // the rest of the lights reaching an object are lit per vertex
   int shadowMapSize;      // texels across the shadow atlas; 0 = no shadows
   int roomLightShadows;   // point lights (the strongest near the player) that cast shadows too
-  float shadowSoftness;   // reach of the filtered shadow edge in texels; 0 = hard edges
+  float shadowSoftness;   // reach of the four-tap soft shadow edge in texels; 0: one filtered tap (a texel soft)
   bool postEffects;       // film grain, vignette and the story moments' blur
+  float beamScatter;      // how much of the flashlight its beam scatters per metre of dusty air; 0 = none
+  bool smoothNormalMaps;  // normal maps filtered between texels; below ultra each texel is read as it is
+  // The effects a camera shows when no settings object writes its record (a level played on its
+  // own): the same switches the game's graphics profiles give this level.
+  PostProcessSettings effects;
 };
 
 class QualitySettings {

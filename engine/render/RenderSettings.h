@@ -33,8 +33,8 @@ struct PostProcessSettings {
   bool ColorGradingEnabled = false;
   bool ToneMappingEnabled = false;
   bool VignetteEnabled = false;
-  float BlurRadius = 0.0f;
-  float VignettePower = 0.0f;
+  float BlurRadius = 0.0f;      // a share of the picture's width
+  float VignettePower = 0.7f;   // how dark the corners go, 0..1 (narrowed while an object is watched)
 };
 
 struct RenderSettings {
@@ -43,6 +43,11 @@ struct RenderSettings {
   // The record a camera's post-processing reads, created with defaults on first use.
   PostProcessSettings& postProcess(const std::string& name = "Default") { return postProcess_[name]; }
   bool hasPostProcess(const std::string& name) const { return postProcess_.count(name) > 0; }
+  // The record if something made it, else null.
+  const PostProcessSettings* findPostProcess(const std::string& name) const {
+    auto it = postProcess_.find(name);
+    return it == postProcess_.end() ? nullptr : &it->second;
+  }
 
  private:
   std::map<std::string, PostProcessSettings> postProcess_;

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/ui/FadeTo.h"
 
 NW_REGISTER_COMPONENT(IntroMap)
 
@@ -74,8 +75,8 @@ nw::Routine IntroMap::CreateRoutine() {
       if (!prefab) break;
       nw::GameObject* tile = PlaceTile(*prefab, (*list)[i]);
       if (!tile) continue;
-      // The tile comes up to full opacity (its picture starts transparent).
-      if (auto* sprite = tile->GetComponentInChildren<nw::SpriteRenderer>(true)) sprite->color.a = 1;
+      // The tile's picture starts transparent; its fade brings it up.
+      if (auto* fade = tile->GetComponentInChildren<FadeTo>(true)) fade->setMaxAlpha();
       due += kRevealEvery;
       co_await nw::Wait(due - engine().time().time);
     }

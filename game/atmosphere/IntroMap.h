@@ -1,8 +1,8 @@
 #pragma once
 // The small top-down map of the house shown on the way into a level: markers in the scene
 // (MapSector) report their places, and on request the map lays one tile per marker under its
-// ground, corridors first, revealing them one after another. Tiles that would stick out of the
-// map area are dropped.
+// ground, corridors first, fading them in one after another with each tile's FadeTo. Tiles that
+// would stick out of the map area are dropped.
 #include <vector>
 
 #include "engine/core/Component.h"

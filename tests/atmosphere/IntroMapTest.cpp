@@ -19,6 +19,9 @@ struct Marker {
   bool corridor;
 };
 
+// How long a tile's FadeTo takes to bring it up.
+constexpr double kFadeSeconds = 0.2;
+
 struct MapWorld {
   TestWorld w;
   IntroMap* map = nullptr;
@@ -30,9 +33,11 @@ struct MapWorld {
         "children": [ { "name": "MapGround", "children": [ { "name": "Map", "components": [
             { "component": "BoxCollider", "isTrigger": true, "size": [12, 1, 12] } ] } ] } ] },
       { "name": "CorridorTile", "active": false, "children": [ { "name": "Picture", "rotation": [90, 0, 0],
-          "components": [ { "component": "SpriteRenderer", "color": [1, 1, 1, 0] } ] } ] },
+          "components": [ { "component": "SpriteRenderer", "color": [1, 1, 1, 0] },
+                          { "component": "FadeTo", "time": )" + std::to_string(kFadeSeconds) + R"( } ] } ] },
       { "name": "RoomTile", "active": false, "children": [ { "name": "Picture", "rotation": [90, 0, 0],
-          "components": [ { "component": "SpriteRenderer", "color": [1, 1, 1, 0] } ] } ] })";
+          "components": [ { "component": "SpriteRenderer", "color": [1, 1, 1, 0] },
+                          { "component": "FadeTo", "time": )" + std::to_string(kFadeSeconds) + R"( } ] } ] })";
     for (size_t i = 0; i < markers.size(); ++i) {
       const Marker& m = markers[i];
       objects += R"(, { "name": "Marker)" + std::to_string(i) + R"(", "position": [)" + std::to_string(m.position.x) +
@@ -58,7 +63,8 @@ struct MapWorld {
     Vec3 local;
     float yaw;
   };
-  // Builds the map and notes each tile as it comes up to full opacity.
+  // Builds the map and notes each tile as it reaches full opacity, its fade's length after it is
+  // placed.
   std::vector<Reveal> Build(double seconds = 2) {
     map->CreateMap();
     std::vector<Reveal> seen;
@@ -104,6 +110,21 @@ TEST(IntroMap, RevealsCorridorsThenRoomsOneEvery70Milliseconds) {
   EXPECT_NEAR(reveals.back().time - reveals.front().time, 0.98, TestWorld::kDt);
   EXPECT_TRUE(m.map->done());
   EXPECT_EQ(m.tileCount(), 15);
+}
+
+TEST(IntroMap, ATileFadesInOverItsFadeTosTime) {
+  MapWorld m({{Vec3(0, 0, 0), 0, true}});
+  m.map->CreateMap();
+  const double placed = m.w.engine().time().time;
+  auto alpha = [&] {
+    Transform& tile = *m.w.Find("MapSystem/MapGround")->transform().children().back();
+    return tile.gameObject().GetComponentInChildren<SpriteRenderer>(true)->color.a;
+  };
+  while (m.w.engine().time().time < placed + kFadeSeconds / 2) m.w.Step();
+  EXPECT_GT(alpha(), 0.3f) << "on its way up at half the fade";
+  EXPECT_LT(alpha(), 0.7f);
+  while (m.w.engine().time().time < placed + kFadeSeconds + 2 * TestWorld::kDt) m.w.Step();
+  EXPECT_EQ(alpha(), 1.0f);
 }
 
 TEST(IntroMap, DropsATileThatSticksOutWithoutADelayForIt) {
