@@ -12,6 +12,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(AudioSource)
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
+  t.Summary("A sound emitter on an object: one main clip (restarted by Play) and any number of one-shots that overlap it.");
   t.Field("clip", &AudioSource::clip_)
       .Field("volume", &AudioSource::volume_)
       .Field("pitch", &AudioSource::pitch_)

@@ -10,6 +10,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(BoxCollider)
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
+  t.Summary("A box of `size`, centred on `center`, in the object's local space.");
   t.Base<Collider>().Field("size", &BoxCollider::size_);
 }
 

@@ -10,6 +10,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(Collider)
 
 void Collider::Describe(TypeBuilder<Collider>& t) {
+  t.Summary("The base of every collision shape on an object.");
   t.Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_);
 }
 

@@ -11,6 +11,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(Rigidbody)
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
+  t.Summary("A body that moves its object: dynamic (pushed by forces, gravity and contacts, written back to the transform after every step) or kinematic (follows its transform and pushes dynamic bodies).");
   t.Field("mass", &Rigidbody::mass_)
       .Field("drag", &Rigidbody::drag_)
       .Field("angularDrag", &Rigidbody::angularDrag_)

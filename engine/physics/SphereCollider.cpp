@@ -11,6 +11,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(SphereCollider)
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
+  t.Summary("A sphere of `radius` around `center`; the largest axis of the scale scales it.");
   t.Base<Collider>().Field("radius", &SphereCollider::radius_);
 }
 

@@ -14,6 +14,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(Camera)
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
+  t.Summary("A view into the scene.");
   t.Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)

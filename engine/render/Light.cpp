@@ -9,6 +9,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(Light)
 
 void Light::Describe(TypeBuilder<Light>& t) {
+  t.Summary("A light source.");
   t.Field("type", &Light::lightType)
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)

@@ -11,6 +11,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(Renderer)
 
 void Renderer::Describe(TypeBuilder<Renderer>& t) {
+  t.Summary("What makes an object visible: its materials, lightmap placement and world bounds.");
   t.Field("materials", &Renderer::materials_)
       .Field("lightmapIndex", &Renderer::lightmapIndex)
       .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset)

@@ -40,6 +40,7 @@ objDoor* DoorOf(nw::GameObject* hit) {
 }  // namespace
 
 void Enemy::Describe(nw::TypeBuilder<Enemy>& t) {
+  t.Summary("A zombie-like enemy (tag \"Enemy\", under \"Objects\").");
   t.Field("followDistance", &Enemy::followDistance)
       .Field("followAngryDistance", &Enemy::followAngryDistance)
       .Field("attackDistance", &Enemy::attackDistance)

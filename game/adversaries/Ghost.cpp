@@ -37,6 +37,7 @@ nw::AudioSource* SourceOfChild(nw::GameObject& g, const char* name) {
 }  // namespace
 
 void Ghost::Describe(nw::TypeBuilder<Ghost>& t) {
+  t.Summary("The ghost that hunts the house.");
   t.Field("_TestMode", &Ghost::testMode)
       .Field("ViewSnd1", &Ghost::ViewSnd1)
       .Field("ViewSnd2", &Ghost::ViewSnd2)

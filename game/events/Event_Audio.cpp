@@ -5,6 +5,7 @@
 NW_REGISTER_COMPONENT(Event_Audio)
 
 void Event_Audio::Describe(nw::TypeBuilder<Event_Audio>& t) {
+  t.Summary("Plays one clip once on the action's own audio source (added when there is none).");
   t.Field("_Volume", &Event_Audio::volume)
       .Field("_AudioClip", &Event_Audio::audioClip)
       .Field("_AudioSource", &Event_Audio::audioSource_)

@@ -5,6 +5,7 @@
 NW_REGISTER_COMPONENT(Event_Door)
 
 void Event_Door::Describe(nw::TypeBuilder<Event_Door>& t) {
+  t.Summary("Drives a door to a wanted state: open or shut, locked or not (a door slams behind the player).");
   t.Field("_Door", &Event_Door::door)
       .Field("_Open", &Event_Door::open)
       .Field("_Lock", &Event_Door::lock)

@@ -7,6 +7,7 @@
 NW_REGISTER_COMPONENT(Event_Fade)
 
 void Event_Fade::Describe(nw::TypeBuilder<Event_Fade>& t) {
+  t.Summary("Fades every material of an object and its children in or out (a figure that dissolves).");
   t.Field("_GameObject", &Event_Fade::target)
       .Field("FadeIn", &Event_Fade::fadeIn)
       .Field("_time", &Event_Fade::time)

@@ -5,6 +5,7 @@
 NW_REGISTER_COMPONENT(Event_GameObject)
 
 void Event_GameObject::Describe(nw::TypeBuilder<Event_GameObject>& t) {
+  t.Summary("Switches an object on or off (a lamp goes out, a note appears on the table).");
   t.Field("_State", &Event_GameObject::state)
       .Field("_GameObject", &Event_GameObject::target)
       .Op("Action", &Event_GameObject::Action);

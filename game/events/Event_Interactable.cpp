@@ -5,6 +5,7 @@
 NW_REGISTER_COMPONENT(Event_Interactable)
 
 void Event_Interactable::Describe(nw::TypeBuilder<Event_Interactable>& t) {
+  t.Summary("Locks, unlocks or removes an interactable object (the front door locks itself, a drawer frees).");
   t.Field("_Target", &Event_Interactable::target)
       .Field("_Lock", &Event_Interactable::lock)
       .Field("_Unlock", &Event_Interactable::unlock)

@@ -3,6 +3,7 @@
 NW_REGISTER_COMPONENT(Event_JumpScare)
 
 void Event_JumpScare::Describe(nw::TypeBuilder<Event_JumpScare>& t) {
+  t.Summary("Shows an object for a moment (a figure at the end of the corridor), hidden until then.");
   t.Field("_GameObject", &Event_JumpScare::target)
       .Field("_time", &Event_JumpScare::time)
       .Field("_delay", &Event_JumpScare::delay)

@@ -5,6 +5,7 @@
 NW_REGISTER_COMPONENT(Event_SFX)
 
 void Event_SFX::Describe(nw::TypeBuilder<Event_SFX>& t) {
+  t.Summary("Fades a music or ambience source to a volume (the house goes quiet before a scare).");
   t.Field("_SFX", &Event_SFX::sfx)
       .Field("_Volume", &Event_SFX::volume)
       .Field("_Time", &Event_SFX::time)

@@ -10,6 +10,7 @@ constexpr double kBlink = 0.1;
 }
 
 void Event_Teleport::Describe(nw::TypeBuilder<Event_Teleport>& t) {
+  t.Summary("Moves the player elsewhere behind a quick blink, for good or for a while (a glimpse of another room, a hallway that loops back).");
   t.Field("_TargetTransform", &Event_Teleport::targetTransform)
       .Field("_StaticY", &Event_Teleport::staticY)
       .Field("Timer", &Event_Teleport::timer)

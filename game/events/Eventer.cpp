@@ -10,6 +10,7 @@
 NW_REGISTER_COMPONENT(Eventer)
 
 void Eventer::Describe(nw::TypeBuilder<Eventer>& t) {
+  t.Summary("A scripted event: fires when the player walks into its volume (EventerCollision) or looks at its target (EventerRaycast), optionally in one stage only, and runs every event action on its object.");
   t.Field("_Repeat", &Eventer::repeat)
       .Field("atStage", &Eventer::atStage)
       .Field("goToNextStage", &Eventer::goToNextStage)

@@ -7,6 +7,7 @@
 NW_REGISTER_COMPONENT(EventerCollision)
 
 void EventerCollision::Describe(nw::TypeBuilder<EventerCollision>& t) {
+  t.Summary("The volume of a scripted event: tells its Eventer (on this object or above it) when the player walks in and out.");
   t.Field("_Activated", &EventerCollision::activated_).Field("_Event", &EventerCollision::event_);
 }
 

@@ -6,6 +6,7 @@
 NW_REGISTER_COMPONENT(EventerRaycast)
 
 void EventerRaycast::Describe(nw::TypeBuilder<EventerRaycast>& t) {
+  t.Summary("The look target of a scripted event (its collider tagged \"EventRaycast\"): tells its Eventer when the player's view ray comes onto it and goes off it (CamRaycastEvent).");
   t.Field("_Activated", &EventerRaycast::activated_)
       .Field("_Event", &EventerRaycast::event_)
       .Op("Activate", &EventerRaycast::Activate)

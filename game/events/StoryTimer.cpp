@@ -7,6 +7,7 @@
 NW_REGISTER_COMPONENT(StoryTimer)
 
 void StoryTimer::Describe(nw::TypeBuilder<StoryTimer>& t) {
+  t.Summary("Keeps a lost player moving: after `_Delay` s in its stage without what it watches being solved, it runs its hint call list (again and again with `_Repeat`).");
   t.Field("_Delay", &StoryTimer::delay)
       .Field("atStage", &StoryTimer::atStage)
       .Field("_Repeat", &StoryTimer::repeat)

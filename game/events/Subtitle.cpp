@@ -17,6 +17,7 @@ constexpr double kFadeTime = 0.6, kHoldTime = 3;
 }  // namespace
 
 void Subtitle::Describe(nw::TypeBuilder<Subtitle>& t) {
+  t.Summary("The subtitle line at the bottom of the screen: it fades in, stays 3 s and fades out; a new line cuts the running one at once.");
   t.Field("box", &Subtitle::box).Field("boxAlpha", &Subtitle::boxAlpha).Op("NewSubtitle", &Subtitle::NewSubtitle);
 }
 

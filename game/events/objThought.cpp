@@ -12,6 +12,7 @@ constexpr float kLowest = 0.085f, kHighest = 0.25f;  // above the reticle, metre
 }
 
 void objThought::Describe(nw::TypeBuilder<objThought>& t) {
+  t.Summary("The player's remark about an object, in a bubble beside the reticle: one for a refused use (locked), one for a use.");
   t.Field("LockedText", &objThought::lockedText)
       .Field("InteractText", &objThought::interactText)
       .Field("_DialogueObject", &objThought::dialogueObject_)

@@ -38,6 +38,7 @@ void Management::SetClock(std::function<std::tm()> clock) {
 }
 
 void Management::Describe(nw::TypeBuilder<Management>& t) {
+  t.Summary("The level's bootstrap and its stage counter, on the object named and tagged \"Management\" (with Stages); every level needs one.");
   t.Order(-100)
       .Field("Stage", &Management::Stage)
       .Field("loadableStage", &Management::loadableStage)

@@ -28,6 +28,7 @@ nw::GameObject* ChildOf(nw::GameObject* g, const std::string& name) {
 }  // namespace
 
 void Stages::Describe(nw::TypeBuilder<Stages>& t) {
+  t.Summary("The level's director, on the \"Management\" object: the start-up sequence, the routine of each stage number, death, respawn after a catch, and hops to other scenes.");
   t.Order(-200)
       .Field("_Difficulty", &Stages::difficulty)
       .Field("_VRMode", &Stages::vrMode)

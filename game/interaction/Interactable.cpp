@@ -21,6 +21,7 @@
 NW_REGISTER_COMPONENT(Interactable)
 
 void Interactable::Describe(nw::TypeBuilder<Interactable>& t) {
+  t.Summary("What makes an object usable: its caption, its lock (an item by object name, or a stage), its icon, and the call list its use runs.");
   t.Field("_IconNumber", &Interactable::iconNumber)
       .Field("_IconPosition", &Interactable::iconPosition)
       .Field("interactOnCollision", &Interactable::interactOnCollision)

@@ -7,6 +7,7 @@
 NW_REGISTER_COMPONENT(Interactable_Audio)
 
 void Interactable_Audio::Describe(nw::TypeBuilder<Interactable_Audio>& t) {
+  t.Summary("The sounds of an interactable: its use, its lock opening and a refused use.");
   t.Field("_Volume", &Interactable_Audio::volume)
       .Field("_ActionClip", &Interactable_Audio::actionClip)
       .Field("_UnlockClip", &Interactable_Audio::unlockClip)

@@ -6,6 +6,7 @@
 NW_REGISTER_COMPONENT(Switch)
 
 void Switch::Describe(nw::TypeBuilder<Switch>& t) {
+  t.Summary("The light of an electronic lock: one colour while open, another while locked.");
   t.Field("Open", &Switch::open_)
       .Field("Open_color", &Switch::openColor)
       .Field("Close_color", &Switch::closeColor)

@@ -35,6 +35,7 @@ float Yaw(nw::Vec3 v) { return std::atan2(v.x, v.z) * nw::math::kRad2Deg; }
 }  // namespace
 
 void objDoor::Describe(nw::TypeBuilder<objDoor>& t) {
+  t.Summary("A hinged door; its object is the hinge, its +X runs along the opening, it swings away from whoever opens it.");
   t.Field("rotationOrientation", &objDoor::rotationOrientation)
       .Field("doorOpenAngle", &objDoor::doorOpenAngle)
       .Field("doorOpenAngle2", &objDoor::doorOpenAngle2)

@@ -14,6 +14,7 @@
 NW_REGISTER_COMPONENT(objDrawer)
 
 void objDrawer::Describe(nw::TypeBuilder<objDrawer>& t) {
+  t.Summary("A drawer that slides open along its axis and closed again when used.");
   t.Field("_State", &objDrawer::state)
       .Field("_OpenDistance", &objDrawer::openDistance)
       .Field("speed", &objDrawer::speed)

@@ -9,6 +9,7 @@
 NW_REGISTER_COMPONENT(objEnabler)
 
 void objEnabler::Describe(nw::TypeBuilder<objEnabler>& t) {
+  t.Summary("An object that is used up and switches another on (a fuse that, taken from the floor, brings the light back; a note that reveals the next one).");
   t.Field("pickupSound", &objEnabler::pickupSound)
       .Field("gameobjectName", &objEnabler::gameobjectName)
       .Field("goToEnable", &objEnabler::goToEnable_)

@@ -33,6 +33,7 @@ bool CountsAsWorld(const nw::Collider& other) {
 }  // namespace
 
 void objItemHands::Describe(nw::TypeBuilder<objItemHands>& t) {
+  t.Summary("A loose object carried in the hand (a bottle, a box): presented at the lock whose `itemName` is its object's name, thrown back into the world with physics.");
   t.Field("_HandPosition", &objItemHands::handPosition)
       .Field("_HandRotation", &objItemHands::handRotation)
       .Field("_GrabRotation", &objItemHands::grabRotation)

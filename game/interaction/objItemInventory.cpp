@@ -27,6 +27,7 @@ constexpr float kRowLength = 0.15f;
 }  // namespace
 
 void objItemInventory::Describe(nw::TypeBuilder<objItemInventory>& t) {
+  t.Summary("A small item the player collects into the tray (a key, a fuse); a lock whose `itemName` is this object's name takes it (its caption does not count).");
   t.Field("_CollisionCount", &objItemInventory::collisionCount)
       .Field("_lerpTime", &objItemInventory::lerpTime)
       .Field("_isLerping", &objItemInventory::isLerping)

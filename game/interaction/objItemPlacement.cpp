@@ -13,6 +13,7 @@
 NW_REGISTER_COMPONENT(objItemPlacement)
 
 void objItemPlacement::Describe(nw::TypeBuilder<objItemPlacement>& t) {
+  t.Summary("A spot where an item is laid down for good (a fuse into its box): using it with the item its Interactable's `itemName` names puts that item there.");
   t.Field("placePosition", &objItemPlacement::placePosition)
       .Field("placeRotation", &objItemPlacement::placeRotation)
       .Field("lerpSpeed", &objItemPlacement::lerpSpeed)

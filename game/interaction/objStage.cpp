@@ -7,6 +7,7 @@
 NW_REGISTER_COMPONENT(objStage)
 
 void objStage::Describe(nw::TypeBuilder<objStage>& t) {
+  t.Summary("A lever, a switch, a last door: using it moves the story on, to the next stage or to a given one.");
   t.Field("nextStage", &objStage::nextStage).Op("Action", &objStage::Action);
 }
 

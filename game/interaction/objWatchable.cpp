@@ -6,6 +6,7 @@
 NW_REGISTER_COMPONENT(objWatchable)
 
 void objWatchable::Describe(nw::TypeBuilder<objWatchable>& t) {
+  t.Summary("An object the player picks up to look at closely (a photograph, a note), turning it in the hands.");
   t.Field("rotateOnPickup", &objWatchable::rotateOnPickup).Op("Action", &objWatchable::Action);
 }
 

@@ -37,6 +37,7 @@ nw::GameObject* Child(nw::GameObject* g, const char* name) {
 }  // namespace
 
 void Player::Describe(nw::TypeBuilder<Player>& t) {
+  t.Summary("The player, on the object tagged \"Playr\" (the Player prefab): health, hits, death and wake-up, and the input-mode set-ups; a scene with a player is a level.");
   t.Field("HP", &Player::HP)
       .Field("alive", &Player::alive)
       .Field("DeathSound", &Player::DeathSound)
