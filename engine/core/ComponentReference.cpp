@@ -88,7 +88,7 @@ std::string Cell(std::string s) {
 
 // A value as a designer writes it: numbers short, lists on one line.
 std::string Shown(const Json& j) {
-  if (j.is_number_float()) return ShortNumber(j.get<double>());
+  if (j.is_number_float()) return ShortNumber(j.get<double>() + 0.0);  // no "-0"
   if (j.is_array()) {
     std::string out = "[";
     for (size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + Shown(j[i]);

@@ -287,6 +287,7 @@ bool MeshLibrary::LoadFile(const std::string& name, Mesh& m, std::string& error)
   std::vector<std::string> folders{contentDir_ + "/meshes"};
   for (const std::string& f : searchPath_) folders.push_back(f + "/meshes");
   std::vector<std::string> known = FileNames(folders, {".obj", ".nwmesh"});
+  known.insert(known.end(), {"Box", "Plane", "Quad", "Sphere", "Cylinder", "Capsule"});
   for (const auto& [n, mesh] : meshes_) known.push_back(n);
   error = "no mesh named '" + name + "'" + DidYouMean(name, known, "mesh");
   return false;

@@ -34,8 +34,9 @@ std::string ClosestName(std::string_view name, const std::vector<std::string>& v
   size_t bestDistance = allowed + 1;
   for (const std::string& v : valid) {
     const size_t d = EditDistance(name, v);
-    // Of two equally close names the first listed wins; an exact match is not a suggestion.
-    if (d < bestDistance && v != name) {
+    // Of two equally close names the first in alphabetical order wins, whatever order the names
+    // came in (files are found in no particular order); an exact match is not a suggestion.
+    if (v != name && (d < bestDistance || (d == bestDistance && v < best))) {
       best = v;
       bestDistance = d;
     }
@@ -46,8 +47,9 @@ std::string ClosestName(std::string_view name, const std::vector<std::string>& v
 std::string DidYouMean(std::string_view name, std::vector<std::string> valid, std::string_view what) {
   std::string out;
   if (std::string close = ClosestName(name, valid); !close.empty()) out = "; did you mean '" + close + "'?";
+  std::sort(valid.begin(), valid.end());
+  valid.erase(std::unique(valid.begin(), valid.end()), valid.end());
   if (!valid.empty() && valid.size() <= kListedNames) {
-    std::sort(valid.begin(), valid.end());
     out += " (" + std::string(what) + "s:";
     for (size_t i = 0; i < valid.size(); ++i) out += (i ? ", " : " ") + valid[i];
     out += ")";
