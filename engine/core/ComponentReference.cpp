@@ -34,7 +34,7 @@ table's type says:
 | int | a whole number |
 | number | a number (`0.5`, `2`) |
 | text | a string |
-| [x, y, z] | a list of numbers; `[r, g, b, a]` is a colour (alpha may be left out, it is then 1) |
+| [x, y], [x, y, z], [x, y, z, w] | a list of numbers; a colour is [r, g, b, a], its alpha may be left out (it is then 1) |
 | [pitch, yaw, roll] degrees | a rotation as Euler degrees; positive pitch looks down |
 | object path | the path of names from the scene root (`"House/Kitchen/Door_3"`), in a prefab from its root (`"."` is the root); `null` for none |
 | path of an object with T | the same path; the object must carry a T |

@@ -405,7 +405,7 @@ template <>
 struct FieldCodec<Vec4> {
   static void Load(const Json& j, Vec4& v, LoadContext&) { detail::LoadFloats(j, &v.x, 3, 4, 1); }
   static Json Dump(const Vec4& v, const DumpContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
-  static std::string TypeName() { return "[r, g, b, a]"; }
+  static std::string TypeName() { return "[x, y, z, w]"; }
 };
 
 // Rotations are written as Euler degrees [pitch, yaw, roll].

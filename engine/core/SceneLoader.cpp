@@ -215,7 +215,8 @@ class PlanBuilder {
         continue;
       }
       if (!info->FindField(it.key()))
-        Fail(file, where, type + "." + it.key() + ": unknown field" + DidYouMean(it.key(), info->fieldNames(), "field"));
+        Fail(file, where,
+             type + "." + it.key() + ": unknown field" + DidYouMean(it.key(), info->fieldNames(), "field"));
       bool replaced = false;
       for (auto& f : target->fields) {
         if (f.name == it.key()) {

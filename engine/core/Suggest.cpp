@@ -57,7 +57,8 @@ std::string DidYouMean(std::string_view name, std::vector<std::string> valid, st
   return out;
 }
 
-std::vector<std::string> FileNames(const std::vector<std::string>& folders, const std::vector<std::string>& extensions) {
+std::vector<std::string> FileNames(const std::vector<std::string>& folders,
+                                   const std::vector<std::string>& extensions) {
   namespace fs = std::filesystem;
   std::vector<std::string> out;
   for (const std::string& folder : folders) {

@@ -26,6 +26,7 @@ std::string DidYouMean(std::string_view name, std::vector<std::string> valid, st
 
 // The names of the files with one of `extensions` (".wav") under `folders`, as paths below their
 // folder without the extension ("Surfaces/Brick"): what a misspelt asset name could have meant.
-std::vector<std::string> FileNames(const std::vector<std::string>& folders, const std::vector<std::string>& extensions);
+std::vector<std::string> FileNames(const std::vector<std::string>& folders,
+                                   const std::vector<std::string>& extensions);
 
 }  // namespace nw

@@ -11,7 +11,8 @@ NW_REGISTER_COMPONENT(BoxCollider)
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
   t.Summary("A box of `size`, centred on `center`, in the object's local space.");
-  t.Base<Collider>().Field("size", &BoxCollider::size_);
+  t.Base<Collider>().Field("size", &BoxCollider::size_)
+      .Means("the box's size in the object's space").Range(0, 100000);
 }
 
 void BoxCollider::SetSize(Vec3 size) {

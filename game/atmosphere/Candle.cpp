@@ -8,7 +8,9 @@
 NW_REGISTER_COMPONENT(Candle)
 
 void Candle::Describe(nw::TypeBuilder<Candle>& t) {
-  t.Summary("A candle's slow breath: between 92 and 100 % of its colour, once every 2 s, in step with every other candle.");
+  t.Summary(
+      "A candle's slow breath: between 92 and 100 % of its colour, once every 2 s, in step with every other "
+      "candle.");
   t.Base<LightBehavior>();
 }
 

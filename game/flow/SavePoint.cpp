@@ -7,8 +7,11 @@
 NW_REGISTER_COMPONENT(SavePoint)
 
 void SavePoint::Describe(nw::TypeBuilder<SavePoint>& t) {
-  t.Summary("A save point for prefabs, whose call lists cannot name the level's \"Management\": its Save saves through the level's Management.");
-  t.Op("Save", &SavePoint::Save);
+  t.Summary(
+      "A save point for prefabs, whose call lists cannot name the level's \"Management\": its Save saves through "
+      "the level's Management.");
+  t.Op("Save", &SavePoint::Save)
+      .Means("saves through the level's Management, as Management.Save does");
 }
 
 void SavePoint::Start() {

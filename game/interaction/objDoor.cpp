@@ -35,36 +35,64 @@ float Yaw(nw::Vec3 v) { return std::atan2(v.x, v.z) * nw::math::kRad2Deg; }
 }  // namespace
 
 void objDoor::Describe(nw::TypeBuilder<objDoor>& t) {
-  t.Summary("A hinged door; its object is the hinge, its +X runs along the opening, it swings away from whoever opens it.");
+  t.Summary(
+      "A hinged door; its object is the hinge, its +X runs along the opening, it swings away from whoever opens "
+      "it.");
   t.Field("rotationOrientation", &objDoor::rotationOrientation)
+      .Means("the axis the leaf turns about: 0 its local Y (up), 1 its local Z (a model authored with Z up)").Range(0, 1)
       .Field("doorOpenAngle", &objDoor::doorOpenAngle)
+      .Means("the first open angle (closed + 90, or - 90 with invertDoorOpen); worked out at start")
       .Field("doorOpenAngle2", &objDoor::doorOpenAngle2)
+      .Means("the other open angle (the same one with _OnlyOneWay); worked out at start")
       .Field("doorClosedAngle", &objDoor::doorClosedAngle)
+      .Means("the closed angle: the door's own yaw as placed; worked out at start")
       .Field("speed", &objDoor::speed)
+      .Means("how fast it swings: the share of the way left covered per second (an exponential ease)").Range(0.01, 1000)
       .Field("doorOpenSound", &objDoor::doorOpenSound)
+      .Means("one of the two opening sounds, picked at random")
       .Field("doorOpenSound2", &objDoor::doorOpenSound2)
+      .Means("the other opening sound")
       .Field("doorCloseSound", &objDoor::doorCloseSound)
+      .Means("one of the two closing sounds, picked at random")
       .Field("doorCloseSound2", &objDoor::doorCloseSound2)
+      .Means("the other closing sound")
       .Field("audSource", &objDoor::audSource)
+      .Means("the source the sounds play on; the door's own, added when missing")
       .Field("doorOpen", &objDoor::doorOpen)
       .Field("doorOpen2", &objDoor::doorOpen2)
       .Field("doorClosed", &objDoor::doorClosed)
       .Field("doorStatus", &objDoor::doorStatus)
+      .Means("0 closed, 1 open to the first side, 2 open to the other; read by the ghost and the enemies").Range(0, 2)
       .Field("moving", &objDoor::moving)
+      .Means("true while the leaf swings")
       .Field("_GoPlayer", &objDoor::goPlayer)
+      .Means("the player (tag \"Playr\"), found at start")
       .Field("direct", &objDoor::direct)
+      .Means("which way the door faces, worked out at start: 1 +Z, 2 -Z, 3 -X, 4 +X").Range(0, 4)
       .Field("invertDoorOpen", &objDoor::invertDoorOpen)
+      .Means("swaps the two sides the door opens to")
       .Field("autoClose", &objDoor::autoClose)
+      .Means("the last opening closes by itself once the player is _CloseDoorDistance away")
       .Field("_OnlyOneWay", &objDoor::onlyOneWay)
+      .Means("opens to the same side whichever side it is opened from")
       .Field("_CloseDoorDistance", &objDoor::closeDoorDistance)
+      .Means("metres the player walks away before a walk-in door closes by itself").Range(0, 100)
       .Field("PlayerCollision", &objDoor::PlayerCollision)
+      .Means("true while the player stands in the door's trigger volume (it then never closes on them)")
       .Field("_modYDirection", &objDoor::modYDirection)
+      .Means("degrees that turn the door's forward before its facing is worked out (models whose front is not +Z)").Range(-360, 360)
       .Field("_EnemyCanOpen", &objDoor::enemyCanOpen)
+      .Means("whether the ghost and the enemies may open it")
       .Op("Action", &objDoor::Action)
+      .Means("toggles: opens away from the position given, or closes; what a use does")
       .Op("OpenDoorManual", &objDoor::OpenDoorManual)
+      .Means("opens to the first side, whoever stands where")
       .Op("Action2", &objDoor::Action2)
+      .Means("closes")
       .Op("LockDoor", &objDoor::LockDoor)
-      .Op("UnlockDoor", &objDoor::UnlockDoor);
+      .Means("locks the Interactable on the same object")
+      .Op("UnlockDoor", &objDoor::UnlockDoor)
+      .Means("unlocks the Interactable on the same object");
 }
 
 void objDoor::Awake() {

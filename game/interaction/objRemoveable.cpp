@@ -12,7 +12,9 @@ constexpr double kGoneAfter = 1.5;
 }
 
 void objRemoveable::Describe(nw::TypeBuilder<objRemoveable>& t) {
-  t.Summary("An object that falls away when used (a board nailed across a doorway): it drops through everything and is gone 1.5 s later.");
+  t.Summary(
+      "An object that falls away when used (a board nailed across a doorway): it drops through everything and is "
+      "gone 1.5 s later.");
   t.Op("Action", &objRemoveable::Action);
 }
 

@@ -6,7 +6,9 @@
 NW_REGISTER_COMPONENT(objTeleporter)
 
 void objTeleporter::Describe(nw::TypeBuilder<objTeleporter>& t) {
-  t.Summary("A door or hatch that moves the player to another place (through a crawl space, crouching), after an optional wait; a new use replaces a teleport still waiting.");
+  t.Summary(
+      "A door or hatch that moves the player to another place (through a crawl space, crouching), after an "
+      "optional wait; a new use replaces a teleport still waiting.");
   t.Field("_target", &objTeleporter::target)
       .Field("modifyYPosition", &objTeleporter::modifyYPosition)
       .Field("crouch", &objTeleporter::crouch)

@@ -37,22 +37,33 @@ nw::GameObject* Child(nw::GameObject* g, const char* name) {
 }  // namespace
 
 void Player::Describe(nw::TypeBuilder<Player>& t) {
-  t.Summary("The player, on the object tagged \"Playr\" (the Player prefab): health, hits, death and wake-up, and the input-mode set-ups; a scene with a player is a level.");
+  t.Summary(
+      "The player, on the object tagged \"Playr\" (the Player prefab): health, hits, death and wake-up, and the "
+      "input-mode set-ups; a scene with a player is a level.");
   t.Field("HP", &Player::HP)
+      .Means("health points: 4 is full, 0 or below is death").Range(-100, 4)
       .Field("alive", &Player::alive)
+      .Means("false once dead")
       .Field("DeathSound", &Player::DeathSound)
+      .Means("played when the player dies")
       .Field("HitSound1", &Player::HitSound1)
       .Field("HitSound2", &Player::HitSound2)
       .Field("HitSound3", &Player::HitSound3)
       .Field("_Voice", &Player::voice)
+      .Means("the source of the player's own voice (hits, death)")
       .Field("_Heartbeat", &Player::heartbeat)
+      .Means("the source of the heartbeat at low health")
       .Field("isMoving", &Player::isMoving)
       .Field("_IsStanding", &Player::isStanding)
       .Field("_AutomaticHPRegain", &Player::automaticHPRegain)
+      .Means("health comes back by itself after a while")
       .Field("_HeadBobSpeed", &Player::headBobSpeed)
+      .Means("how fast the view bobs while walking").Range(0, 10)
       .Field("useVR", &Player::useVR)
       .Op("EnableControls", &Player::EnableControls)
+      .Means("gives the controls back")
       .Op("DisableControls", &Player::DisableControls)
+      .Means("takes the controls away (true also stops the walk at once)")
       .Op("StartMoving", &Player::StartMoving)
       .Op("StopMoving", &Player::StopMoving)
       .Op("CloseEyes", &Player::CloseEyes)
@@ -71,8 +82,10 @@ void Player::Describe(nw::TypeBuilder<Player>& t) {
       .Op("HideHands", &Player::HideHands)
       .Op("ShowHands", &Player::ShowHands)
       .Op("GetHit", &Player::GetHit)
+      .Means("costs that many health points")
       .Op("GetHitGhost", &Player::GetHitGhost)
       .Op("RegainHealth", &Player::RegainHealth)
+      .Means("gives that many health points back")
       .Op("UpdateHealth", &Player::UpdateHealth)
       .Op("WakeEnd", &Player::WakeEnd)
       .Op("InitControlsDeveloper", &Player::InitControlsDeveloper)

@@ -30,7 +30,9 @@ void SettingWidget::Changed() const {
 }
 
 void SettingSlider::Describe(nw::TypeBuilder<SettingSlider>& t) {
-  t.Summary("A slider that shows and changes one field of the settings object, named in the scene, with the value written beside it.");
+  t.Summary(
+      "A slider that shows and changes one field of the settings object, named in the scene, with the value "
+      "written beside it.");
   t.Field("setting", &SettingSlider::setting).Field("decimals", &SettingSlider::decimals);
 }
 
