@@ -14,9 +14,12 @@ std::vector<SceneCheck>& Checks() {
 }
 }  // namespace
 
+std::string CheckFinding::Text(const std::string& file) const {
+  return EscapeControls(file + ": " + (path.empty() ? "" : path + ": ") + message);
+}
+
 std::string CheckFinding::Line(const std::string& file) const {
-  return EscapeControls(std::string(refusal ? "refused: " : "warning: ") + file + ": " +
-                        (path.empty() ? "" : path + ": ") + message);
+  return (refusal ? "refused: " : "warning: ") + Text(file);
 }
 
 void CheckReport::Warn(const GameObject* at, std::string message) {

@@ -18,7 +18,9 @@ struct CheckFinding {
   bool refusal = false;
   std::string path;  // the object the finding is about; empty for the scene as a whole
   std::string message;
-  // "refused: Level_3.json: House/Door_3: …" / "warning: …"
+  // "Level_3.json: House/Door_3: …", control characters shown as \xNN
+  std::string Text(const std::string& file) const;
+  // The same after "refused: " or "warning: ".
   std::string Line(const std::string& file) const;
 };
 
