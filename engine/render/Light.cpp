@@ -13,7 +13,7 @@ void Light::Describe(TypeBuilder<Light>& t) {
   t.Field("type", &Light::lightType)
       .Means("Point lights all round within range, Spot a cone, Directional everything from one direction")
       .Field("color", &Light::color)
-      .Means("the light's colour").Range(0, 100)
+      .Means("the light's colour")
       .Field("intensity", &Light::intensity)
       .Means("brightness").Range(0, 100)
       .Field("range", &Light::range)

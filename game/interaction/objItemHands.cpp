@@ -48,7 +48,7 @@ void objItemHands::Describe(nw::TypeBuilder<objItemHands>& t) {
       .Field("_lerpTime", &objItemHands::lerpTime)
       .Field("_isLerping", &objItemHands::isLerping)
       .Field("_useableCounter", &objItemHands::useableCounter)
-      .Means("how many locks it opens before it is spent").Range(0, 1000)
+      .Means("how many locks it opens before it is spent; 0 or less: never spent")
       .Field("_isFading", &objItemHands::isFading)
       .Field("OnPlatform", &objItemHands::OnPlatform)
       .Field("_CheckPlatform", &objItemHands::checkPlatform)

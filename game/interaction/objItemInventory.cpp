@@ -48,7 +48,7 @@ void objItemInventory::Describe(nw::TypeBuilder<objItemInventory>& t) {
       .Means("its size in the tray, times the size the row gives it").Range(0, 100)
       .Field("_CalcInvPosition", &objItemInventory::calcInvPosition)
       .Field("_useableCounter", &objItemInventory::useableCounter)
-      .Means("how many locks it opens before it is spent").Range(0, 1000)
+      .Means("how many locks it opens before it is spent; 0 or less: never spent")
       .Field("_isFading", &objItemInventory::isFading)
       .Op("Action", &objItemInventory::Action)
       .Means("collects it into the tray")

@@ -21,7 +21,7 @@ void objItemPlacement::Describe(nw::TypeBuilder<objItemPlacement>& t) {
       .Field("placeRotation", &objItemPlacement::placeRotation)
       .Means("its rotation there, Euler degrees")
       .Field("lerpSpeed", &objItemPlacement::lerpSpeed)
-      .Means("how fast the item glides there").Range(0.01, 1000)
+      .Means("how fast the item glides there; 0 puts it there at once").Range(0, 1000)
       .Field("_isLerping", &objItemPlacement::isLerping_)
       .Field("item", &objItemPlacement::item_)
       .Op("Action", &objItemPlacement::Action);

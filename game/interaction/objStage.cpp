@@ -9,7 +9,7 @@ NW_REGISTER_COMPONENT(objStage)
 void objStage::Describe(nw::TypeBuilder<objStage>& t) {
   t.Summary("A lever, a switch, a last door: using it moves the story on, to the next stage or to a given one.");
   t.Field("nextStage", &objStage::nextStage)
-      .Means("the stage a use moves the story to").Range(0, 105)
+      .Means("the stage a use moves the story to; 0 or less: the next one").Range(-1, 105)
       .Op("Action", &objStage::Action)
       .Means("moves the story to nextStage");
 }
