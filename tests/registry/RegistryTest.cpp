@@ -55,7 +55,8 @@ TEST(ComponentReference, DescribesEveryRegisteredComponentWithItsFieldsAndOperat
     ASSERT_NE(at, std::string::npos) << t->name;
     const size_t end = reference.find("\n### ", at + 1);
     const std::string section = reference.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    EXPECT_EQ(section.find("(no summary yet)"), std::string::npos) << t->name << " says in no line what it is for";
+    EXPECT_EQ(section.find("(no summary yet)"), std::string::npos)
+        << t->name << " says in no line what it is for: add t.Summary(\"...\") to its Describe";
     for (const nw::FieldInfo& f : t->fields)
       EXPECT_NE(section.find("| `" + f.name + "` | " + f.typeName() + " | "), std::string::npos) << t->name << "." << f.name;
     for (const nw::OpInfo& o : t->ops) EXPECT_NE(section.find("| `" + o.name + "` | "), std::string::npos) << t->name << "." << o.name;
