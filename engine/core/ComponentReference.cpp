@@ -76,14 +76,11 @@ logs one line and the others still run.
 ## The components
 )";
 
-std::string Cell(std::string s) {
+// Text for a table cell: a bar would end the cell.
+std::string Cell(const std::string& s) {
   std::string out;
-  for (char c : s) {
-    if (c == '|') out += "\\|";
-    else if (c == '\n') out += ' ';
-    else out += c;
-  }
-  return out.empty() ? "" : out;
+  for (char c : s) out += c == '|' ? std::string("\\|") : std::string(1, c);
+  return out;
 }
 
 // A value as a designer writes it: numbers short, lists on one line.

@@ -29,12 +29,6 @@ std::vector<std::string> TypeInfo::fieldNames() const {
   return out;
 }
 
-std::vector<std::string> TypeInfo::opNames() const {
-  std::vector<std::string> out;
-  for (const auto& o : ops) out.push_back(o.name);
-  return out;
-}
-
 TypeRegistry& TypeRegistry::Instance() {
   static TypeRegistry registry;
   return registry;

@@ -63,7 +63,6 @@ struct TypeInfo {
   const FieldInfo* FindField(std::string_view n) const;
   const OpInfo* FindOp(std::string_view n) const;
   std::vector<std::string> fieldNames() const;
-  std::vector<std::string> opNames() const;
 };
 
 class TypeRegistry {
@@ -244,7 +243,6 @@ class TypeBuilder {
     for (const auto& f : base.fields) info_.fields.push_back(f);
     for (const auto& o : base.ops) info_.ops.push_back(o);
     if (info_.executionOrder == 0) info_.executionOrder = base.executionOrder;
-    if (info_.summary.empty()) info_.summary = base.summary;
     return *this;
   }
 
