@@ -42,7 +42,8 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
       .Op("Pause", &AudioSource::Pause)
       .Op("UnPause", &AudioSource::UnPause)
       .Op("SetVolume", &AudioSource::SetVolume)
-      .Means("sets the volume (0..1)");
+      .Means("sets the volume")
+      .Range(0, 1);
 }
 
 AudioBackend* AudioSource::Backend() const {

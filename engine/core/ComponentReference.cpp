@@ -138,6 +138,7 @@ void Describe(std::ostream& out, const TypeInfo& t) {
       if (o.argTypes)
         for (const std::string& a : o.argTypes()) takes += (takes.empty() ? "" : ", ") + a;
       if (takes.empty()) takes = "—";
+      if (o.range) takes += " (" + ShortNumber(o.range->first) + " … " + ShortNumber(o.range->second) + ")";
       std::string meaning = o.meaning;
       if (o.answers) meaning += std::string(meaning.empty() ? "" : " ") + "(answers " + o.answers() + ")";
       if (!o.accepts) meaning += std::string(meaning.empty() ? "" : " ") + "(not in call lists)";

@@ -185,13 +185,22 @@ void CheckRange(const Json& j, double lo, double hi) {
     if (!n.is_number()) return;  // the field's own codec says what it expected
     const double d = n.get<double>();
     if (!(d >= lo && d <= hi))
-      throw FieldError("expected a number from " + ShortNumber(lo) + " to " + ShortNumber(hi) + ", found " +
-                       ShortNumber(d));
+      throw FieldError("expected a number " + FromTo(lo, hi) + ", found " + ShortNumber(d));
   };
   if (j.is_array())
     for (const Json& n : j) check(n);
   else
     check(j);
+}
+
+std::string FromTo(double lo, double hi) { return "from " + ShortNumber(lo) + " to " + ShortNumber(hi); }
+
+bool WithinRange(const CallArg& arg, double lo, double hi) {
+  double d = 0;
+  if (const int* i = std::get_if<int>(&arg)) d = *i;
+  else if (const float* f = std::get_if<float>(&arg)) d = *f;
+  else return true;
+  return d >= lo && d <= hi;
 }
 
 void LoadFloats(const Json& j, float* out, int minCount, int maxCount, float fill) {

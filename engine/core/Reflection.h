@@ -50,6 +50,7 @@ struct OpInfo {
   std::function<std::vector<std::string>()> argTypes;
   std::function<std::string()> answers;
   std::string meaning;
+  std::optional<std::pair<double, double>> range;  // of a number argument
 };
 
 struct TypeInfo {
@@ -138,6 +139,9 @@ std::string TypeNameOf() {
 
 // Refuses a number of `j`, or of the list `j`, outside lo..hi.
 void CheckRange(const Json& j, double lo, double hi);
+// Whether a number argument lies in lo..hi (an argument that is no number does).
+bool WithinRange(const CallArg& arg, double lo, double hi);
+std::string FromTo(double lo, double hi);  // "from 0 to 1"
 }  // namespace detail
 
 template <class T>
@@ -162,9 +166,22 @@ class TypeBuilder {
     else info_.fields.back().meaning = text;
     return *this;
   }
-  // The numbers the field described last may hold (each number, for a list); a scene value
-  // outside them is refused with the range in the message.
+  // The numbers the field described last may hold (each number, for a list), or the number the
+  // operation described last takes; a scene value or a call list's argument outside them is
+  // refused with the range in the message.
   TypeBuilder& Range(double lo, double hi) {
+    if (lastIsOp_) {
+      OpInfo& o = info_.ops.back();
+      o.accepts = [inner = std::move(o.accepts), lo, hi](const CallArg& arg) {
+        return inner(arg) && detail::WithinRange(arg, lo, hi);
+      };
+      o.invoke = [inner = std::move(o.invoke), lo, hi](Component& c, const CallArg& arg) {
+        return detail::WithinRange(arg, lo, hi) && inner(c, arg);
+      };
+      o.takes += " " + detail::FromTo(lo, hi);
+      o.range = {lo, hi};
+      return *this;
+    }
     FieldInfo& f = info_.fields.back();
     f.range = {lo, hi};
     f.load = [inner = std::move(f.load), lo, hi](Component& c, const Json& j, LoadContext& ctx) {

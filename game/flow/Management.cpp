@@ -50,6 +50,7 @@ void Management::Describe(nw::TypeBuilder<Management>& t) {
       .Means("developer mode: the level was started without the menu's settings object; nothing is saved")
       .Op("GoToStage", &Management::GoToStage)
       .Means("moves the story to that stage and runs its script, if it has one (\"Go To Stage\" in the log)")
+      .Range(0, 105)
       .Op("GoToNextStage", &Management::GoToNextStage)
       .Means("moves the story to the next stage")
       .Op("Save", &Management::Save)

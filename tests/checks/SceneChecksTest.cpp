@@ -179,5 +179,20 @@ TEST(RangeChecks, AValueOutsideItsRangeIsRefusedAtLoadWithTheRange) {
   }
 }
 
+TEST(RangeChecks, ACallListArgumentOutsideTheOperationsRangeIsRefusedAtLoad) {
+  const auto scene = [](const std::string& arg) {
+    return Scene({kManagement, R"({ "name": "Lever", "components": [ { "component": "Event_Action", "actionEvent": [
+                   { "target": "Management", "component": "Management", "op": "GoToStage", "arg": )" + arg +
+                                   " } ] } ] }"});
+  };
+  TestWorld world;
+  std::string error;
+  EXPECT_FALSE(world.LoadScene(scene("-4"), &error));
+  EXPECT_EQ(error, "Test.json: Lever: Event_Action.actionEvent: call 0: Management.GoToStage takes a whole number "
+                   "from 0 to 105, not -4");
+  TestWorld good;
+  EXPECT_TRUE(good.LoadScene(scene("105"), &error)) << error;
+}
+
 }  // namespace
 }  // namespace nw::test
