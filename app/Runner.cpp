@@ -1,11 +1,14 @@
 #include "app/Runner.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneChecks.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/runtime/Runtime.h"
@@ -52,7 +55,7 @@ LogToStdout::LogToStdout(bool withContext)
 
 bool StartScene(Engine& engine, const RunOptions& o, std::string& error) {
   level_launch::Prepare(engine, o.launch);
-  if (!engine.scenes().LoadSceneNow(o.scene, &error)) {
+  if (!LoadCheckedScene(engine, o.scene, error)) {
     error = "scene refused: " + error;
     return false;
   }
@@ -62,6 +65,59 @@ bool StartScene(Engine& engine, const RunOptions& o, std::string& error) {
 LogToStdout::~LogToStdout() {
   std::cout.flush();
   Log::RemoveSink(sink_);
+}
+
+bool LoadCheckedScene(Engine& engine, const std::string& scene, std::string& error) {
+  if (!engine.scenes().LoadSceneNow(scene, &error)) return false;
+  const CheckReport report = RunSceneChecks(engine.scene());
+  size_t refusals = 0;
+  for (const CheckFinding& f : report.findings()) {
+    if (!f.refusal) std::cerr << "nightwake: " << f.Line(scene + ".json") << '\n';
+    else if (refusals++ == 0) error = f.Text(scene + ".json");
+  }
+  if (refusals > 1)
+    error += " (and " + std::to_string(refusals - 1) + " more: nightwake --check --scene " + scene + " lists them)";
+  return refusals == 0;
+}
+
+int RunCheck(const RunOptions& o) {
+  // Loading a scene may read and write settings: without --data-dir a fresh folder takes them.
+  namespace fs = std::filesystem;
+  std::string dataDir = o.dataDir;
+  if (dataDir.empty()) {
+    std::string made = (fs::temp_directory_path() / "nightwake-check-XXXXXX").string();
+    if (!::mkdtemp(made.data())) {
+      std::cerr << "nightwake: cannot make a folder for the check's settings\n";
+      return 2;
+    }
+    dataDir = made;
+  }
+  int code = 0;
+  {
+    RuntimeOptions ro;
+    ro.contentDir = o.contentDir;
+    ro.dataDir = dataDir;
+    auto engine = CreateEngine(std::move(ro));
+    std::string error;
+    if (!engine->scenes().LoadSceneNow(o.scene, &error)) {
+      std::cout << "refused: " << EscapeControls(error) << '\n';
+      code = 1;
+    } else {
+      const CheckReport report = RunSceneChecks(engine->scene());
+      size_t refusals = 0;
+      for (const CheckFinding& f : report.findings()) {
+        std::cout << f.Line(o.scene + ".json") << '\n';
+        refusals += f.refusal ? 1 : 0;
+      }
+      const size_t warnings = report.findings().size() - refusals;
+      std::cout << o.scene << ": " << refusals << (refusals == 1 ? " refusal, " : " refusals, ") << warnings
+                << (warnings == 1 ? " warning" : " warnings") << '\n';
+      code = refusals ? 1 : 0;
+    }
+  }
+  std::error_code ec;
+  if (o.dataDir.empty()) fs::remove_all(dataDir, ec);
+  return code;
 }
 
 int RunHeadless(const RunOptions& o) {

@@ -37,6 +37,14 @@ struct RunOptions {
 // input script is refused.
 int RunHeadless(const RunOptions& options);
 
+// --check: loads the scene, runs every scene check and prints what they find, one line each;
+// 1 when the scene is refused (at load or by a check), 0 otherwise.
+int RunCheck(const RunOptions& options);
+
+// Loads the scene a run starts with and runs the scene checks on it: warnings go to standard
+// error; false with the (first) refusal in `error` when the load or a check refuses it.
+bool LoadCheckedScene(Engine& engine, const std::string& scene, std::string& error);
+
 // The pieces every fixed-frame run shares: the input script (null with the reason in `error`),
 // and the dump of the final state (false with the reason).
 std::unique_ptr<ScriptedInput> LoadInputScript(const std::string& path, std::string& error);

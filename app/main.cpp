@@ -9,6 +9,7 @@
 #include "app/Runner.h"
 #include "app/SessionRecording.h"
 #include "app/WindowedRunner.h"
+#include "engine/core/ComponentReference.h"
 #include "engine/runtime/CrashReport.h"
 #include "engine/runtime/Runtime.h"
 
@@ -58,10 +59,24 @@ int main(int argc, char** argv) {
   // A level started as the menu would start it, and the log naming who wrote each line.
   nw::options::AddLaunchOptions(app, o.launch);
   app.add_flag("--log-context", o.logContext, "Put the path of the writing object before each log line");
+  bool components = false, check = false;
+  app.add_flag("--components", components, "Print every component with its fields and operations (Markdown)");
+  app.add_flag("--check", check, "Check --scene: print every refusal and warning, exit 1 on a refusal");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? 0 : 2;
+  }
+  if (components) {
+    std::cout << nw::ComponentReference();
+    return 0;
+  }
+  if (check) {
+    if (o.scene.empty()) {
+      std::cerr << "nightwake: --check needs --scene NAME\n";
+      return 2;
+    }
+    return nw::RunCheck(o);
   }
   // Each way of running takes its own options; one given to a run that has no use for it is
   // refused rather than silently ignored.

@@ -12,6 +12,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(Animation)
 
 void Animation::Describe(TypeBuilder<Animation>& t) {
+  t.Summary("The simple clip player: an ordered list of clips, each under a name, and a default clip.");
   t.Field("clip", &Animation::defaultClip_)
       .Field("clips", &Animation::sceneClips_)
       .Field("playAutomatically", &Animation::playAutomatically_)

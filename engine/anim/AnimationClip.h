@@ -56,6 +56,7 @@ template <>
 struct FieldCodec<std::shared_ptr<const AnimationClip>> {
   static void Load(const Json& j, std::shared_ptr<const AnimationClip>& v, LoadContext& ctx);
   static Json Dump(const std::shared_ptr<const AnimationClip>& v, const DumpContext&);
+  static std::string TypeName() { return "animation clip name"; }
 };
 
 }  // namespace nw

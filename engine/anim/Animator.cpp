@@ -12,6 +12,9 @@ namespace nw {
 NW_REGISTER_COMPONENT(Animator)
 
 void Animator::Describe(TypeBuilder<Animator>& t) {
+  t.Summary(
+      "The animation controller on an object: plays the named states of its controller asset with cross-fades, and "
+      "moves its object by their root motion.");
   t.Field("controller", &Animator::controller_)
       .Field("speed", &Animator::speed_)
       .Field("applyRootMotion", &Animator::applyRootMotion_)

@@ -45,6 +45,7 @@ template <>
 struct FieldCodec<std::shared_ptr<const AnimatorController>> {
   static void Load(const Json& j, std::shared_ptr<const AnimatorController>& v, LoadContext& ctx);
   static Json Dump(const std::shared_ptr<const AnimatorController>& v, const DumpContext&);
+  static std::string TypeName() { return "animator name"; }
 };
 
 }  // namespace nw

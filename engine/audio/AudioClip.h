@@ -34,6 +34,7 @@ template <>
 struct FieldCodec<std::shared_ptr<const AudioClip>> {
   static void Load(const Json& j, std::shared_ptr<const AudioClip>& v, LoadContext& ctx);
   static Json Dump(const std::shared_ptr<const AudioClip>& v, const DumpContext&);
+  static std::string TypeName() { return "sound name"; }
 };
 
 }  // namespace nw

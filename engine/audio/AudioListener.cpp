@@ -10,6 +10,10 @@ namespace nw {
 
 NW_REGISTER_COMPONENT(AudioListener)
 
+void AudioListener::Describe(TypeBuilder<AudioListener>& t) {
+  t.Summary("The ears of the game, on the camera; one in a scene hears every sound.");
+}
+
 namespace {
 float gListenerVolume = 1;
 }

@@ -9,6 +9,7 @@ class AudioListener : public Component {
   NW_COMPONENT(AudioListener)
 
  public:
+  static void Describe(TypeBuilder<AudioListener>& t);
   static float volume();
   static void SetVolume(float volume);  // clamped to 0..1
 

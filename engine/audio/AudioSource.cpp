@@ -12,21 +12,38 @@ namespace nw {
 NW_REGISTER_COMPONENT(AudioSource)
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
+  t.Summary(
+      "A sound emitter on an object: one main clip (restarted by Play) and any number of one-shots that overlap "
+      "it.");
   t.Field("clip", &AudioSource::clip_)
+      .Means("the sound it plays")
       .Field("volume", &AudioSource::volume_)
+      .Means("loudness, 0 silent to 1 full").Range(0, 1)
       .Field("pitch", &AudioSource::pitch_)
+      .Means("playback speed and pitch; 1 as recorded").Range(-3, 3)
       .Field("loop", &AudioSource::loop_)
+      .Means("plays again from the start at the end")
       .Field("playOnAwake", &AudioSource::playOnAwake_)
+      .Means("starts by itself when the object is created")
       .Field("mute", &AudioSource::mute_)
+      .Means("silenced, still playing")
       .Field("music", &AudioSource::music_)
+      .Means("counts as music (the music volume), not as an effect")
       .Field("spatialBlend", &AudioSource::spatialBlend_)
+      .Means("0 heard alike everywhere, 1 placed in the world (fades with distance)").Range(0, 1)
       .Field("minDistance", &AudioSource::minDistance_)
+      .Means("metres within which a placed sound is at full volume").Range(0, 100000)
       .Field("maxDistance", &AudioSource::maxDistance_)
+      .Means("metres beyond which a placed sound fades no further").Range(0, 100000)
       .Op("Play", &AudioSource::Play)
+      .Means("plays the clip from its start")
       .Op("Stop", &AudioSource::Stop)
+      .Means("stops")
       .Op("Pause", &AudioSource::Pause)
       .Op("UnPause", &AudioSource::UnPause)
-      .Op("SetVolume", &AudioSource::SetVolume);
+      .Op("SetVolume", &AudioSource::SetVolume)
+      .Means("sets the volume")
+      .Range(0, 1);
 }
 
 AudioBackend* AudioSource::Backend() const {

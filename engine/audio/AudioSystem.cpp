@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Suggest.h"
 
 namespace nw {
 
@@ -47,7 +48,12 @@ std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& name, std:
       return clip;
     }
   }
-  if (error) *error = reason.empty() ? "no sound named '" + name + "'" : reason;
+  if (error && reason.empty()) {
+    std::vector<std::string> known = FileNames(searchPath_, {".wav", ".ogg"});
+    for (const auto& [n, clip] : clips_) known.push_back(n);
+    reason = "no sound named '" + name + "'" + DidYouMean(name, known, "sound");
+  }
+  if (error) *error = reason;
   return nullptr;
 }
 

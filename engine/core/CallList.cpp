@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Suggest.h"
 
 namespace nw {
 
@@ -65,7 +66,8 @@ void FieldCodec<CallList>::Load(const Json& j, CallList& v, LoadContext& ctx) {
     if (!e.is_object()) throw FieldError(at + "expected an object");
     for (auto it = e.begin(); it != e.end(); ++it)
       if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "arg")
-        throw FieldError(at + "unknown key '" + it.key() + "'");
+        throw FieldError(at + "unknown key '" + it.key() + "'" +
+                         DidYouMean(it.key(), {"target", "component", "op", "arg"}, "key"));
     if (!e.contains("component") || !e["component"].is_string())
       throw FieldError(at + "\"component\" must name a component type or GameObject");
     if (!e.contains("op") || !e["op"].is_string()) throw FieldError(at + "\"op\" must name an operation");
@@ -74,12 +76,24 @@ void FieldCodec<CallList>::Load(const Json& j, CallList& v, LoadContext& ctx) {
     const OpInfo* op = nullptr;
     if (out.component == "GameObject") {
       if (out.op != "SetActive")
-        throw FieldError(at + "GameObject has no operation '" + out.op + "' (it has SetActive)");
+        throw FieldError(at + "GameObject has no operation '" + out.op + "'" +
+                         DidYouMean(out.op, {"SetActive"}, "operation"));
     } else {
       const TypeInfo* t = TypeRegistry::Instance().Find(out.component);
-      if (!t) throw FieldError(at + "unknown component type '" + out.component + "'");
+      if (!t) {
+        std::vector<std::string> types = TypeRegistry::Instance().names();
+        types.push_back("GameObject");
+        throw FieldError(at + "unknown component type '" + out.component + "'" +
+                         DidYouMean(out.component, types, "component type"));
+      }
       op = t->FindOp(out.op);
-      if (!op) throw FieldError(at + out.component + " has no operation '" + out.op + "'");
+      if (!op) {
+        std::vector<std::string> callable;
+        for (const OpInfo& o : t->ops)
+          if (o.accepts) callable.push_back(o.name);
+        throw FieldError(at + out.component + " has no operation '" + out.op + "'" +
+                         DidYouMean(out.op, callable, "operation"));
+      }
       if (!op->accepts) throw FieldError(at + out.component + "." + out.op + " cannot be called from a call list");
     }
     if (!e.contains("target") || !(e["target"].is_string() || e["target"].is_object()))

@@ -36,6 +36,7 @@ template <>
 struct FieldCodec<CallList> {
   static void Load(const Json& j, CallList& v, LoadContext& ctx);
   static Json Dump(const CallList& v, const DumpContext& ctx);
+  static std::string TypeName() { return "call list"; }
 };
 
 }  // namespace nw

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nw::layers {
 
@@ -27,6 +28,8 @@ inline constexpr int kCopiedLightmap = 14;
 int NameToLayer(std::string_view name);
 // "" for an unnamed layer.
 std::string LayerToName(int layer);
+// The names of the named layers, in number order.
+std::vector<std::string> Names();
 // Mask of the named layers; unknown names add nothing.
 uint32_t GetMask(std::initializer_list<std::string_view> names);
 // Every layer but "Ignore Raycast".

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Suggest.h"
 
 namespace nw {
 
@@ -283,7 +284,12 @@ bool MeshLibrary::LoadFile(const std::string& name, Mesh& m, std::string& error)
   for (const std::string& folder : searchPath_)
     if (plain && read(folder + "/meshes/" + name + ".nwmesh", bytes))
       return ReadMeshFile(bytes, name + ".nwmesh", m, error);
-  error = "no mesh named '" + name + "'";
+  std::vector<std::string> folders{contentDir_ + "/meshes"};
+  for (const std::string& f : searchPath_) folders.push_back(f + "/meshes");
+  std::vector<std::string> known = FileNames(folders, {".obj", ".nwmesh"});
+  known.insert(known.end(), {"Box", "Plane", "Quad", "Sphere", "Cylinder", "Capsule"});
+  for (const auto& [n, mesh] : meshes_) known.push_back(n);
+  error = "no mesh named '" + name + "'" + DidYouMean(name, known, "mesh");
   return false;
 }
 

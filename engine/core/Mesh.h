@@ -109,6 +109,7 @@ template <>
 struct FieldCodec<MeshRef> {
   static void Load(const Json& j, MeshRef& v, LoadContext& ctx);
   static Json Dump(const MeshRef& v, const DumpContext&);
+  static std::string TypeName() { return "mesh name"; }
 };
 
 }  // namespace nw

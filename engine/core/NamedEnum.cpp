@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+#include "engine/core/Suggest.h"
 
 namespace nw::detail {
 
@@ -15,9 +18,18 @@ int LoadNamedEnum(const Json& j, std::span<const char* const> names) {
     for (size_t i = 0; i < names.size(); ++i)
       if (j.get<std::string>() == names[i]) return static_cast<int>(i);
   }
+  std::string message = "expected " + NamedEnumTypeName(names);
+  if (j.is_string()) {
+    const std::string close = ClosestName(j.get<std::string>(), {names.begin(), names.end()});
+    if (!close.empty()) message += "; did you mean '" + close + "'?";
+  }
+  throw FieldError(message);
+}
+
+std::string NamedEnumTypeName(std::span<const char* const> names) {
   std::string list;
   for (const char* n : names) list += (list.empty() ? "" : ", ") + std::string(n);
-  throw FieldError("expected one of " + list);
+  return "one of " + list;
 }
 
 Json DumpNamedEnum(int value, std::span<const char* const> names) {

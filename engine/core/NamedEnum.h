@@ -16,6 +16,7 @@ namespace detail {
 // The value a name or number stands for; throws FieldError listing the names.
 int LoadNamedEnum(const Json& j, std::span<const char* const> names);
 Json DumpNamedEnum(int value, std::span<const char* const> names);
+std::string NamedEnumTypeName(std::span<const char* const> names);  // "one of A, B, C"
 }  // namespace detail
 
 // J is Json; a parameter only so that the JSON type need not be complete here.
@@ -27,6 +28,7 @@ struct NamedEnumCodec {
   static J Dump(const T& v, const DumpContext&) {
     return detail::DumpNamedEnum(static_cast<int>(v), EnumNames<T>::kNames);
   }
+  static std::string TypeName() { return detail::NamedEnumTypeName(EnumNames<T>::kNames); }
 };
 
 }  // namespace nw

@@ -23,6 +23,12 @@ const OpInfo* TypeInfo::FindOp(std::string_view n) const {
   return nullptr;
 }
 
+std::vector<std::string> TypeInfo::fieldNames() const {
+  std::vector<std::string> out;
+  for (const auto& f : fields) out.push_back(f.name);
+  return out;
+}
+
 TypeRegistry& TypeRegistry::Instance() {
   static TypeRegistry registry;
   return registry;
@@ -39,6 +45,13 @@ void TypeRegistry::Add(std::unique_ptr<TypeInfo> info) { types_.push_back(std::m
 std::vector<const TypeInfo*> TypeRegistry::all() const {
   std::vector<const TypeInfo*> out;
   for (const auto& t : types_) out.push_back(t.get());
+  return out;
+}
+
+std::vector<std::string> TypeRegistry::names() const {
+  std::vector<std::string> out;
+  for (const auto& t : types_)
+    if (t->create) out.push_back(t->name);
   return out;
 }
 
@@ -165,6 +178,29 @@ float FloatNumber(const Json& j) {
   if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
     throw FieldError("the number " + ShortNumber(d) + " is too large");
   return static_cast<float>(d);
+}
+
+void CheckRange(const Json& j, double lo, double hi) {
+  const auto check = [&](const Json& n) {
+    if (!n.is_number()) return;  // the field's own codec says what it expected
+    const double d = n.get<double>();
+    if (!(d >= lo && d <= hi))
+      throw FieldError("expected a number " + FromTo(lo, hi) + ", found " + ShortNumber(d));
+  };
+  if (j.is_array())
+    for (const Json& n : j) check(n);
+  else
+    check(j);
+}
+
+std::string FromTo(double lo, double hi) { return "from " + ShortNumber(lo) + " to " + ShortNumber(hi); }
+
+bool WithinRange(const CallArg& arg, double lo, double hi) {
+  double d = 0;
+  if (const int* i = std::get_if<int>(&arg)) d = *i;
+  else if (const float* f = std::get_if<float>(&arg)) d = *f;
+  else return true;
+  return d >= lo && d <= hi;
 }
 
 void LoadFloats(const Json& j, float* out, int minCount, int maxCount, float fill) {

@@ -27,6 +27,11 @@ struct FieldInfo {
   std::string name;
   std::function<void(Component&, const Json&, LoadContext&)> load;
   std::function<Json(const Component&, const DumpContext&)> dump;
+  // For the component reference: the value's form in words (asked late, once every type is
+  // registered), its meaning in one line and the numbers it may hold (a value outside is refused).
+  std::function<std::string()> typeName;
+  std::string meaning;
+  std::optional<std::pair<double, double>> range;
 };
 
 struct OpInfo {
@@ -40,10 +45,17 @@ struct OpInfo {
   // the list is loaded. Empty for operations a call list cannot reach (several arguments).
   std::function<bool(const CallArg&)> accepts;
   std::string takes;
+  // For the component reference: the arguments' forms (asked late), the answer's form ("" for
+  // none) and the meaning in one line.
+  std::function<std::vector<std::string>()> argTypes;
+  std::function<std::string()> answers;
+  std::string meaning;
+  std::optional<std::pair<double, double>> range;  // of a number argument
 };
 
 struct TypeInfo {
   std::string name;
+  std::string summary;  // what the component is for, in one line
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   int executionOrder = 0;
   uint32_t hooks = 0;
@@ -51,6 +63,7 @@ struct TypeInfo {
   std::vector<OpInfo> ops;
   const FieldInfo* FindField(std::string_view n) const;
   const OpInfo* FindOp(std::string_view n) const;
+  std::vector<std::string> fieldNames() const;
 };
 
 class TypeRegistry {
@@ -59,6 +72,8 @@ class TypeRegistry {
   const TypeInfo* Find(std::string_view name) const;
   void Add(std::unique_ptr<TypeInfo> info);
   std::vector<const TypeInfo*> all() const;
+  // The names a scene may place (abstract types left out).
+  std::vector<std::string> names() const;
 
  private:
   std::vector<std::unique_ptr<TypeInfo>> types_;
@@ -109,6 +124,24 @@ std::string ArgWords() {
   else if constexpr (std::is_same_v<D, std::string>) return "a text";
   else return "an object";
 }
+// A field type's form in words, for the component reference: a codec may say it with a static
+// TypeName(); the basic forms are named here.
+template <class F>
+std::string TypeNameOf() {
+  using D = std::decay_t<F>;
+  if constexpr (requires { FieldCodec<D>::TypeName(); }) return FieldCodec<D>::TypeName();
+  else if constexpr (std::is_same_v<D, bool>) return "bool";
+  else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return "int";
+  else if constexpr (std::is_floating_point_v<D>) return "number";
+  else if constexpr (std::is_same_v<D, std::string>) return "text";
+  else return "value";
+}
+
+// Refuses a number of `j`, or of the list `j`, outside lo..hi.
+void CheckRange(const Json& j, double lo, double hi);
+// Whether a number argument lies in lo..hi (an argument that is no number does).
+bool WithinRange(const CallArg& arg, double lo, double hi);
+std::string FromTo(double lo, double hi);  // "from 0 to 1"
 }  // namespace detail
 
 template <class T>
@@ -122,6 +155,42 @@ class TypeBuilder {
     return *this;
   }
 
+  // What the component is for, in one line of the component reference.
+  TypeBuilder& Summary(const char* text) {
+    info_.summary = text;
+    return *this;
+  }
+  // The meaning, in one line, of the field or operation described last.
+  TypeBuilder& Means(const char* text) {
+    if (lastIsOp_) info_.ops.back().meaning = text;
+    else info_.fields.back().meaning = text;
+    return *this;
+  }
+  // The numbers the field described last may hold (each number, for a list), or the number the
+  // operation described last takes; a scene value or a call list's argument outside them is
+  // refused with the range in the message.
+  TypeBuilder& Range(double lo, double hi) {
+    if (lastIsOp_) {
+      OpInfo& o = info_.ops.back();
+      o.accepts = [inner = std::move(o.accepts), lo, hi](const CallArg& arg) {
+        return inner(arg) && detail::WithinRange(arg, lo, hi);
+      };
+      o.invoke = [inner = std::move(o.invoke), lo, hi](Component& c, const CallArg& arg) {
+        return detail::WithinRange(arg, lo, hi) && inner(c, arg);
+      };
+      o.takes += " " + detail::FromTo(lo, hi);
+      o.range = {lo, hi};
+      return *this;
+    }
+    FieldInfo& f = info_.fields.back();
+    f.range = {lo, hi};
+    f.load = [inner = std::move(f.load), lo, hi](Component& c, const Json& j, LoadContext& ctx) {
+      detail::CheckRange(j, lo, hi);
+      inner(c, j, ctx);
+    };
+    return *this;
+  }
+
   template <class F, class C>
   TypeBuilder& Field(const char* name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>);
@@ -132,7 +201,9 @@ class TypeBuilder {
         },
         [member](const Component& c, const DumpContext& ctx) {
           return FieldCodec<F>::Dump(static_cast<const T&>(c).*member, ctx);
-        }});
+        },
+        &detail::TypeNameOf<F>});
+    lastIsOp_ = false;
     return *this;
   }
 
@@ -145,6 +216,7 @@ class TypeBuilder {
                                  return true;
                                },
                                {}, &detail::TakesNothing, "no argument"});
+    lastIsOp_ = true;
     return *this;
   }
 
@@ -159,7 +231,9 @@ class TypeBuilder {
                                  return true;
                                },
                                {}, [](const CallArg& arg) { return detail::ConvertArg<A>(arg).has_value(); },
-                               detail::ArgWords<A>()});
+                               detail::ArgWords<A>(),
+                               [] { return std::vector<std::string>{detail::TypeNameOf<A>()}; }});
+    lastIsOp_ = true;
     return *this;
   }
 
@@ -220,7 +294,10 @@ class TypeBuilder {
       op.accepts = &detail::TakesNothing;
       op.takes = "no argument";
     }
+    op.argTypes = [] { return std::vector<std::string>{detail::TypeNameOf<A>()...}; };
+    if constexpr (!std::is_void_v<R>) op.answers = &detail::TypeNameOf<R>;
     info_.ops.push_back(std::move(op));
+    lastIsOp_ = true;
     return *this;
   }
   template <class Tuple, size_t... I>
@@ -228,6 +305,7 @@ class TypeBuilder {
     (FieldCodec<std::tuple_element_t<I, Tuple>>::Load(args[I], std::get<I>(values), ctx), ...);
   }
   TypeInfo& info_;
+  bool lastIsOp_ = false;
 };
 
 template <class T>
@@ -327,12 +405,14 @@ template <>
 struct FieldCodec<Vec2> {
   static void Load(const Json& j, Vec2& v, LoadContext&) { detail::LoadFloats(j, &v.x, 2, 2, 0); }
   static Json Dump(const Vec2& v, const DumpContext&) { return Json::array({v.x, v.y}); }
+  static std::string TypeName() { return "[x, y]"; }
 };
 
 template <>
 struct FieldCodec<Vec3> {
   static void Load(const Json& j, Vec3& v, LoadContext&) { detail::LoadFloats(j, &v.x, 3, 3, 0); }
   static Json Dump(const Vec3& v, const DumpContext&) { return Json::array({v.x, v.y, v.z}); }
+  static std::string TypeName() { return "[x, y, z]"; }
 };
 
 // Four numbers; for colours the alpha may be left out and is then 1.
@@ -340,6 +420,7 @@ template <>
 struct FieldCodec<Vec4> {
   static void Load(const Json& j, Vec4& v, LoadContext&) { detail::LoadFloats(j, &v.x, 3, 4, 1); }
   static Json Dump(const Vec4& v, const DumpContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+  static std::string TypeName() { return "[x, y, z, w]"; }
 };
 
 // Rotations are written as Euler degrees [pitch, yaw, roll].
@@ -353,6 +434,7 @@ struct FieldCodec<Quat> {
   static Json Dump(const Quat& v, const DumpContext& ctx) {
     return FieldCodec<Vec3>::Dump(math::ToEuler(v), ctx);
   }
+  static std::string TypeName() { return "[pitch, yaw, roll] degrees"; }
 };
 
 template <class T>
@@ -378,6 +460,7 @@ struct FieldCodec<std::vector<T>> {
     for (const auto& x : v) out.push_back(FieldCodec<T>::Dump(x, ctx));
     return out;
   }
+  static std::string TypeName() { return "list of " + detail::TypeNameOf<T>(); }
 };
 
 // An object reference: a path of names from the scene root ("House/Kitchen/Door_3"), or null.
@@ -389,6 +472,7 @@ struct FieldCodec<Ref<GameObject>> {
     ctx.DeferRef(j, [&v](GameObject* g) { v = g; });
   }
   static Json Dump(const Ref<GameObject>& v, const DumpContext& ctx) { return ctx.RefValue(v.get()); }
+  static std::string TypeName() { return "object path"; }
 };
 
 // A component reference: the path of its object; the first component of the field's type there.
@@ -406,6 +490,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static Json Dump(const Ref<T>& v, const DumpContext& ctx) {
     return ctx.RefValue(v ? &v->gameObject() : nullptr);
   }
+  static std::string TypeName() { return "path of an object with " + TypeOf<T>().name; }
 };
 
 }  // namespace nw

@@ -10,10 +10,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Suggest.h"
 
 namespace nw {
 
 namespace {
+
+// The keys of an object node, for the message about a misspelt one.
+const std::vector<std::string> kObjectKeys = {"name", "prefab", "new", "tag", "layer", "active", "position",
+                                              "rotation", "scale", "components", "children"};
 
 struct ObjectPlan;
 
@@ -155,7 +160,8 @@ class PlanBuilder {
         } else if (v.is_string() && layers::NameToLayer(v.get<std::string>()) >= 0) {
           plan.layer = layers::NameToLayer(v.get<std::string>());
         } else {
-          Fail(file, where, "layer: expected a layer name or a number from 0 to 31");
+          Fail(file, where, "layer: expected a layer name or a number from 0 to 31" +
+                                (v.is_string() ? DidYouMean(v.get<std::string>(), layers::Names(), "layer") : ""));
         }
       } else if (key == "active") {
         if (!v.is_boolean()) Fail(file, where, "active: expected true or false");
@@ -174,7 +180,7 @@ class PlanBuilder {
         if (!v.is_array()) Fail(file, where, "children: expected a list");
         for (const Json& c : v) OverlayChild(plan, c, file, scope);
       } else {
-        Fail(file, where, "unknown key '" + key + "'");
+        Fail(file, where, "unknown key '" + key + "'" + DidYouMean(key, kObjectKeys, "key"));
       }
     }
   }
@@ -186,7 +192,9 @@ class PlanBuilder {
       Fail(file, where, "a component needs \"component\": its type name");
     const std::string type = c["component"].get<std::string>();
     const TypeInfo* info = TypeRegistry::Instance().Find(type);
-    if (!info || !info->create) Fail(file, where, "unknown component type '" + type + "'");
+    if (!info || !info->create)
+      Fail(file, where, "unknown component type '" + type + "'" +
+                            DidYouMean(type, TypeRegistry::Instance().names(), "component type"));
     ComponentPlan* target = nullptr;
     for (size_t i = 0; i < matched.size(); ++i) {
       if (!matched[i] && plan.components[i].type == type) {
@@ -206,7 +214,9 @@ class PlanBuilder {
         target->enabled = it.value().get<bool>();
         continue;
       }
-      if (!info->FindField(it.key())) Fail(file, where, type + "." + it.key() + ": unknown field");
+      if (!info->FindField(it.key()))
+        Fail(file, where,
+             type + "." + it.key() + ": unknown field" + DidYouMean(it.key(), info->fieldNames(), "field"));
       bool replaced = false;
       for (auto& f : target->fields) {
         if (f.name == it.key()) {
@@ -491,7 +501,7 @@ const Json* ObjectsOf(const std::string& file, const Json& doc, std::string& err
   }
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     if (it.key() != "objects") {
-      error = file + ": unknown key '" + it.key() + "'";
+      error = file + ": unknown key '" + it.key() + "'" + DidYouMean(it.key(), {"objects"}, "key");
       return nullptr;
     }
   }

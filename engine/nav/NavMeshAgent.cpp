@@ -23,6 +23,9 @@ Vec3 Horizontal(Vec3 v) { return Vec3(v.x, 0.0f, v.z); }
 }  // namespace
 
 void NavMeshAgent::Describe(TypeBuilder<NavMeshAgent>& t) {
+  t.Summary(
+      "A body that walks the navigation mesh along its path, at the speed its animation feeds in or else at its "
+      "own.");
   t.Field("speed", &NavMeshAgent::speed)
       .Field("angularSpeed", &NavMeshAgent::angularSpeed)
       .Field("acceleration", &NavMeshAgent::acceleration)

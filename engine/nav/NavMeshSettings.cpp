@@ -9,6 +9,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(NavMeshSettings)
 
 void NavMeshSettings::Describe(TypeBuilder<NavMeshSettings>& t) {
+  t.Summary("The agent the level's navigation mesh is made for.");
   t.Field("agentRadius", &NavMeshSettings::agentRadius)
       .Field("agentHeight", &NavMeshSettings::agentHeight)
       .Field("maxClimb", &NavMeshSettings::maxClimb)

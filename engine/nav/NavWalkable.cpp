@@ -8,6 +8,9 @@ namespace nw {
 NW_REGISTER_COMPONENT(NavWalkable)
 
 void NavWalkable::Describe(TypeBuilder<NavWalkable>& t) {
+  t.Summary(
+      "Marks an object whose mesh, where it is flat enough, is ground for the navigation mesh: floors, and stairs "
+      "laid as ramps.");
   t.Field("mesh", &NavWalkable::mesh).Field("blocking", &NavWalkable::blocking);
 }
 

@@ -10,7 +10,9 @@ namespace nw {
 NW_REGISTER_COMPONENT(BoxCollider)
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
-  t.Base<Collider>().Field("size", &BoxCollider::size_);
+  t.Summary("A box of `size`, centred on `center`, in the object's local space.");
+  t.Base<Collider>().Field("size", &BoxCollider::size_)
+      .Means("the box's size in the object's space").Range(0, 100000);
 }
 
 void BoxCollider::SetSize(Vec3 size) {

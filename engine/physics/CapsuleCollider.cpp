@@ -12,6 +12,9 @@ namespace nw {
 NW_REGISTER_COMPONENT(CapsuleCollider)
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
+  t.Summary(
+      "A capsule: `height` end to end (caps included), `radius`, along the local axis `direction` (0 = X, 1 = Y, 2 "
+      "= Z).");
   t.Base<Collider>()
       .Field("radius", &CapsuleCollider::radius_)
       .Field("height", &CapsuleCollider::height_)

@@ -119,6 +119,9 @@ struct CharacterController::SweepResult {
 };
 
 void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
+  t.Summary(
+      "The player's capsule: upright, moved only by Move(), which sweeps it through the world and slides it along "
+      "what it touches.");
   t.Base<Collider>()
       .Field("height", &CharacterController::height_)
       .Field("radius", &CharacterController::radius_)

@@ -10,7 +10,11 @@ namespace nw {
 NW_REGISTER_COMPONENT(Collider)
 
 void Collider::Describe(TypeBuilder<Collider>& t) {
-  t.Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_);
+  t.Summary("The base of every collision shape on an object.");
+  t.Field("isTrigger", &Collider::isTrigger_)
+      .Means("a volume that reports who enters instead of stopping them")
+      .Field("center", &Collider::center_)
+      .Means("the shape's centre in the object's space");
 }
 
 Collider::Collider() : state_(std::make_unique<ColliderState>()) {}

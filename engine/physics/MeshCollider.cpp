@@ -19,6 +19,9 @@ struct OwnedTriangleMeshShape : TriangleStore, btBvhTriangleMeshShape {
 NW_REGISTER_COMPONENT(MeshCollider)
 
 void MeshCollider::Describe(TypeBuilder<MeshCollider>& t) {
+  t.Summary(
+      "Collision from a scene mesh: the triangles themselves (static scenery: walls, stairs, floors), or their "
+      "convex hull when `convex` is set (the only kind a moving body may use).");
   t.Base<Collider>()
       .Field("sharedMesh", &MeshCollider::sharedMesh_)
       .Field("convex", &MeshCollider::convex_);

@@ -11,11 +11,19 @@ namespace nw {
 NW_REGISTER_COMPONENT(Rigidbody)
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
+  t.Summary(
+      "A body that moves its object: dynamic (pushed by forces, gravity and contacts, written back to the "
+      "transform after every step) or kinematic (follows its transform and pushes dynamic bodies).");
   t.Field("mass", &Rigidbody::mass_)
+      .Means("kilograms").Range(0.0001, 100000)
       .Field("drag", &Rigidbody::drag_)
+      .Means("slows its movement").Range(0, 1000)
       .Field("angularDrag", &Rigidbody::angularDrag_)
+      .Means("slows its turning").Range(0, 1000)
       .Field("useGravity", &Rigidbody::useGravity_)
+      .Means("falls")
       .Field("isKinematic", &Rigidbody::isKinematic_)
+      .Means("moved by its transform only, pushing others")
       .Field("freezeRotation", &Rigidbody::freezeRotation_)
       .Field("collisionDetectionMode", &Rigidbody::detection_)
       .Op("WakeUp", &Rigidbody::WakeUp)

@@ -11,7 +11,9 @@ namespace nw {
 NW_REGISTER_COMPONENT(SphereCollider)
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
-  t.Base<Collider>().Field("radius", &SphereCollider::radius_);
+  t.Summary("A sphere of `radius` around `center`; the largest axis of the scale scales it.");
+  t.Base<Collider>().Field("radius", &SphereCollider::radius_)
+      .Means("the sphere's radius in the object's space").Range(0, 100000);
 }
 
 void SphereCollider::SetRadius(float radius) {

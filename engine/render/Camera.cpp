@@ -14,9 +14,13 @@ namespace nw {
 NW_REGISTER_COMPONENT(Camera)
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
+  t.Summary("A view into the scene.");
   t.Field("fieldOfView", &Camera::fieldOfView)
+      .Means("vertical field of view, degrees").Range(1, 179)
       .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Means("metres to the nearest thing drawn").Range(0.0001, 100000)
       .Field("farClipPlane", &Camera::farClipPlane)
+      .Means("metres to the farthest thing drawn").Range(0.0001, 1000000)
       .Field("clearFlags", &Camera::clearFlags)
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("cullingMask", &Camera::cullingMask)

@@ -9,6 +9,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(FilmGrain)
 
 void FilmGrain::Describe(TypeBuilder<FilmGrain>& t) {
+  t.Summary("Film-grain noise over a camera's picture; the ghost's presence fades its strength in and out.");
   t.Field("strength", &FilmGrain::strength).Op("SetStrength", &FilmGrain::SetStrength);
 }
 

@@ -9,12 +9,19 @@ namespace nw {
 NW_REGISTER_COMPONENT(Light)
 
 void Light::Describe(TypeBuilder<Light>& t) {
+  t.Summary("A light source.");
   t.Field("type", &Light::lightType)
+      .Means("Point lights all round within range, Spot a cone, Directional everything from one direction")
       .Field("color", &Light::color)
+      .Means("the light's colour")
       .Field("intensity", &Light::intensity)
+      .Means("brightness").Range(0, 100)
       .Field("range", &Light::range)
+      .Means("metres a point or spot light reaches").Range(0, 10000)
       .Field("spotAngle", &Light::spotAngle)
-      .Field("shadows", &Light::shadows);
+      .Means("degrees across a spot light's cone").Range(1, 179)
+      .Field("shadows", &Light::shadows)
+      .Means("whether it casts shadows (the graphics level decides how many do)");
 }
 
 void Light::OnEnable() {

@@ -7,7 +7,12 @@ namespace nw {
 
 NW_REGISTER_COMPONENT(MeshRenderer)
 
-void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) { t.Base<Renderer>(); }
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
+  t.Summary(
+      "Draws the mesh of the object's MeshFilter with the renderer's materials, one per submesh (the last one for "
+      "submeshes beyond the list; a mesh without submeshes uses the first).");
+  t.Base<Renderer>();
+}
 
 MeshRef MeshRenderer::mesh() const {
   const MeshFilter* f = GetComponent<MeshFilter>();

@@ -9,6 +9,9 @@ namespace nw {
 NW_REGISTER_COMPONENT(PostProcessing)
 
 void PostProcessing::Describe(TypeBuilder<PostProcessing>& t) {
+  t.Summary(
+      "A camera's post-processing: while enabled, the drawing backend applies the named shared record of "
+      "RenderSettings (bloom, blur, vignette, ...) that the settings object writes.");
   t.Field("profile", &PostProcessing::profile);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Suggest.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -59,7 +60,9 @@ TextureRef RenderAssets::FindTexture(const std::string& name, std::string* error
   const std::string path = Locate("textures", name, ".png");
   std::string err;
   if (path.empty()) {
-    err = "no texture '" + name + "'";
+    std::vector<std::string> folders{contentDir_ + "/textures"};
+    for (const std::string& f : searchPath_) folders.push_back(f + "/textures");
+    err = "no texture '" + name + "'" + DidYouMean(name, FileNames(folders, {".png"}), "texture");
   } else if (TextureRef t = LoadPng(path, name, err)) {
     // The painted surfaces repeat across walls and floors: they get mipmaps.
     if (name.rfind("Surfaces/", 0) == 0) t->filterMode = FilterMode::Trilinear;
@@ -75,7 +78,7 @@ SpriteRef RenderAssets::FindSprite(const std::string& name, std::string* error) 
   std::string err;
   TextureRef t = FindTexture(name, &err);
   if (!t) {
-    if (error) *error = "no sprite '" + name + "'";
+    if (error) *error = err.rfind("no texture", 0) == 0 ? "no sprite" + err.substr(10) : err;
     return nullptr;
   }
   SpriteRef s = MakeSprite(t, name);
@@ -154,7 +157,11 @@ MaterialRef RenderAssets::FindMaterial(const std::string& name, std::string* err
   const std::string path = Locate("materials", name, ".json");
   std::ifstream in(path);
   if (path.empty() || !in) {
-    if (error) *error = "no material '" + name + "'";
+    if (error) {
+      std::vector<std::string> folders{contentDir_ + "/materials"};
+      for (const std::string& f : searchPath_) folders.push_back(f + "/materials");
+      *error = "no material '" + name + "'" + DidYouMean(name, FileNames(folders, {".json"}), "material");
+    }
     return nullptr;
   }
   std::stringstream text;

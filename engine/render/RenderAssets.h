@@ -56,17 +56,20 @@ template <>
 struct FieldCodec<TextureRef> {
   static void Load(const Json& j, TextureRef& v, LoadContext& ctx);
   static Json Dump(const TextureRef& v, const DumpContext&);
+  static std::string TypeName() { return "texture name"; }
 };
 template <>
 struct FieldCodec<SpriteRef> {
   static void Load(const Json& j, SpriteRef& v, LoadContext& ctx);
   static Json Dump(const SpriteRef& v, const DumpContext&);
+  static std::string TypeName() { return "picture name"; }
 };
 template <>
 struct FieldCodec<MaterialRef> {
   static void Load(const Json& j, MaterialRef& v, LoadContext& ctx);
   // Named assets by name; inline and run-time materials as their whole document.
   static Json Dump(const MaterialRef& v, const DumpContext&);
+  static std::string TypeName() { return "material name or document"; }
 };
 
 }  // namespace nw

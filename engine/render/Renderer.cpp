@@ -11,12 +11,19 @@ namespace nw {
 NW_REGISTER_COMPONENT(Renderer)
 
 void Renderer::Describe(TypeBuilder<Renderer>& t) {
+  t.Summary("What makes an object visible: its materials, lightmap placement and world bounds.");
   t.Field("materials", &Renderer::materials_)
+      .Means("one material a submesh (the last one for the rest)")
       .Field("lightmapIndex", &Renderer::lightmapIndex)
+      .Means("the baked lightmap it uses; -1 for none")
       .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset)
+      .Means("where its part of the lightmap lies: scale x, y, offset x, y")
       .Field("castShadows", &Renderer::castShadows)
+      .Means("casts shadows")
       .Field("receiveShadows", &Renderer::receiveShadows)
-      .Field("sortingOrder", &Renderer::sortingOrder);
+      .Means("shows shadows falling on it")
+      .Field("sortingOrder", &Renderer::sortingOrder)
+      .Means("drawing order among see-through things; higher draws later");
 }
 
 void Renderer::EnsureOwned(size_t slot) {

@@ -10,7 +10,8 @@ namespace nw {
 NW_REGISTER_COMPONENT(SkinnedMeshRenderer)
 
 void SkinnedMeshRenderer::Describe(TypeBuilder<SkinnedMeshRenderer>& t) {
-  t.Base<Renderer>().Field("mesh", &SkinnedMeshRenderer::mesh);
+  t.Summary("Draws a skinned mesh bent by its skeleton: the bones are the objects below it named as the mesh's bones.");
+  t.Base<Renderer>().Field("mesh", &SkinnedMeshRenderer::mesh).Means("the skinned mesh it draws");
 }
 
 void SkinnedMeshRenderer::FindBones() const {

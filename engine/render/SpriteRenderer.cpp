@@ -8,6 +8,9 @@ namespace nw {
 NW_REGISTER_COMPONENT(SpriteRenderer)
 
 void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
+  t.Summary(
+      "A flat picture in the world (reticle, icons, gaze buttons), facing -Z like a quad, tinted by its own colour "
+      "on top of its material.");
   t.Base<Renderer>()
       .Field("sprite", &SpriteRenderer::sprite)
       .Field("color", &SpriteRenderer::color)

@@ -10,6 +10,9 @@ namespace nw {
 NW_REGISTER_COMPONENT(Button)
 
 void Button::Describe(TypeBuilder<Button>& t) {
+  t.Summary(
+      "A button on a canvas: pressing shows its pressed picture on the object's Image, and releasing over the "
+      "button runs its click list (menu handlers, \"set active\" entries).");
   t.Field("interactable", &Button::interactable)
       .Field("onClick", &Button::onClick)
       .Field("normalSprite", &Button::normalSprite)

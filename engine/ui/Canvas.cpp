@@ -10,6 +10,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(Canvas)
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
+  t.Summary("The root of a piece of interface.");
   t.Field("renderMode", &Canvas::renderMode).Field("sortingOrder", &Canvas::sortingOrder);
 }
 

@@ -8,6 +8,9 @@ namespace nw {
 NW_REGISTER_COMPONENT(CanvasGroup)
 
 void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
+  t.Summary(
+      "Fades and locks a part of the interface at once: its alpha multiplies every widget below; `interactable` "
+      "and `blocksRaycasts` switch the pointer off for them.");
   t.Field("alpha", &CanvasGroup::alpha)
       .Field("interactable", &CanvasGroup::interactable)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)

@@ -8,6 +8,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(Graphic)
 
 void Graphic::Describe(TypeBuilder<Graphic>& t) {
+  t.Summary("Something drawn on a canvas, with a colour whose alpha the fades change.");
   t.Field("color", &Graphic::color).Op("SetAlpha", &Graphic::SetAlpha);
 }
 

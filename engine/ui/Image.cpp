@@ -8,6 +8,9 @@ namespace nw {
 NW_REGISTER_COMPONENT(Image)
 
 void Image::Describe(TypeBuilder<Image>& t) {
+  t.Summary(
+      "A picture on a canvas, tinted by its colour; without a sprite it is a plain coloured rectangle (the damage "
+      "overlays, the fade panels).");
   t.Base<Graphic>().Field("sprite", &Image::sprite).Field("preserveAspect", &Image::preserveAspect);
 }
 

@@ -8,6 +8,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(RectTransform)
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
+  t.Summary("Where a widget sits on its canvas.");
   t.Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)
       .Field("pivot", &RectTransform::pivot)

@@ -13,6 +13,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(Slider)
 
 void Slider::Describe(TypeBuilder<Slider>& t) {
+  t.Summary("A horizontal slider (the touch sensitivity).");
   t.Field("minValue", &Slider::minValue)
       .Field("maxValue", &Slider::maxValue)
       .Field("wholeNumbers", &Slider::wholeNumbers)

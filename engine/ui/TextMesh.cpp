@@ -10,6 +10,9 @@ namespace nw {
 NW_REGISTER_COMPONENT(TextMesh)
 
 void TextMesh::Describe(TypeBuilder<TextMesh>& t) {
+  t.Summary(
+      "Text standing in the world (the headset menu's labels), drawn like any other renderer: in the object's XY "
+      "plane, lines `characterSize` metres high at font size 10, in proportion above and below it.");
   t.Base<Renderer>()
       .Field("text", &TextMesh::text)
       .Field("color", &TextMesh::color)

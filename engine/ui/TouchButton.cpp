@@ -9,6 +9,9 @@ namespace nw {
 NW_REGISTER_COMPONENT(TouchButton)
 
 void TouchButton::Describe(TypeBuilder<TouchButton>& t) {
+  t.Summary(
+      "An on-screen button of touch play (run, action): it reports press and release rather than clicks, and shows "
+      "its pressed picture while held.");
   t.Field("onPress", &TouchButton::onPress)
       .Field("onRelease", &TouchButton::onRelease)
       .Field("normalSprite", &TouchButton::normalSprite_)

@@ -10,7 +10,10 @@ namespace nw {
 
 NW_REGISTER_COMPONENT(TouchJoystick)
 
-void TouchJoystick::Describe(TypeBuilder<TouchJoystick>& t) { t.Field("range", &TouchJoystick::range); }
+void TouchJoystick::Describe(TypeBuilder<TouchJoystick>& t) {
+  t.Summary("The on-screen stick of touch play.");
+  t.Field("range", &TouchJoystick::range);
+}
 
 int TouchJoystick::AddMoveListener(MoveListener f) {
   listeners_.emplace_back(nextId_, std::move(f));

@@ -8,6 +8,7 @@ namespace nw {
 NW_REGISTER_COMPONENT(TouchLookPad)
 
 void TouchLookPad::Describe(TypeBuilder<TouchLookPad>& t) {
+  t.Summary("The screen area that turns the view in touch play.");
   t.Field("xSpeed", &TouchLookPad::xSpeed).Field("ySpeed", &TouchLookPad::ySpeed);
 }
 

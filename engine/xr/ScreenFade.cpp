@@ -9,6 +9,9 @@ namespace nw {
 NW_REGISTER_COMPONENT(ScreenFade)
 
 void ScreenFade::Describe(TypeBuilder<ScreenFade>& t) {
+  t.Summary(
+      "Darkens the whole view of the camera it sits on: the eyes closing and opening, and the fade into a loading "
+      "scene.");
   t.Field("fadeTime", &ScreenFade::fadeTime)
       .Field("fadeColor", &ScreenFade::fadeColor)
       .Field("startClosed", &ScreenFade::startClosed)

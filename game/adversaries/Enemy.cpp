@@ -40,14 +40,23 @@ objDoor* DoorOf(nw::GameObject* hit) {
 }  // namespace
 
 void Enemy::Describe(nw::TypeBuilder<Enemy>& t) {
+  t.Summary("A zombie-like enemy (tag \"Enemy\", under \"Objects\").");
   t.Field("followDistance", &Enemy::followDistance)
+      .Means("metres within which it sees the player and starts to follow").Range(0, 1000)
       .Field("followAngryDistance", &Enemy::followAngryDistance)
+      .Means("metres it keeps following once woken (by sight or a shot)").Range(0, 1000)
       .Field("attackDistance", &Enemy::attackDistance)
+      .Means("metres from the player at which it attacks").Range(0, 100)
       .Field("lookSpeed", &Enemy::lookSpeed)
+      .Means("how fast it turns toward the player").Range(0, 1000)
       .Field("HP", &Enemy::HP)
+      .Means("hits it takes before it dies").Range(0, 1000)
       .Field("hitStrength", &Enemy::hitStrength)
+      .Means("health points an attack costs the player").Range(0, 4)
       .Field("waitBetweenAttack", &Enemy::waitBetweenAttack)
+      .Means("seconds between two attacks").Range(0, 1000)
       .Field("destroyAfterDeath", &Enemy::destroyAfterDeath)
+      .Means("removes its body after it died")
       .Field("idleSnd", &Enemy::idleSnd)
       .Field("walkSnd", &Enemy::walkSnd)
       .Field("attackSnd1", &Enemy::attackSnd1)
@@ -57,6 +66,7 @@ void Enemy::Describe(nw::TypeBuilder<Enemy>& t) {
       .Field("damageSnd2", &Enemy::damageSnd2)
       .Field("deathSnd", &Enemy::deathSnd)
       .Op("GetHit", &Enemy::GetHit)
+      .Means("costs it that many HP (a shot)")
       .Op("AttackPlayer", &Enemy::AttackPlayer)
       .Op("LoadDead", &Enemy::LoadDead);
 }

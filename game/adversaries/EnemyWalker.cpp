@@ -16,6 +16,7 @@ constexpr float kArrived = 0.05f;
 }
 
 void EnemyWalker::Describe(nw::TypeBuilder<EnemyWalker>& t) {
+  t.Summary("A scripted passer-by: walks its figure straight to `targetTrans`, level, and removes it there.");
   t.Field("targetTrans", &EnemyWalker::targetTrans).Field("walkSpeed", &EnemyWalker::walkSpeed);
 }
 

@@ -37,7 +37,9 @@ nw::AudioSource* SourceOfChild(nw::GameObject& g, const char* name) {
 }  // namespace
 
 void Ghost::Describe(nw::TypeBuilder<Ghost>& t) {
+  t.Summary("The ghost that hunts the house.");
   t.Field("_TestMode", &Ghost::testMode)
+      .Means("keeps her from hunting: for tests of the level")
       .Field("ViewSnd1", &Ghost::ViewSnd1)
       .Field("ViewSnd2", &Ghost::ViewSnd2)
       .Field("ViewSnd3", &Ghost::ViewSnd3)
@@ -55,13 +57,16 @@ void Ghost::Describe(nw::TypeBuilder<Ghost>& t) {
       .Field("hearPlayer3", &Ghost::hearPlayer3)
       .Field("end", &Ghost::end)
       .Field("rayDistance", &Ghost::rayDistance)
+      .Means("metres she sees at the difficulty chosen (set from the difficulty at start)").Range(0, 1000)
       .Field("useRayDistance", &Ghost::useRayDistance)
       .Field("origSpeed", &Ghost::origSpeed)
       .Field("rayvesper", &Ghost::rayvesper)
       .Field("alive", &Ghost::alive)
       .Field("followPos", &Ghost::followPos)
       .Field("attackDistance", &Ghost::attackDistance)
+      .Means("metres from the player at which she attacks").Range(0, 100)
       .Field("routineState", &Ghost::routineState)
+      .Means("0 free, 1 walking, 2 chasing, 3 attacking").Range(0, 3)
       .Field("_SrcFollowPositions", &Ghost::srcFollowPositions)
       .Field("_UseFollowPositions", &Ghost::useFollowPositions)
       .Field("_lastSpawnPosition", &Ghost::lastSpawnPosition)
@@ -73,6 +78,7 @@ void Ghost::Describe(nw::TypeBuilder<Ghost>& t) {
       .Field("_height", &Ghost::height)
       .Field("_NewChase", &Ghost::newChase)
       .Field("ChaseStoppingDistance", &Ghost::ChaseStoppingDistance)
+      .Means("metres short of the player at which her chase stops").Range(0, 100)
       .Op("InitGhost", &Ghost::InitGhost)
       .Op("UpdateMode", &Ghost::UpdateMode)
       .Op("DestinationReachable", &Ghost::DestinationReachable)

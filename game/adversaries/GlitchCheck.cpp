@@ -9,6 +9,9 @@
 NW_REGISTER_COMPONENT(GlitchCheck)
 
 void GlitchCheck::Describe(nw::TypeBuilder<GlitchCheck>& t) {
+  t.Summary(
+      "A safety volume below the level: the player, or a loose object, that falls through the floor into it is put "
+      "back at the player's starting height (plus a little), above where it fell.");
   t.Field("_playrHeight", &GlitchCheck::playrHeight_);
 }
 

@@ -15,6 +15,9 @@
 NW_REGISTER_COMPONENT(Gun)
 
 void Gun::Describe(nw::TypeBuilder<Gun>& t) {
+  t.Summary(
+      "The player's gun: eight rounds a magazine and a reserve, the on-screen counter, muzzle flash and shot "
+      "sounds; a shot wakes the enemies within 18 m.");
   t.Field("_Ammo", &Gun::ammo)
       .Field("_AmmoBackup", &Gun::ammoBackup)
       .Field("_Shoot_1", &Gun::shoot1)

@@ -11,6 +11,9 @@
 NW_REGISTER_COMPONENT(JS_Monitor)
 
 void JS_Monitor::Describe(nw::TypeBuilder<JS_Monitor>& t) {
+  t.Summary(
+      "A screen in the world: when the player comes near, with its chance it flashes one of the scare pictures for "
+      "a moment, some seconds later (0 to 9), then shows its own picture again.");
   t.Field("_ScreenMaterial", &JS_Monitor::screenMaterial)
       .Field("_possibility", &JS_Monitor::possibility)
       .Field("_InRange", &JS_Monitor::inRange_)

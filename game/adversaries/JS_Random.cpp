@@ -17,6 +17,9 @@
 NW_REGISTER_COMPONENT(JS_Random)
 
 void JS_Random::Describe(nw::TypeBuilder<JS_Random>& t) {
+  t.Summary(
+      "A hidden scare figure: when the player comes near, with its chance it appears with a clip and a sound, "
+      "hurts the player, takes the controls for 2 s and calls the ghost.");
   t.Field("_possibility", &JS_Random::possibility)
       .Field("_InRange", &JS_Random::inRange_)
       .Field("_MR", &JS_Random::figure)

@@ -11,6 +11,9 @@
 NW_REGISTER_COMPONENT(PushRigidbodys)
 
 void PushRigidbodys::Describe(nw::TypeBuilder<PushRigidbodys>& t) {
+  t.Summary(
+      "On the player: loose objects the player walks into are shoved along the floor, and a bump (at most one "
+      "every 2 s) makes the object's sound and calls the ghost to it.");
   t.Field("pushPower", &PushRigidbodys::pushPower).Field("_wait", &PushRigidbodys::wait_);
 }
 

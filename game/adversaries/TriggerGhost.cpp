@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(TriggerGhost)
 
 void TriggerGhost::Describe(nw::TypeBuilder<TriggerGhost>& t) {
+  t.Summary(
+      "A noise point: with its chance it sends the ghost to where this object is, if she can walk there (a dropped "
+      "bottle, a scare figure, a scene call list).");
   t.Field("_possibility", &TriggerGhost::possibility)
       .Op("TriggerGhostPosition", &TriggerGhost::TriggerGhostPosition);
 }

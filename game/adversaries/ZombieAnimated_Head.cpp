@@ -17,6 +17,9 @@ constexpr float kHang = 0.8f;
 }  // namespace
 
 void ZombieAnimated_Head::Describe(nw::TypeBuilder<ZombieAnimated_Head>& t) {
+  t.Summary(
+      "A zombie's head that turns toward the player while `LookAtPlayer` is set (by the zombie's "
+      "Zombie_LookAtPlayer trigger, or a scene call list), and sinks back to hanging forward when not.");
   t.Field("LookAtPlayer", &ZombieAnimated_Head::lookAtPlayer)
       .Field("_Speed", &ZombieAnimated_Head::speed)
       .Op("FollowPlayer", &ZombieAnimated_Head::FollowPlayer)

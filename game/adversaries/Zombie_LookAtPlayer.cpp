@@ -6,7 +6,11 @@
 
 NW_REGISTER_COMPONENT(Zombie_LookAtPlayer)
 
-void Zombie_LookAtPlayer::Describe(nw::TypeBuilder<Zombie_LookAtPlayer>&) {}
+void Zombie_LookAtPlayer::Describe(nw::TypeBuilder<Zombie_LookAtPlayer>& t) {
+  t.Summary(
+      "The zombie's awareness of a player close by: a trigger volume that sets the head's LookAtPlayer while the "
+      "player is inside it.");
+}
 
 void Zombie_LookAtPlayer::Start() { zombieHead_ = GetComponentInChildren<ZombieAnimated_Head>(true); }
 

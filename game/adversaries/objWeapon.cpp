@@ -14,6 +14,9 @@
 NW_REGISTER_COMPONENT(objWeapon)
 
 void objWeapon::Describe(nw::TypeBuilder<objWeapon>& t) {
+  t.Summary(
+      "A weapon lying in the world: used, it flies into the item tray in front of the camera (the tray holds one "
+      "item) and rests there on the user-interface layer until removed.");
   t.Field("flytoPos", &objWeapon::flytoPos)
       .Field("pickupRotation", &objWeapon::pickupRotation)
       .Field("lerpSpeed", &objWeapon::lerpSpeed)

@@ -10,6 +10,9 @@
 NW_REGISTER_COMPONENT(AudioLatencyStart)
 
 void AudioLatencyStart::Describe(nw::TypeBuilder<AudioLatencyStart>& t) {
+  t.Summary(
+      "Holds back the looping source on its object for `_waitSec` seconds (or a random part of them), so that the "
+      "same loop placed in several rooms never plays in step.");
   t.Field("_waitSec", &AudioLatencyStart::waitSec)
       .Field("_randomTime", &AudioLatencyStart::randomTime)
       .Field("_audSource", &AudioLatencyStart::audSource_);

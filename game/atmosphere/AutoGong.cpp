@@ -6,6 +6,9 @@
 NW_REGISTER_COMPONENT(AutoGong)
 
 void AutoGong::Describe(nw::TypeBuilder<AutoGong>& t) {
+  t.Summary(
+      "Strikes the gong on its object's source `gongAmount` times, 4 s apart, `timer` seconds after the object "
+      "starts; once per start.");
   t.Field("_AudSource", &AutoGong::audSource_)
       .Field("_Timer", &AutoGong::timer)
       .Field("_GongAmount", &AutoGong::gongAmount);

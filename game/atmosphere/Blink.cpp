@@ -5,6 +5,7 @@
 NW_REGISTER_COMPONENT(Blink)
 
 void Blink::Describe(nw::TypeBuilder<Blink>& t) {
+  t.Summary("A lamp that goes between full and `minimumValue` every `timeBetween` seconds.");
   t.Base<LightBehavior>()
       .Field("minimumValue", &Blink::minimumValue)
       .Field("timeBetween", &Blink::timeBetween)

@@ -8,6 +8,7 @@
 NW_REGISTER_COMPONENT(BlinkBehavior)
 
 void BlinkBehavior::Describe(nw::TypeBuilder<BlinkBehavior>& t) {
+  t.Summary("A lamp that switches every `frequency` seconds: on and off, or between its own colour and a second one.");
   t.Base<LightBehavior>()
       .Field("currentType", &BlinkBehavior::currentType)
       .Field("startBright", &BlinkBehavior::startBright)

@@ -10,6 +10,9 @@
 NW_REGISTER_COMPONENT(Blinking_light)
 
 void Blinking_light::Describe(nw::TypeBuilder<Blinking_light>& t) {
+  t.Summary(
+      "A faulty lamp: about twice a second it decides afresh whether it is on or off (and may stay so for several "
+      "draws); its glowing parts and its listed lights follow.");
   t.Field("Emissions", &Blinking_light::emissions)
       .Field("lights", &Blinking_light::lights)
       .Field("ran", &Blinking_light::ran_)

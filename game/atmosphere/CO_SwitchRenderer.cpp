@@ -7,6 +7,9 @@
 NW_REGISTER_COMPONENT(CO_SwitchRenderer)
 
 void CO_SwitchRenderer::Describe(nw::TypeBuilder<CO_SwitchRenderer>& t) {
+  t.Summary(
+      "One group of renderers a room switch (CustomOcclusion) turns on or off: the mesh renderers of `go` and "
+      "everything under it.");
   t.Field("_Enable", &CO_SwitchRenderer::enable)
       .Field("_GO", &CO_SwitchRenderer::go)
       .Field("_Rens", &CO_SwitchRenderer::rens_)

@@ -7,7 +7,10 @@
 
 NW_REGISTER_COMPONENT(CalmEmergency)
 
-void CalmEmergency::Describe(nw::TypeBuilder<CalmEmergency>& t) { t.Base<LightBehavior>(); }
+void CalmEmergency::Describe(nw::TypeBuilder<CalmEmergency>& t) {
+  t.Summary("An emergency lamp that dips from 70 to 40 % and back once a second.");
+  t.Base<LightBehavior>();
+}
 
 void CalmEmergency::Step(double t) {
   const float f = Fraction(t);

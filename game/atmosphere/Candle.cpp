@@ -7,7 +7,12 @@
 
 NW_REGISTER_COMPONENT(Candle)
 
-void Candle::Describe(nw::TypeBuilder<Candle>& t) { t.Base<LightBehavior>(); }
+void Candle::Describe(nw::TypeBuilder<Candle>& t) {
+  t.Summary(
+      "A candle's slow breath: between 92 and 100 % of its colour, once every 2 s, in step with every other "
+      "candle.");
+  t.Base<LightBehavior>();
+}
 
 void Candle::Step(double t) {
   timePassed_ = static_cast<float>(t);

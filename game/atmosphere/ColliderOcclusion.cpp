@@ -10,6 +10,9 @@
 NW_REGISTER_COMPONENT(ColliderOcclusion)
 
 void ColliderOcclusion::Describe(nw::TypeBuilder<ColliderOcclusion>& t) {
+  t.Summary(
+      "The camera's view volume, on the player's camera rig: a convex trigger in the shape of the view mesh of its "
+      "object; props with an OcclusionObject are drawn while they are inside it.");
   t.Field("_col", &ColliderOcclusion::col_);
 }
 

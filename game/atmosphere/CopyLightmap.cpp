@@ -7,6 +7,9 @@
 NW_REGISTER_COMPONENT(CopyLightmap)
 
 void CopyLightmap::Describe(nw::TypeBuilder<CopyLightmap>& t) {
+  t.Summary(
+      "A prop placed after the light was baked takes its baked lighting from a source object; without a source it "
+      "is lit by no lightmap at all.");
   t.Field("_SourceLightmap", &CopyLightmap::sourceLightmap)
       .Field("_SourceRen", &CopyLightmap::sourceRen_)
       .Field("_ThisRen", &CopyLightmap::thisRen_);

@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(CopyLightmapChildren)
 
 void CopyLightmapChildren::Describe(nw::TypeBuilder<CopyLightmapChildren>& t) {
+  t.Summary(
+      "A duplicated piece of the house takes the baked lighting of its original, renderer by renderer in hierarchy "
+      "order; the two must match.");
   t.Field("_SourceLightmap", &CopyLightmapChildren::sourceLightmap)
       .Field("_SourceRen", &CopyLightmapChildren::sourceRen_)
       .Field("_TargetRen", &CopyLightmapChildren::targetRen_)

@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(CustomOcclusion)
 
 void CustomOcclusion::Describe(nw::TypeBuilder<CustomOcclusion>& t) {
+  t.Summary(
+      "A room switch: when the player walks into its trigger volume (or at start, if asked), every renderer group "
+      "on its object (CO_SwitchRenderer) is switched.");
   t.Field("CO_SwitchRenderers", &CustomOcclusion::switchRenderers_)
       .Field("_TriggerOnStart", &CustomOcclusion::triggerOnStart)
       .Op("Switch", &CustomOcclusion::Switch);

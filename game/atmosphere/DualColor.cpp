@@ -5,6 +5,7 @@
 NW_REGISTER_COMPONENT(DualColor)
 
 void DualColor::Describe(nw::TypeBuilder<DualColor>& t) {
+  t.Summary("A lamp that fades smoothly to `secondColor` and back, a leg every `secondsBetween` seconds.");
   t.Base<Lerping>().Field("secondColor", &DualColor::secondColor);
 }
 

@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(Fire)
 
 void Fire::Describe(nw::TypeBuilder<Fire>& t) {
+  t.Summary(
+      "A fire that burns calmly for `calmTime` whole seconds, then flares for `intenseTime`, over and over, "
+      "counted from its start.");
   t.Base<LightBehavior>().Field("calmTime", &Fire::calmTime).Field("intenseTime", &Fire::intenseTime);
 }
 

@@ -11,6 +11,9 @@
 NW_REGISTER_COMPONENT(FireBehavior)
 
 void FireBehavior::Describe(nw::TypeBuilder<FireBehavior>& t) {
+  t.Summary(
+      "The configurable fire: a flicker of set depth and speed, optionally a second mode it switches to on a "
+      "timetable or at random, gusts of wind, and a light that wanders about its place.");
   t.Base<LightBehavior>()
       .Field("fireIntensity", &FireBehavior::fireIntensity)
       .Field("frequency", &FireBehavior::frequency)

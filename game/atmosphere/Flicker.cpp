@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(Flicker)
 
 void Flicker::Describe(nw::TypeBuilder<Flicker>& t) {
+  t.Summary(
+      "A failing bulb: each tick it is at full in `flickerFrequency` out of a hundred draws (plus one), and at "
+      "`minimumValue` otherwise.");
   t.Base<LightBehavior>()
       .Field("minimumValue", &Flicker::minimumValue)
       .Field("flickerFrequency", &Flicker::flickerFrequency);

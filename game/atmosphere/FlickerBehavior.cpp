@@ -9,6 +9,9 @@
 NW_REGISTER_COMPONENT(FlickerBehavior)
 
 void FlickerBehavior::Describe(nw::TypeBuilder<FlickerBehavior>& t) {
+  t.Summary(
+      "A lamp that rests, and now and then falls into a flicker of random length before it settles dark, bright, "
+      "or either.");
   t.Base<LightBehavior>()
       .Field("currentStay", &FlickerBehavior::currentStay)
       .Field("frequency", &FlickerBehavior::frequency)

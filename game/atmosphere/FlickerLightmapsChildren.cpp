@@ -9,6 +9,9 @@
 NW_REGISTER_COMPONENT(FlickerLightmapsChildren)
 
 void FlickerLightmapsChildren::Describe(nw::TypeBuilder<FlickerLightmapsChildren>& t) {
+  t.Summary(
+      "A baked lamp that fails: the baked lighting of the renderers below it goes out and comes back at random "
+      "intervals.");
   t.Field("_minLightTime", &FlickerLightmapsChildren::minLightTime)
       .Field("_maxLightTime", &FlickerLightmapsChildren::maxLightTime)
       .Field("_minFlickerTime", &FlickerLightmapsChildren::minFlickerTime)

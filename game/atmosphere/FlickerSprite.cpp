@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(FlickerSprite)
 
 void FlickerSprite::Describe(nw::TypeBuilder<FlickerSprite>& t) {
+  t.Summary(
+      "A glow or a screen that flickers now and then: after a random pause its opacity jumps to a random value for "
+      "a moment, then comes back.");
   t.Field("_spriteRen", &FlickerSprite::spriteRen)
       .Field("OriginalColor", &FlickerSprite::originalColor_)
       .Field("_minBrightness", &FlickerSprite::minBrightness)

@@ -11,6 +11,9 @@
 NW_REGISTER_COMPONENT(GhostDimmer)
 
 void GhostDimmer::Describe(nw::TypeBuilder<GhostDimmer>& t) {
+  t.Summary(
+      "A lamp that sags as the ghost comes near: full brightness while she is farther than `dimDistance`, down to "
+      "`minimumFactor` of its own intensity once she is within `darkDistance`.");
   t.Field("dimDistance", &GhostDimmer::dimDistance)
       .Field("darkDistance", &GhostDimmer::darkDistance)
       .Field("minimumFactor", &GhostDimmer::minimumFactor)

@@ -9,6 +9,9 @@
 NW_REGISTER_COMPONENT(HorrorFlicker)
 
 void HorrorFlicker::Describe(nw::TypeBuilder<HorrorFlicker>& t) {
+  t.Summary(
+      "A bulb that stutters wildly in the first tenth of every second (darker than dark at times), then settles on "
+      "full or `minimumValue` for the rest of that second.");
   t.Base<LightBehavior>().Field("minimumValue", &HorrorFlicker::minimumValue);
 }
 

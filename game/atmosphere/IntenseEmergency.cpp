@@ -7,7 +7,10 @@
 
 NW_REGISTER_COMPONENT(IntenseEmergency)
 
-void IntenseEmergency::Describe(nw::TypeBuilder<IntenseEmergency>& t) { t.Base<LightBehavior>(); }
+void IntenseEmergency::Describe(nw::TypeBuilder<IntenseEmergency>& t) {
+  t.Summary("An emergency lamp that goes from full to dark and back once a second.");
+  t.Base<LightBehavior>();
+}
 
 void IntenseEmergency::Step(double t) {
   const float f = Fraction(t);

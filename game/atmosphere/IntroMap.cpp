@@ -21,6 +21,9 @@ nw::Json nw::FieldCodec<MapSection>::Dump(const MapSection& v, const DumpContext
 }
 
 void IntroMap::Describe(nw::TypeBuilder<IntroMap>& t) {
+  t.Summary(
+      "The small top-down map shown on the way into a level: lays one tile per MapSector marker under its ground, "
+      "revealing them one after another.");
   t.Field("_MapListCorridors", &IntroMap::mapListCorridors_)
       .Field("_MapListRooms", &IntroMap::mapListRooms_)
       .Field("_done", &IntroMap::done_)

@@ -7,6 +7,7 @@
 NW_REGISTER_COMPONENT(Lerping)
 
 void Lerping::Describe(nw::TypeBuilder<Lerping>& t) {
+  t.Summary("The base of the lamps that fade between two colours or glide between two places.");
   t.Base<LightBehavior>()
       .Field("secondsBetween", &Lerping::secondsBetween)
       .Field("originalPosition", &Lerping::originalPosition_)

@@ -11,6 +11,7 @@
 NW_REGISTER_COMPONENT(LightBehavior)
 
 void LightBehavior::Describe(nw::TypeBuilder<LightBehavior>& t) {
+  t.Summary("The base of the lamps that animate themselves: candles, fires, flickering bulbs, lightning.");
   t.Field("thisLight", &LightBehavior::thisLight_)
       .Field("originalColor", &LightBehavior::originalColor_)
       .Field("timePassed", &LightBehavior::timePassed_)

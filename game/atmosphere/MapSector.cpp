@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(MapSector)
 
 void MapSector::Describe(nw::TypeBuilder<MapSector>& t) {
+  t.Summary(
+      "A marker for the intro map, one per corridor piece or room: at start it tells the map (on the object tagged "
+      "\"MapSystem\") where it stands, then removes itself; the object stays.");
   t.Field("_IntroMap", &MapSector::introMap_).Field("_Corridor", &MapSector::corridor);
 }
 

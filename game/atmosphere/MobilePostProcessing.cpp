@@ -38,12 +38,16 @@ struct FieldCodec<PostProcessSettings> {
     for (const auto& [name, member] : kValues) out[name] = v.*member;
     return out;
   }
+  static std::string TypeName() { return "effect switches"; }
 };
 }  // namespace nw
 
 NW_REGISTER_COMPONENT(MobilePostProcessing)
 
 void MobilePostProcessing::Describe(nw::TypeBuilder<MobilePostProcessing>& t) {
+  t.Summary(
+      "The picture's effects by graphics level and story moment, on the settings object: each level has its "
+      "profile of effect switches, copied into the shared record every camera's post-processing reads.");
   t.Field("_UseProfile", &MobilePostProcessing::useProfileName)
       .Field("_ProfileLowest", &MobilePostProcessing::profileLowest)
       .Field("_ProfileLow", &MobilePostProcessing::profileLow)

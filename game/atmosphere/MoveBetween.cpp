@@ -7,6 +7,7 @@
 NW_REGISTER_COMPONENT(MoveBetween)
 
 void MoveBetween::Describe(nw::TypeBuilder<MoveBetween>& t) {
+  t.Summary("A light that glides to `targetLocation` and back, a leg every `secondsBetween` seconds.");
   t.Base<Lerping>().Field("targetLocation", &MoveBetween::targetLocation);
 }
 

@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(OcclusionObject)
 
 void OcclusionObject::Describe(nw::TypeBuilder<OcclusionObject>& t) {
+  t.Summary(
+      "A prop drawn only while at least one of its colliders is inside the camera's view volume (see "
+      "ColliderOcclusion); hidden from its start until then.");
   t.Field("_rens", &OcclusionObject::rens_)
       .Field("_cols", &OcclusionObject::cols_)
       .Field("_colInSight", &OcclusionObject::colInSight_)

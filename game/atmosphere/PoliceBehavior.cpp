@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(PoliceBehavior)
 
 void PoliceBehavior::Describe(nw::TypeBuilder<PoliceBehavior>& t) {
+  t.Summary(
+      "A police-style light: every `timeBetween` seconds it swaps between its own colour and `secondColor` and "
+      "jumps `distanceBetween` along its parent's x axis and back; with `blink` it also pulses fast.");
   t.Base<LightBehavior>()
       .Field("timeBetween", &PoliceBehavior::timeBetween)
       .Field("secondColor", &PoliceBehavior::secondColor)

@@ -12,6 +12,9 @@
 NW_REGISTER_COMPONENT(RandomBlackboards)
 
 void RandomBlackboards::Describe(nw::TypeBuilder<RandomBlackboards>& t) {
+  t.Summary(
+      "Gives every board of a group (the sprites of the object and its children) a different picture from a pool "
+      "of up to twelve; boards left over once the pool is spent keep their own.");
   t.Field("_PoolSprite_1", &RandomBlackboards::poolSprite1)
       .Field("_PoolSprite_2", &RandomBlackboards::poolSprite2)
       .Field("_PoolSprite_3", &RandomBlackboards::poolSprite3)

@@ -12,6 +12,9 @@
 NW_REGISTER_COMPONENT(RandomSFX)
 
 void RandomSFX::Describe(nw::TypeBuilder<RandomSFX>& t) {
+  t.Summary(
+      "Now and then one of up to six sounds of the house (a creak, the wind, a knock) on its object's source, "
+      "after a pause of `minSec` to `maxSec` whole seconds.");
   t.Field("_SFX1", &RandomSFX::sfx1)
       .Field("_SFX2", &RandomSFX::sfx2)
       .Field("_SFX3", &RandomSFX::sfx3)

@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(RandomTexture)
 
 void RandomTexture::Describe(nw::TypeBuilder<RandomTexture>& t) {
+  t.Summary(
+      "Gives a material one of up to four pictures at start; every object wearing the material shows the chosen "
+      "one.");
   t.Field("_Texture1", &RandomTexture::texture1)
       .Field("_Texture2", &RandomTexture::texture2)
       .Field("_Texture3", &RandomTexture::texture3)

@@ -7,6 +7,7 @@
 NW_REGISTER_COMPONENT(SFX_Music)
 
 void SFX_Music::Describe(nw::TypeBuilder<SFX_Music>& t) {
+  t.Summary("Fades the volume of the audio source on its object when a sound event asks.");
   t.Field("_volSource", &SFX_Music::volSource_).Op("FadeAudio", &SFX_Music::FadeAudio);
 }
 

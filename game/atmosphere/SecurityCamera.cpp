@@ -9,6 +9,8 @@
 NW_REGISTER_COMPONENT(SecurityCamera)
 
 void SecurityCamera::Describe(nw::TypeBuilder<SecurityCamera>& t) {
+  t.Summary(
+      "A bank of monitors (the sprites of the object and its children) showing one picture, or what a camera sees.");
   t.Field("_cam", &SecurityCamera::cam)
       .Field("_SRs", &SecurityCamera::srs_)
       .Field("_StartSprite", &SecurityCamera::startSprite)

@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(SecurityPC)
 
 void SecurityPC::Describe(nw::TypeBuilder<SecurityPC>& t) {
+  t.Summary(
+      "The computer of the security room: used, it runs a short slideshow on the monitors while its screen shows "
+      "it working, then shows it done.");
   t.Field("_PCScreen_1", &SecurityPC::pcScreen1)
       .Field("_PCScreen_2", &SecurityPC::pcScreen2)
       .Field("_PCScreen_3", &SecurityPC::pcScreen3)

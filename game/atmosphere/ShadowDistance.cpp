@@ -7,6 +7,7 @@
 NW_REGISTER_COMPONENT(ShadowDistance)
 
 void ShadowDistance::Describe(nw::TypeBuilder<ShadowDistance>& t) {
+  t.Summary("Sets how far from the player shadows are drawn, once, when its object is created.");
   t.Field("shadowDistance", &ShadowDistance::shadowDistance);
 }
 

@@ -11,6 +11,9 @@
 NW_REGISTER_COMPONENT(SphereOcclusion)
 
 void SphereOcclusion::Describe(nw::TypeBuilder<SphereOcclusion>& t) {
+  t.Summary(
+      "Distance culling around the camera: a sphere trigger as large as the camera sees far; what comes within it "
+      "is drawn, what leaves it is not.");
   t.Field("_col", &SphereOcclusion::col_);
 }
 

@@ -11,6 +11,9 @@
 NW_REGISTER_COMPONENT(Thunder)
 
 void Thunder::Describe(nw::TypeBuilder<Thunder>& t) {
+  t.Summary(
+      "Lightning: a 0.4 s flash each time the shared game clock reaches the next flash time (every `timeBetween` "
+      "s), and the thunder after it.");
   t.Base<LightBehavior>().Field("timeBetween", &Thunder::timeBetween).Field("sound", &Thunder::sound);
 }
 

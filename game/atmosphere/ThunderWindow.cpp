@@ -9,6 +9,9 @@
 NW_REGISTER_COMPONENT(ThunderWindow)
 
 void ThunderWindow::Describe(nw::TypeBuilder<ThunderWindow>& t) {
+  t.Summary(
+      "Lightning seen through a window, without thunder: each flash blinks 1.5, 3 or 4.5 times a second, drawn at "
+      "the flash's start.");
   t.Base<LightBehavior>()
       .Field("timeBetween", &ThunderWindow::timeBetween)
       .Field("minFlashes", &ThunderWindow::minFlashes_)

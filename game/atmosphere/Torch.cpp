@@ -7,7 +7,10 @@
 
 NW_REGISTER_COMPONENT(Torch)
 
-void Torch::Describe(nw::TypeBuilder<Torch>& t) { t.Base<LightBehavior>(); }
+void Torch::Describe(nw::TypeBuilder<Torch>& t) {
+  t.Summary("A torch's quick waver: between 90 and 100 % of its colour, four times a second.");
+  t.Base<LightBehavior>();
+}
 
 void Torch::Step(double t) {
   timePassed_ = static_cast<float>(t);

@@ -4,4 +4,7 @@
 
 NW_REGISTER_COMPONENT(VolatileFire)
 
-void VolatileFire::Describe(nw::TypeBuilder<VolatileFire>& t) { t.Base<Fire>(); }
+void VolatileFire::Describe(nw::TypeBuilder<VolatileFire>& t) {
+  t.Summary("A fire like `Fire` that swings harder in both phases.");
+  t.Base<Fire>();
+}

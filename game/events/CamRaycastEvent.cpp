@@ -12,6 +12,9 @@ constexpr float kLookRange = 20;
 }
 
 void CamRaycastEvent::Describe(nw::TypeBuilder<CamRaycastEvent>& t) {
+  t.Summary(
+      "On the player's camera: a 20 m ray from the centre of the view, every frame, that tells the look targets of "
+      "scripted events (objects tagged \"EventRaycast\") when they are looked at.");
   t.Field("_Activated", &CamRaycastEvent::activated_).Field("_LastEventer", &CamRaycastEvent::lastEventer_);
 }
 

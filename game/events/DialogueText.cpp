@@ -7,6 +7,9 @@
 NW_REGISTER_COMPONENT(DialogueText)
 
 void DialogueText::Describe(nw::TypeBuilder<DialogueText>& t) {
+  t.Summary(
+      "A thought bubble's words (on the bubble's text, a child of the bubble): they fade in, stay a while, fade "
+      "out, and the bubble goes away.");
   t.Field("maxAlpha", &DialogueText::maxAlpha_)
       .Field("minAlpha", &DialogueText::minAlpha_)
       .Field("FadeInTime", &DialogueText::fadeInTime)

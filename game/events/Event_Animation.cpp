@@ -5,6 +5,7 @@
 NW_REGISTER_COMPONENT(Event_Animation)
 
 void Event_Animation::Describe(nw::TypeBuilder<Event_Animation>& t) {
+  t.Summary("Plays one clip on an object's simple clip player (a picture swinging, a chair rocking).");
   t.Field("_AnimationObject", &Event_Animation::animationObject)
       .Field("_AnimationClip", &Event_Animation::animationClip)
       .Field("_Animation", &Event_Animation::animation_)

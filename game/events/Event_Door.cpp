@@ -5,9 +5,13 @@
 NW_REGISTER_COMPONENT(Event_Door)
 
 void Event_Door::Describe(nw::TypeBuilder<Event_Door>& t) {
+  t.Summary("Drives a door to a wanted state: open or shut, locked or not (a door slams behind the player).");
   t.Field("_Door", &Event_Door::door)
+      .Means("the door driven")
       .Field("_Open", &Event_Door::open)
+      .Means("true opens it, false shuts it")
       .Field("_Lock", &Event_Door::lock)
+      .Means("locks it as well")
       .Op("Action", &Event_Door::Action);
 }
 

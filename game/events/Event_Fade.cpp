@@ -7,10 +7,15 @@
 NW_REGISTER_COMPONENT(Event_Fade)
 
 void Event_Fade::Describe(nw::TypeBuilder<Event_Fade>& t) {
+  t.Summary("Fades every material of an object and its children in or out (a figure that dissolves).");
   t.Field("_GameObject", &Event_Fade::target)
+      .Means("the object faded (with its children)")
       .Field("FadeIn", &Event_Fade::fadeIn)
+      .Means("true fades in, false out")
       .Field("_time", &Event_Fade::time)
+      .Means("seconds the fade takes").Range(0, 1000)
       .Field("_delay", &Event_Fade::delay)
+      .Means("seconds before it starts").Range(0, 1000)
       .Op("Action", &Event_Fade::Action);
 }
 

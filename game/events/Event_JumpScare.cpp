@@ -3,9 +3,13 @@
 NW_REGISTER_COMPONENT(Event_JumpScare)
 
 void Event_JumpScare::Describe(nw::TypeBuilder<Event_JumpScare>& t) {
+  t.Summary("Shows an object for a moment (a figure at the end of the corridor), hidden until then.");
   t.Field("_GameObject", &Event_JumpScare::target)
+      .Means("the object shown (hidden until then)")
       .Field("_time", &Event_JumpScare::time)
+      .Means("seconds it shows").Range(0, 1000)
       .Field("_delay", &Event_JumpScare::delay)
+      .Means("seconds before it shows").Range(0, 1000)
       .Op("Action", &Event_JumpScare::Action);
 }
 

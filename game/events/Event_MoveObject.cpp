@@ -42,6 +42,9 @@ nw::Json nw::FieldCodec<Direction1>::Dump(const Direction1& v, const nw::DumpCon
 }
 
 void Event_MoveObject::Describe(nw::TypeBuilder<Event_MoveObject>& t) {
+  t.Summary(
+      "Gives an object one push in its own axes and lets physics do the rest (a book flies off the shelf, a chair "
+      "tips over).");
   t.Field("_MovePower", &Event_MoveObject::movePower)
       .Field("_GameObject", &Event_MoveObject::target)
       .Field("_Direction", &Event_MoveObject::direction_)

@@ -6,7 +6,10 @@
 NW_REGISTER_COMPONENT(Event_RegainHP)
 
 void Event_RegainHP::Describe(nw::TypeBuilder<Event_RegainHP>& t) {
-  t.Field("RegainHP", &Event_RegainHP::regainHP).Op("Action", &Event_RegainHP::Action);
+  t.Summary("Gives the player health back (a glass of water, a first-aid box); run by a use, not a trigger.");
+  t.Field("RegainHP", &Event_RegainHP::regainHP)
+      .Means("health points given back").Range(0, 4)
+      .Op("Action", &Event_RegainHP::Action);
 }
 
 void Event_RegainHP::Start() {

@@ -13,6 +13,9 @@
 NW_REGISTER_COMPONENT(Event_SpawnAmmo)
 
 void Event_SpawnAmmo::Describe(nw::TypeBuilder<Event_SpawnAmmo>& t) {
+  t.Summary(
+      "An ammunition box that always makes up the difference between what the player carries and a target amount: "
+      "it shows with the missing rounds written on it, or not at all.");
   t.Field("TargetAmmo", &Event_SpawnAmmo::targetAmmo)
       .Field("_TargetAmmoBox", &Event_SpawnAmmo::targetAmmoBox)
       .Field("_TexAmmoBox1", &Event_SpawnAmmo::texAmmoBox1)

@@ -10,9 +10,15 @@ constexpr double kBlink = 0.1;
 }
 
 void Event_Teleport::Describe(nw::TypeBuilder<Event_Teleport>& t) {
+  t.Summary(
+      "Moves the player elsewhere behind a quick blink, for good or for a while (a glimpse of another room, a "
+      "hallway that loops back).");
   t.Field("_TargetTransform", &Event_Teleport::targetTransform)
+      .Means("where the player is moved to")
       .Field("_StaticY", &Event_Teleport::staticY)
+      .Means("keeps the player's height")
       .Field("Timer", &Event_Teleport::timer)
+      .Means("seconds before the player is moved back; 0 for good").Range(0, 100000)
       .Field("_OriginalPosition", &Event_Teleport::originalPosition_)
       .Field("_Active", &Event_Teleport::active_)
       .Op("Action", &Event_Teleport::Action);

@@ -10,16 +10,27 @@
 NW_REGISTER_COMPONENT(Eventer)
 
 void Eventer::Describe(nw::TypeBuilder<Eventer>& t) {
+  t.Summary(
+      "A scripted event: fires when the player walks into its volume (EventerCollision) or looks at its target "
+      "(EventerRaycast), optionally in one stage only, and runs every event action on its object.");
   t.Field("_Repeat", &Eventer::repeat)
+      .Means("fires again each time instead of once")
       .Field("atStage", &Eventer::atStage)
+      .Means("fires only in this stage of the story; 0 in any").Range(0, 105)
       .Field("goToNextStage", &Eventer::goToNextStage)
+      .Means("moves the story on to atStage + 1 when it fires")
       .Field("_Action", &Eventer::action)
+      .Means("calls run when it fires, besides the event actions (Event_*) on the object")
       .Field("activated", &Eventer::activated_)
+      .Means("true once it fired (and did not re-arm)")
       .Field("_UseRaycast", &Eventer::useRaycast_)
+      .Means("fires when the player looks at its look target (EventerRaycast)")
       .Field("_Raycast", &Eventer::raycast_)
       .Field("_UseCollision", &Eventer::useCollision_)
+      .Means("fires when the player walks into its volume (EventerCollision)")
       .Field("_Collision", &Eventer::collision_)
-      .Op("Action", &Eventer::Action);
+      .Op("Action", &Eventer::Action)
+      .Means("fires it now");
 }
 
 void Eventer::Start() {

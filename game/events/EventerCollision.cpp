@@ -7,7 +7,11 @@
 NW_REGISTER_COMPONENT(EventerCollision)
 
 void EventerCollision::Describe(nw::TypeBuilder<EventerCollision>& t) {
-  t.Field("_Activated", &EventerCollision::activated_).Field("_Event", &EventerCollision::event_);
+  t.Summary(
+      "The volume of a scripted event: tells its Eventer (on this object or above it) when the player walks in and "
+      "out.");
+  t.Field("_Activated", &EventerCollision::activated_).Field("_Event", &EventerCollision::event_)
+      .Means("the Eventer it tells; the one on its own object when empty");
 }
 
 // At creation, so that the Eventer knows it needs the player inside before anything can fire.

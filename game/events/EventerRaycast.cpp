@@ -6,8 +6,12 @@
 NW_REGISTER_COMPONENT(EventerRaycast)
 
 void EventerRaycast::Describe(nw::TypeBuilder<EventerRaycast>& t) {
+  t.Summary(
+      "The look target of a scripted event (its collider tagged \"EventRaycast\"): tells its Eventer when the "
+      "player's view ray comes onto it and goes off it (CamRaycastEvent).");
   t.Field("_Activated", &EventerRaycast::activated_)
       .Field("_Event", &EventerRaycast::event_)
+      .Means("the Eventer it tells, usually on its parent")
       .Op("Activate", &EventerRaycast::Activate)
       .Op("Deactivate", &EventerRaycast::Deactivate);
 }

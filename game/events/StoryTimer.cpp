@@ -7,12 +7,21 @@
 NW_REGISTER_COMPONENT(StoryTimer)
 
 void StoryTimer::Describe(nw::TypeBuilder<StoryTimer>& t) {
+  t.Summary(
+      "Keeps a lost player moving: after `_Delay` s in its stage without what it watches being solved, it runs its "
+      "hint call list (again and again with `_Repeat`).");
   t.Field("_Delay", &StoryTimer::delay)
+      .Means("seconds in its stage before the hint runs").Range(0, 100000)
       .Field("atStage", &StoryTimer::atStage)
+      .Means("the stage it watches; 0 for any").Range(0, 105)
       .Field("_Repeat", &StoryTimer::repeat)
+      .Means("runs the hint again every _Delay seconds until solved")
       .Field("_SolvedWhenGone", &StoryTimer::solvedWhenGone)
+      .Means("solved once this object is gone or switched off")
       .Field("_SolvedWhenUnlocked", &StoryTimer::solvedWhenUnlocked)
+      .Means("solved once this lock is open")
       .Field("_Hint", &StoryTimer::hint)
+      .Means("the calls the hint runs (a thought, a sound)")
       .Field("waited", &StoryTimer::waited_);
 }
 

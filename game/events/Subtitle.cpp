@@ -17,7 +17,13 @@ constexpr double kFadeTime = 0.6, kHoldTime = 3;
 }  // namespace
 
 void Subtitle::Describe(nw::TypeBuilder<Subtitle>& t) {
-  t.Field("box", &Subtitle::box).Field("boxAlpha", &Subtitle::boxAlpha).Op("NewSubtitle", &Subtitle::NewSubtitle);
+  t.Summary(
+      "The subtitle line at the bottom of the screen: it fades in, stays 3 s and fades out; a new line cuts the "
+      "running one at once.");
+  t.Field("box", &Subtitle::box).Field("boxAlpha", &Subtitle::boxAlpha)
+      .Means("how dark the box behind the line is, 0..1").Range(0, 1)
+      .Op("NewSubtitle", &Subtitle::NewSubtitle)
+      .Means("shows the line for 3 s");
 }
 
 void Subtitle::Start() {

@@ -12,10 +12,16 @@ constexpr float kLowest = 0.085f, kHighest = 0.25f;  // above the reticle, metre
 }
 
 void objThought::Describe(nw::TypeBuilder<objThought>& t) {
+  t.Summary(
+      "The player's remark about an object, in a bubble beside the reticle: one for a refused use (locked), one "
+      "for a use.");
   t.Field("LockedText", &objThought::lockedText)
+      .Means("the player's thought on a refused use")
       .Field("InteractText", &objThought::interactText)
+      .Means("the player's thought on a use")
       .Field("_DialogueObject", &objThought::dialogueObject_)
       .Field("duration", &objThought::duration)
+      .Means("seconds the thought shows").Range(0, 1000)
       .Field("_LastDT", &objThought::lastDT_)
       .Op("Action", &objThought::Action);
 }

@@ -38,14 +38,25 @@ void Management::SetClock(std::function<std::tm()> clock) {
 }
 
 void Management::Describe(nw::TypeBuilder<Management>& t) {
+  t.Summary(
+      "The level's bootstrap and its stage counter, on the object named and tagged \"Management\" (with Stages); "
+      "every level needs one.");
   t.Order(-100)
       .Field("Stage", &Management::Stage)
+      .Means("the story's stage counter that triggers and locks compare with; -1 until the level starts its first stage").Range(-1, 105)
       .Field("loadableStage", &Management::loadableStage)
+      .Means("a save now can be resumed (set by the stage scripts)")
       .Field("_DevMode", &Management::devMode)
+      .Means("developer mode: the level was started without the menu's settings object; nothing is saved")
       .Op("GoToStage", &Management::GoToStage)
+      .Means("moves the story to that stage and runs its script, if it has one (\"Go To Stage\" in the log)")
+      .Range(0, 105)
       .Op("GoToNextStage", &Management::GoToNextStage)
+      .Means("moves the story to the next stage")
       .Op("Save", &Management::Save)
-      .Op("InitializeGame", &Management::InitializeGame);
+      .Means("saves the game in the current slot (\"Saved!\"); in developer mode it does nothing")
+      .Op("InitializeGame", &Management::InitializeGame)
+      .Means("sets up controls and resumes or starts the level (the level's start calls it)");
 }
 
 void Management::Awake() {

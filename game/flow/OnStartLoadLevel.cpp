@@ -6,6 +6,7 @@
 NW_REGISTER_COMPONENT(OnStartLoadLevel)
 
 void OnStartLoadLevel::Describe(nw::TypeBuilder<OnStartLoadLevel>& t) {
+  t.Summary("A hop scene: as soon as it starts, it loads the scene it names.");
   t.Field("_LevelName", &OnStartLoadLevel::levelName);
 }
 

@@ -8,7 +8,12 @@
 
 NW_REGISTER_COMPONENT(PlayTimeText)
 
-void PlayTimeText::Describe(nw::TypeBuilder<PlayTimeText>& t) { t.Field("prefix", &PlayTimeText::prefix); }
+void PlayTimeText::Describe(nw::TypeBuilder<PlayTimeText>& t) {
+  t.Summary(
+      "Writes the play time of the run (from the wake-up to the escape, or to the last catch) into the text on the "
+      "same object when the screen starts: the text before it, then minutes and seconds.");
+  t.Field("prefix", &PlayTimeText::prefix);
+}
 
 std::string PlayTimeText::Format(float seconds) {
   const long total = std::lround(std::fmax(0.0f, seconds));

@@ -6,7 +6,13 @@
 
 NW_REGISTER_COMPONENT(SavePoint)
 
-void SavePoint::Describe(nw::TypeBuilder<SavePoint>& t) { t.Op("Save", &SavePoint::Save); }
+void SavePoint::Describe(nw::TypeBuilder<SavePoint>& t) {
+  t.Summary(
+      "A save point for prefabs, whose call lists cannot name the level's \"Management\": its Save saves through "
+      "the level's Management.");
+  t.Op("Save", &SavePoint::Save)
+      .Means("saves through the level's Management, as Management.Save does");
+}
 
 void SavePoint::Start() {
   nw::GameObject* m = scene().FindWithTag("Management");

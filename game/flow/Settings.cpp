@@ -28,6 +28,9 @@ const bool kHookRegistered =
 }  // namespace
 
 void Settings::Describe(nw::TypeBuilder<Settings>& t) {
+  t.Summary(
+      "The one object that lives for the whole run (name and tag \"Settings\"): difficulty, graphics, save slot, "
+      "control mode, values handed between scenes, the play timer.");
   t.Field("SmartphoneVR", &Settings::SmartphoneVR)
       .Field("OculusVR", &Settings::OculusVR)
       .Field("useVR", &Settings::useVR)

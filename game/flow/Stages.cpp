@@ -28,18 +28,29 @@ nw::GameObject* ChildOf(nw::GameObject* g, const std::string& name) {
 }  // namespace
 
 void Stages::Describe(nw::TypeBuilder<Stages>& t) {
+  t.Summary(
+      "The level's director, on the \"Management\" object: the start-up sequence, the routine of each stage "
+      "number, death, respawn after a catch, and hops to other scenes.");
   t.Order(-200)
       .Field("_Difficulty", &Stages::difficulty)
+      .Means("the difficulty the level runs at (0 GHOST … 4 HORROR), from the settings").Range(0, 4)
       .Field("_VRMode", &Stages::vrMode)
       .Field("_Attempt", &Stages::attempt)
+      .Means("how many times the ghost caught the player in this level, plus one")
       .Field("_GhostPositionsArea2", &Stages::ghostPositionsArea2)
+      .Means("markers the ghost may be moved to in the level's second area")
       .Field("_IntroMap", &Stages::introMap)
+      .Means("the intro map shown on the way in, if any")
       .Op("NextStage", &Stages::NextStage)
+      .Means("runs the script of that stage number, if it has one")
       .Op("Startup", &Stages::Startup)
       .Op("InitGhost", &Stages::InitGhost)
       .Op("Death", &Stages::StartDeath)
+      .Means("the player died: the death menu or the end scene")
       .Op("Respawn", &Stages::StartRespawn)
-      .Op("LoadLevel", &Stages::StartLoadLevel);
+      .Means("the ghost caught the player: wake elsewhere, or die at the third catch")
+      .Op("LoadLevel", &Stages::StartLoadLevel)
+      .Means("fades out and loads the scene of that name");
 }
 
 void Stages::Awake() {

@@ -24,6 +24,9 @@ nw::GameObject* FindSlot(const nw::Transform& t) {
 }  // namespace
 
 void Hand::Describe(nw::TypeBuilder<Hand>& t) {
+  t.Summary(
+      "The player's hand rig: holds at most one loose object in its child \"Slot\", presents it at the lock it "
+      "fits and plays the hand's animation states.");
   t.Field("_Animator", &Hand::animator)
       .Field("_OriginalPosition", &Hand::originalPosition)
       .Field("_HiddenPosition", &Hand::hiddenPosition)

@@ -7,6 +7,9 @@
 NW_REGISTER_COMPONENT(Interactable_Animation)
 
 void Interactable_Animation::Describe(nw::TypeBuilder<Interactable_Animation>& t) {
+  t.Summary(
+      "Named animation clips that show an interactable's use and its refused use (a handle that rattles), played "
+      "on a simple clip player.");
   t.Field("_AnimationObject", &Interactable_Animation::animationObject)
       .Field("_AnimationIdle", &Interactable_Animation::animationIdle)
       .Field("_AnimationAction", &Interactable_Animation::animationAction)

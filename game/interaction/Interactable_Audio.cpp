@@ -7,10 +7,15 @@
 NW_REGISTER_COMPONENT(Interactable_Audio)
 
 void Interactable_Audio::Describe(nw::TypeBuilder<Interactable_Audio>& t) {
+  t.Summary("The sounds of an interactable: its use, its lock opening and a refused use.");
   t.Field("_Volume", &Interactable_Audio::volume)
+      .Means("loudness of its sounds, 0..1").Range(0, 1)
       .Field("_ActionClip", &Interactable_Audio::actionClip)
+      .Means("played on a use")
       .Field("_UnlockClip", &Interactable_Audio::unlockClip)
+      .Means("played when the lock opens")
       .Field("_LockedClip", &Interactable_Audio::lockedClip)
+      .Means("played on a refused use")
       .Op("Action", &Interactable_Audio::Action)
       .Op("Unlocked", &Interactable_Audio::Unlocked)
       .Op("Locked", &Interactable_Audio::Locked);

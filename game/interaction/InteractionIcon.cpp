@@ -11,6 +11,9 @@
 NW_REGISTER_COMPONENT(InteractionIcon)
 
 void InteractionIcon::Describe(nw::TypeBuilder<InteractionIcon>& t) {
+  t.Summary(
+      "The floating icon over an interactable object: it appears at 70 % of its alpha while the player is near, "
+      "and lights up and grows a little while its object is in focus.");
   t.Field("_Icon", &InteractionIcon::icon)
       .Field("_Active", &InteractionIcon::active)
       .Field("_Transparency", &InteractionIcon::transparency)

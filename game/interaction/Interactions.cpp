@@ -32,6 +32,7 @@ const nw::Color kWatchLight{240 / 255.0f, 240 / 255.0f, 240 / 255.0f, 1};
 }  // namespace
 
 void Interactions::Describe(nw::TypeBuilder<Interactions>& t) {
+  t.Summary("The player's side of every interaction.");
   t.Field("_interactionDistance", &Interactions::interactionDistance)
       .Field("_enemyDistance", &Interactions::enemyDistance)
       .Field("lastRecognized", &Interactions::lastRecognized)

@@ -11,6 +11,7 @@
 NW_REGISTER_COMPONENT(Inventory)
 
 void Inventory::Describe(nw::TypeBuilder<Inventory>& t) {
+  t.Summary("The row of collected small items (keys, fuses, notes) lying in the tray below the view.");
   t.Field("_items", &Inventory::items_)
       .Field("_originalPosition", &Inventory::originalPosition)
       .Field("_itemSlotSize", &Inventory::itemSlotSize)

@@ -16,6 +16,7 @@ constexpr float kWindowHalfWidth = 30;  // degrees of yaw either side of where t
 }
 
 void InventoryMenu::Describe(nw::TypeBuilder<InventoryMenu>& t) {
+  t.Summary("The tray that hangs below the player's head and turns with the view.");
   t.Field("_Camera", &InventoryMenu::camera)
       .Field("_renderer", &InventoryMenu::renderer)
       .Field("_fadeIN", &InventoryMenu::fadeIn)

@@ -6,6 +6,7 @@
 NW_REGISTER_COMPONENT(MoveTo)
 
 void MoveTo::Describe(nw::TypeBuilder<MoveTo>& t) {
+  t.Summary("An object that slides to a target place and back when told (a bookcase that opens a passage).");
   t.Field("_TargetPosition", &MoveTo::targetPosition)
       .Field("time", &MoveTo::time)
       .Field("_OriginalPosition", &MoveTo::originalPosition_)

@@ -5,6 +5,7 @@
 NW_REGISTER_COMPONENT(Moving)
 
 void Moving::Describe(nw::TypeBuilder<Moving>& t) {
+  t.Summary("Furniture the player can push: it scrapes when pushed (the ghost may hear it).");
   t.Field("_SFX1", &Moving::sfx1).Field("_Volume", &Moving::volume).Op("MakeSound", &Moving::MakeSound);
 }
 

@@ -17,6 +17,9 @@ constexpr float kLift = 0.02f;
 }  // namespace
 
 void Randomizer::Describe(nw::TypeBuilder<Randomizer>& t) {
+  t.Summary(
+      "Scatters the level's collectable items over the marked spots when the level starts, so that no two games "
+      "hide them alike.");
   t.Field("_ItemSource", &Randomizer::itemSource).Field("_SpotTag", &Randomizer::spotTag);
 }
 

@@ -13,6 +13,9 @@
 NW_REGISTER_COMPONENT(Reticle)
 
 void Reticle::Describe(nw::TypeBuilder<Reticle>& t) {
+  t.Summary(
+      "Keeps the reticle sprite on the surface the player looks at, scaled with its distance so that it keeps its "
+      "apparent size.");
   t.Field("_active", &Reticle::active)
       .Field("_VRMode", &Reticle::vrMode)
       .Field("_DebugLog", &Reticle::debugLog)

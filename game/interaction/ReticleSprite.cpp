@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(ReticleSprite)
 
 void ReticleSprite::Describe(nw::TypeBuilder<ReticleSprite>& t) {
+  t.Summary(
+      "The reticle's look: it eases by colour and scale between idle, positive (usable) and negative (refused, or "
+      "an enemy), and swaps its picture.");
   t.Field("speed", &ReticleSprite::speed)
       .Field("_ActiveReticleScale", &ReticleSprite::activeReticleScale)
       .Field("_PositiveColor", &ReticleSprite::positiveColor)

@@ -6,11 +6,15 @@
 NW_REGISTER_COMPONENT(Switch)
 
 void Switch::Describe(nw::TypeBuilder<Switch>& t) {
+  t.Summary("The light of an electronic lock: one colour while open, another while locked.");
   t.Field("Open", &Switch::open_)
+      .Means("the lock is open (green) or shut (red)")
       .Field("Open_color", &Switch::openColor)
       .Field("Close_color", &Switch::closeColor)
       .Op("OpenLock", &Switch::OpenLock)
-      .Op("Lock", &Switch::Lock);
+      .Means("shows the lock open")
+      .Op("Lock", &Switch::Lock)
+      .Means("shows the lock shut");
 }
 
 void Switch::Awake() { currObj_ = GetComponent<nw::Renderer>(); }

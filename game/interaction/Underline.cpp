@@ -7,6 +7,9 @@
 NW_REGISTER_COMPONENT(Underline)
 
 void Underline::Describe(nw::TypeBuilder<Underline>& t) {
+  t.Summary(
+      "The caption under the reticle: the name of what the player looks at, or \"Unlock ...\" when the player "
+      "carries what opens it.");
   t.Op("UpdateText", &Underline::UpdateText)
       .Op("ShowText", &Underline::ShowText)
       .Op("HideText", &Underline::HideText);

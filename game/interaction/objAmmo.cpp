@@ -6,6 +6,7 @@
 NW_REGISTER_COMPONENT(objAmmo)
 
 void objAmmo::Describe(nw::TypeBuilder<objAmmo>& t) {
+  t.Summary("An ammunition box: the rounds it holds.");
   t.Field("_AmmunitionAmount", &objAmmo::ammunitionAmount).Op("Action", &objAmmo::Action);
 }
 

@@ -6,7 +6,11 @@
 NW_REGISTER_COMPONENT(objCameraMove)
 
 void objCameraMove::Describe(nw::TypeBuilder<objCameraMove>& t) {
+  t.Summary(
+      "A fixed viewpoint, such as a peephole: the first use puts the player's eyes there, the next brings them "
+      "back.");
   t.Field("_CamTransform", &objCameraMove::camTransform)
+      .Means("the viewpoint the camera moves to")
       .Field("_fixedCam", &objCameraMove::fixedCam_)
       .Op("Action", &objCameraMove::Action);
 }

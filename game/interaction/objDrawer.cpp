@@ -14,21 +14,37 @@
 NW_REGISTER_COMPONENT(objDrawer)
 
 void objDrawer::Describe(nw::TypeBuilder<objDrawer>& t) {
+  t.Summary("A drawer that slides open along its axis and closed again when used.");
   t.Field("_State", &objDrawer::state)
+      .Means("true: open (at start the moving part is put there)")
       .Field("_OpenDistance", &objDrawer::openDistance)
+      .Means("metres the drawer slides out along its forward (the moving part is the object's first child)").Range(0, 10)
       .Field("speed", &objDrawer::speed)
+      .Means("how fast it slides: the share of the way left covered per second").Range(0.01, 1000)
       .Field("doorOpenSound", &objDrawer::doorOpenSound)
+      .Means("one of the two opening sounds, picked at random")
       .Field("doorOpenSound2", &objDrawer::doorOpenSound2)
+      .Means("the other opening sound")
       .Field("doorCloseSound", &objDrawer::doorCloseSound)
+      .Means("one of the two closing sounds, picked at random")
       .Field("doorCloseSound2", &objDrawer::doorCloseSound2)
+      .Means("the other closing sound")
       .Field("audSource", &objDrawer::audSource)
+      .Means("the source on the drawer object the sounds play on")
       .Field("_Moving", &objDrawer::moving)
+      .Means("true while it slides")
       .Field("_OpenPosition", &objDrawer::openPosition)
+      .Means("the moving part's local position when open; worked out at start")
       .Field("_ClosedPosition", &objDrawer::closedPosition)
+      .Means("the moving part's local position when closed (zero)")
       .Field("_DrawerModel", &objDrawer::drawerModel)
+      .Means("the moving part: the object's first child, taken at start")
       .Op("Action", &objDrawer::Action)
+      .Means("opens or closes, unless it is sliding")
       .Op("LockDrawer", &objDrawer::LockDrawer)
-      .Op("UnlockDrawer", &objDrawer::UnlockDrawer);
+      .Means("locks the Interactable on the same object")
+      .Op("UnlockDrawer", &objDrawer::UnlockDrawer)
+      .Means("unlocks the Interactable on the same object");
 }
 
 void objDrawer::Awake() {

@@ -9,9 +9,15 @@
 NW_REGISTER_COMPONENT(objEnabler)
 
 void objEnabler::Describe(nw::TypeBuilder<objEnabler>& t) {
+  t.Summary(
+      "An object that is used up and switches another on (a fuse that, taken from the floor, brings the light "
+      "back; a note that reveals the next one).");
   t.Field("pickupSound", &objEnabler::pickupSound)
+      .Means("played when it is used up")
       .Field("gameobjectName", &objEnabler::gameobjectName)
+      .Means("the name of the object it switches on, found in the scene at start")
       .Field("goToEnable", &objEnabler::goToEnable_)
+      .Means("the object it switches on")
       .Op("Action", &objEnabler::Action);
 }
 

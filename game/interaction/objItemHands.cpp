@@ -33,23 +33,34 @@ bool CountsAsWorld(const nw::Collider& other) {
 }  // namespace
 
 void objItemHands::Describe(nw::TypeBuilder<objItemHands>& t) {
+  t.Summary(
+      "A loose object carried in the hand (a bottle, a box): presented at the lock whose `itemName` is its "
+      "object's name, thrown back into the world with physics.");
   t.Field("_HandPosition", &objItemHands::handPosition)
+      .Means("where it sits in the hand")
       .Field("_HandRotation", &objItemHands::handRotation)
+      .Means("its rotation in the hand, Euler degrees")
       .Field("_GrabRotation", &objItemHands::grabRotation)
+      .Means("its rotation there, Euler degrees")
       .Field("_GrabPosition", &objItemHands::grabPosition)
+      .Means("where it floats when presented at a lock")
       .Field("_CollisionCount", &objItemHands::collisionCount)
       .Field("_lerpTime", &objItemHands::lerpTime)
       .Field("_isLerping", &objItemHands::isLerping)
       .Field("_useableCounter", &objItemHands::useableCounter)
+      .Means("how many locks it opens before it is spent; 0 or less: never spent")
       .Field("_isFading", &objItemHands::isFading)
       .Field("OnPlatform", &objItemHands::OnPlatform)
       .Field("_CheckPlatform", &objItemHands::checkPlatform)
       .Field("_PlayDropSFX", &objItemHands::playDropSFX)
+      .Means("plays _DropSFX when it lands")
       .Field("_DropSFX", &objItemHands::dropSFX)
+      .Means("the sound of it landing")
       .Field("_inHand", &objItemHands::inHand)
       .Field("_visible", &objItemHands::visible)
       .Field("_grab", &objItemHands::grab)
       .Op("Action", &objItemHands::Action)
+      .Means("picks it up into the hand")
       .Op("Pickup", &objItemHands::Pickup)
       .Op("Drop", &objItemHands::Drop)
       .Op("Grab", &objItemHands::Grab)

@@ -27,6 +27,9 @@ constexpr float kRowLength = 0.15f;
 }  // namespace
 
 void objItemInventory::Describe(nw::TypeBuilder<objItemInventory>& t) {
+  t.Summary(
+      "A small item the player collects into the tray (a key, a fuse); a lock whose `itemName` is this object's "
+      "name takes it (its caption does not count).");
   t.Field("_CollisionCount", &objItemInventory::collisionCount)
       .Field("_lerpTime", &objItemInventory::lerpTime)
       .Field("_isLerping", &objItemInventory::isLerping)
@@ -36,13 +39,19 @@ void objItemInventory::Describe(nw::TypeBuilder<objItemInventory>& t) {
       .Field("_calculatedScale", &objItemInventory::calculatedScale)
       .Field("_InvPosition", &objItemInventory::invPosition)
       .Field("_InventoryRotation", &objItemInventory::inventoryRotation)
+      .Means("its rotation lying in the tray, Euler degrees")
       .Field("_GrabPosition", &objItemInventory::grabPosition)
+      .Means("where it floats in front of the view when presented at a lock")
       .Field("_GrabRotation", &objItemInventory::grabRotation)
+      .Means("its rotation there, Euler degrees")
       .Field("_Scale", &objItemInventory::scale)
+      .Means("its size in the tray, times the size the row gives it").Range(0, 100)
       .Field("_CalcInvPosition", &objItemInventory::calcInvPosition)
       .Field("_useableCounter", &objItemInventory::useableCounter)
+      .Means("how many locks it opens before it is spent; 0 or less: never spent")
       .Field("_isFading", &objItemInventory::isFading)
       .Op("Action", &objItemInventory::Action)
+      .Means("collects it into the tray")
       .Op("Grab", &objItemInventory::Grab)
       .Op("ExitGrab", &objItemInventory::ExitGrab)
       .Op("Use", &objItemInventory::Use)

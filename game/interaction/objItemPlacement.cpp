@@ -13,9 +13,15 @@
 NW_REGISTER_COMPONENT(objItemPlacement)
 
 void objItemPlacement::Describe(nw::TypeBuilder<objItemPlacement>& t) {
+  t.Summary(
+      "A spot where an item is laid down for good (a fuse into its box): using it with the item its Interactable's "
+      "`itemName` names puts that item there.");
   t.Field("placePosition", &objItemPlacement::placePosition)
+      .Means("where the item lies once placed, from the spot")
       .Field("placeRotation", &objItemPlacement::placeRotation)
+      .Means("its rotation there, Euler degrees")
       .Field("lerpSpeed", &objItemPlacement::lerpSpeed)
+      .Means("how fast the item glides there; 0 puts it there at once").Range(0, 1000)
       .Field("_isLerping", &objItemPlacement::isLerping_)
       .Field("item", &objItemPlacement::item_)
       .Op("Action", &objItemPlacement::Action);

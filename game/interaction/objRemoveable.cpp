@@ -11,7 +11,12 @@ namespace {
 constexpr double kGoneAfter = 1.5;
 }
 
-void objRemoveable::Describe(nw::TypeBuilder<objRemoveable>& t) { t.Op("Action", &objRemoveable::Action); }
+void objRemoveable::Describe(nw::TypeBuilder<objRemoveable>& t) {
+  t.Summary(
+      "An object that falls away when used (a board nailed across a doorway): it drops through everything and is "
+      "gone 1.5 s later.");
+  t.Op("Action", &objRemoveable::Action);
+}
 
 void objRemoveable::Start() {
   myCol_ = GetComponent<nw::Collider>();

@@ -7,7 +7,11 @@
 NW_REGISTER_COMPONENT(objStage)
 
 void objStage::Describe(nw::TypeBuilder<objStage>& t) {
-  t.Field("nextStage", &objStage::nextStage).Op("Action", &objStage::Action);
+  t.Summary("A lever, a switch, a last door: using it moves the story on, to the next stage or to a given one.");
+  t.Field("nextStage", &objStage::nextStage)
+      .Means("the stage a use moves the story to; 0 or less: the next one").Range(-1, 105)
+      .Op("Action", &objStage::Action)
+      .Means("moves the story to nextStage");
 }
 
 void objStage::Start() {

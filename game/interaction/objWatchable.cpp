@@ -6,7 +6,11 @@
 NW_REGISTER_COMPONENT(objWatchable)
 
 void objWatchable::Describe(nw::TypeBuilder<objWatchable>& t) {
-  t.Field("rotateOnPickup", &objWatchable::rotateOnPickup).Op("Action", &objWatchable::Action);
+  t.Summary("An object the player picks up to look at closely (a photograph, a note), turning it in the hands.");
+  t.Field("rotateOnPickup", &objWatchable::rotateOnPickup)
+      .Means("turns it to face the eyes when picked up")
+      .Op("Action", &objWatchable::Action)
+      .Means("lifts it to the eyes, or puts it back");
 }
 
 void objWatchable::Start() {

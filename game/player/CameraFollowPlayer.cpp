@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(CameraFollowPlayer)
 
 void CameraFollowPlayer::Describe(nw::TypeBuilder<CameraFollowPlayer>& t) {
+  t.Summary(
+      "A security-camera prop: its camera (the first child) turns toward the player while the player is inside its "
+      "trigger volume, and back to where it looked when the player leaves.");
   t.Field("_PlayerTransform", &CameraFollowPlayer::playerTransform)
       .Field("_follow", &CameraFollowPlayer::follow)
       .Field("_TargetPosition", &CameraFollowPlayer::targetPosition)

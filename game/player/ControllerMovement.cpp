@@ -12,6 +12,9 @@
 NW_REGISTER_COMPONENT(ControllerMovement)
 
 void ControllerMovement::Describe(nw::TypeBuilder<ControllerMovement>& t) {
+  t.Summary(
+      "Walking by gamepad axes or by keys: the developer mode's keyboard and the headset-with-gamepad mode's "
+      "taught layout.");
   t.Field("xAxis", &ControllerMovement::xAxis)
       .Field("yAxis", &ControllerMovement::yAxis)
       .Field("xAxisInv", &ControllerMovement::xAxisInv)

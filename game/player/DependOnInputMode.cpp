@@ -7,6 +7,8 @@
 NW_REGISTER_COMPONENT(DependOnInputMode)
 
 void DependOnInputMode::Describe(nw::TypeBuilder<DependOnInputMode>& t) {
+  t.Summary(
+      "Hides its object unless the game runs in the given input mode (0 developer, 1 touch, 2..5 headset modes).");
   t.Field("_InputMode", &DependOnInputMode::inputMode);
 }
 

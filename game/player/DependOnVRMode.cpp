@@ -7,6 +7,9 @@
 NW_REGISTER_COMPONENT(DependOnVRMode)
 
 void DependOnVRMode::Describe(nw::TypeBuilder<DependOnVRMode>& t) {
+  t.Summary(
+      "Hides its object at start unless headset play is on (`vrMode` true) or off (false), as the settings say; "
+      "without a settings object it is always hidden.");
   t.Field("_VRMode", &DependOnVRMode::vrMode).Field("_Settings", &DependOnVRMode::settings);
 }
 

@@ -16,6 +16,7 @@
 NW_REGISTER_COMPONENT(DesktopTouchBridge)
 
 void DesktopTouchBridge::Describe(nw::TypeBuilder<DesktopTouchBridge>& t) {
+  t.Summary("Touch play on a desktop: the keyboard and the mouse act on the on-screen controls as fingers would.");
   t.Order(-50)
       .Field("mouseSensitivity", &DesktopTouchBridge::mouseSensitivity)
       .Field("invertY", &DesktopTouchBridge::invertY);

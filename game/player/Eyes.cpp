@@ -7,6 +7,7 @@
 NW_REGISTER_COMPONENT(Eyes)
 
 void Eyes::Describe(nw::TypeBuilder<Eyes>& t) {
+  t.Summary("The eyelids: a full-screen image that fades the view closed and open.");
   t.Field("myImage", &Eyes::myImage)
       .Field("maxAlpha", &Eyes::maxAlpha)
       .Field("minAlpha", &Eyes::minAlpha)

@@ -23,6 +23,9 @@ void AddOnce(RendererList& list, nw::Renderer* r) {
 }  // namespace
 
 void FakeBodylight::Describe(nw::TypeBuilder<FakeBodylight>& t) {
+  t.Summary(
+      "A light carried by the body without a real light: a trigger volume around the player that brightens the "
+      "material of every object inside it and darkens objects that leave it.");
   t.Field("_LightUpList", &FakeBodylight::lightUpList).Field("_LightDownList", &FakeBodylight::lightDownList);
 }
 

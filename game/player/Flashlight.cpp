@@ -7,6 +7,7 @@
 NW_REGISTER_COMPONENT(Flashlight)
 
 void Flashlight::Describe(nw::TypeBuilder<Flashlight>& t) {
+  t.Summary("The flashlight: a light with random flicker bursts.");
   t.Field("MinTime", &Flashlight::MinTime)
       .Field("MaxTime", &Flashlight::MaxTime)
       .Field("MinIntensity", &Flashlight::MinIntensity)

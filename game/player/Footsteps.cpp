@@ -9,6 +9,7 @@
 NW_REGISTER_COMPONENT(Footsteps)
 
 void Footsteps::Describe(nw::TypeBuilder<Footsteps>& t) {
+  t.Summary("A footstep sound every 1.4 units walked, from four clips, never the same one twice in a row.");
   t.Field("minVolume", &Footsteps::minVolume)
       .Field("maxVolume", &Footsteps::maxVolume)
       .Field("footStepClip1", &Footsteps::footStepClip1)

@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(MainCamera)
 
 void MainCamera::Describe(nw::TypeBuilder<MainCamera>& t) {
+  t.Summary(
+      "The main camera's effects: the film-grain noise that fades in while the ghost is near, the post-processing "
+      "switch, and freezing the last picture on screen.");
   t.Field("_cam", &MainCamera::cam)
       .Field("_camFlags", &MainCamera::camFlags)
       .Field("_camCulMask", &MainCamera::camCulMask)

@@ -12,6 +12,9 @@
 NW_REGISTER_COMPONENT(MouseLook)
 
 void MouseLook::Describe(nw::TypeBuilder<MouseLook>& t) {
+  t.Summary(
+      "Developer-mode mouse look: the mouse turns the head (yaw) and the camera (pitch), at the sensitivity and "
+      "with the invert-Y of the player's settings when a settings object exists.");
   t.Field("sensitivity", &MouseLook::sensitivity).Field("invertY", &MouseLook::invertY);
 }
 

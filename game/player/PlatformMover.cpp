@@ -8,6 +8,9 @@
 NW_REGISTER_COMPONENT(PlatformMover)
 
 void PlatformMover::Describe(nw::TypeBuilder<PlatformMover>& t) {
+  t.Summary(
+      "Moves a platform back and forth along `travel` from where it stands, `period` seconds each way, resting "
+      "`pause` seconds at either end.");
   t.Field("travel", &PlatformMover::travel).Field("period", &PlatformMover::period).Field("pause", &PlatformMover::pause);
 }
 

@@ -18,6 +18,9 @@ constexpr const char* kPlatformTag = "PlayerPlatform";
 }  // namespace
 
 void RBCharacterController::Describe(nw::TypeBuilder<RBCharacterController>& t) {
+  t.Summary(
+      "The body controller: turns the active input driver's input into a camera-relative walk of the player's "
+      "capsule, walking or running, riding moving platforms.");
   t.Field("active", &RBCharacterController::active)
       .Field("_acceleration", &RBCharacterController::acceleration)
       .Field("_maxSpeed", &RBCharacterController::maxSpeed)

@@ -9,6 +9,9 @@
 NW_REGISTER_COMPONENT(Shoulder)
 
 void Shoulder::Describe(nw::TypeBuilder<Shoulder>& t) {
+  t.Summary(
+      "The arm rig that carries the hand-held items: it follows the camera's position at once and its rotation "
+      "with a lag; while held (locked) it keeps the last pitch seen near level.");
   // After the body controller, so that the arm follows a camera the height lock already placed.
   t.Order(10)
       .Field("speed", &Shoulder::speed)

@@ -12,6 +12,9 @@
 NW_REGISTER_COMPONENT(TouchControls)
 
 void TouchControls::Describe(nw::TypeBuilder<TouchControls>& t) {
+  t.Summary(
+      "The on-screen controls of touch play: three layouts (walking, something to act on, watching), the action "
+      "button's icon and the look pad.");
   t.Field("_LeftStick", &TouchControls::leftStick)
       .Field("_Fire1", &TouchControls::fire1)
       .Field("_Fire2", &TouchControls::fire2)

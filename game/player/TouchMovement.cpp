@@ -9,6 +9,9 @@
 NW_REGISTER_COMPONENT(TouchMovement)
 
 void TouchMovement::Describe(nw::TypeBuilder<TouchMovement>& t) {
+  t.Summary(
+      "Touch-screen walking: the on-screen joystick's value of this frame becomes the body controller's input; an "
+      "on-screen button switches to running while held.");
   t.Field("active", &TouchMovement::active)
       .Field("axis", &TouchMovement::axis)
       .Field("moveDirection", &TouchMovement::moveDirection)

@@ -10,6 +10,9 @@
 NW_REGISTER_COMPONENT(VRMovement)
 
 void VRMovement::Describe(nw::TypeBuilder<VRMovement>& t) {
+  t.Summary(
+      "Gaze walking in headset play: looking down between 15 and 70 degrees walks, past 35 degrees runs; or, with "
+      "UseTouchButton, the headset's touch button toggles walking.");
   t.Field("_Walkmode", &VRMovement::walkmode)
       .Field("allowMovement", &VRMovement::allowMovement)
       .Field("_RBCC", &VRMovement::rbcc)

@@ -9,7 +9,11 @@
 
 NW_REGISTER_COMPONENT(CreditsText)
 
-void CreditsText::Describe(nw::TypeBuilder<CreditsText>&) {}
+void CreditsText::Describe(nw::TypeBuilder<CreditsText>& t) {
+  t.Summary(
+      "The credits page's text: who made the game, then the attributions of the furniture models the build "
+      "imported (its credits file), or a line saying where they are when the build has none.");
+}
 
 std::string CreditsText::AttributionsFile() { return NIGHTWAKE_GENERATED_DIR "/models/CREDITS.txt"; }
 

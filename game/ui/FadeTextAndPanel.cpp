@@ -8,6 +8,7 @@
 NW_REGISTER_COMPONENT(FadeTextAndPanel)
 
 void FadeTextAndPanel::Describe(nw::TypeBuilder<FadeTextAndPanel>& t) {
+  t.Summary("Fades a text and the panel behind it together (the panel takes the text's colour).");
   t.Field("maxAlpha", &FadeTextAndPanel::maxAlpha)
       .Field("minAlpha", &FadeTextAndPanel::minAlpha)
       .Op("ShowtTxt", &FadeTextAndPanel::ShowtTxt)

@@ -7,6 +7,9 @@
 NW_REGISTER_COMPONENT(FadeTo)
 
 void FadeTo::Describe(nw::TypeBuilder<FadeTo>& t) {
+  t.Summary(
+      "Fades the sprite on its own object linearly to a target alpha, landing exactly on it (the intro map's "
+      "tiles).");
   t.Field("maxAlpha", &FadeTo::maxAlpha)
       .Field("minAlpha", &FadeTo::minAlpha)
       .Field("time", &FadeTo::time)

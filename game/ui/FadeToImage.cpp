@@ -7,6 +7,7 @@
 NW_REGISTER_COMPONENT(FadeToImage)
 
 void FadeToImage::Describe(nw::TypeBuilder<FadeToImage>& t) {
+  t.Summary("Fades a named image linearly to a target alpha, landing exactly on it (the main menu's fade panel).");
   t.Field("_Image", &FadeToImage::targetImage)
       .Field("maxAlpha", &FadeToImage::maxAlpha)
       .Field("minAlpha", &FadeToImage::minAlpha)

@@ -13,6 +13,9 @@
 NW_REGISTER_COMPONENT(Gamepad)
 
 void Gamepad::Describe(nw::TypeBuilder<Gamepad>& t) {
+  t.Summary(
+      "Teaches the game a gamepad before headset play: asks for up, left (and down, right for buttons), the action "
+      "and the run button, one after the other.");
   t.Field("xAxis", &Gamepad::xAxis)
       .Field("yAxis", &Gamepad::yAxis)
       .Field("btnUp", &Gamepad::btnUp)

@@ -12,6 +12,8 @@
 NW_REGISTER_COMPONENT(GazePointer)
 
 void GazePointer::Describe(nw::TypeBuilder<GazePointer>& t) {
+  t.Summary(
+      "Presses world buttons by looking at them (the headset's main menu): on the camera, after `dwellTime` s of gaze the button's call list runs.");
   t.Field("dwellTime", &GazePointer::dwellTime)
       .Field("reach", &GazePointer::reach)
       .Field("focusColor", &GazePointer::focusColor)

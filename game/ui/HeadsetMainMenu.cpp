@@ -17,6 +17,8 @@
 NW_REGISTER_COMPONENT(HeadsetMainMenu)
 
 void HeadsetMainMenu::Describe(nw::TypeBuilder<HeadsetMainMenu>& t) {
+  t.Summary(
+      "The main menu of the standalone headset: words in the dark bedroom worked by the gaze; three save slots, delete, the difficulty.");
   t.Field("_ClickSound", &HeadsetMainMenu::clickSound)
       .Op("ChooseSlot", &HeadsetMainMenu::ChooseSlot)
       .Op("AskDelete", &HeadsetMainMenu::AskDelete)

@@ -7,6 +7,9 @@
 NW_REGISTER_COMPONENT(ImageFade)
 
 void ImageFade::Describe(nw::TypeBuilder<ImageFade>& t) {
+  t.Summary(
+      "Fades the image on its own object (the damage overlays) toward a target alpha, fast at first and settling "
+      "at the end.");
   t.Field("maxAlpha", &ImageFade::maxAlpha)
       .Field("minAlpha", &ImageFade::minAlpha)
       .Field("time", &ImageFade::time)

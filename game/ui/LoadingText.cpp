@@ -6,6 +6,9 @@
 NW_REGISTER_COMPONENT(LoadingText)
 
 void LoadingText::Describe(nw::TypeBuilder<LoadingText>& t) {
+  t.Summary(
+      "Dots that count up behind a loading text, one every `_interval` seconds, up to `amount`, then start again "
+      "at one.");
   t.Field("_interval", &LoadingText::_interval)
       .Field("_OriginalText", &LoadingText::originalText_)
       .Field("_Amount", &LoadingText::amount)

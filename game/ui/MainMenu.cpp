@@ -22,6 +22,7 @@
 NW_REGISTER_COMPONENT(MainMenu)
 
 void MainMenu::Describe(nw::TypeBuilder<MainMenu>& t) {
+  t.Summary("The main menu: a room of the house seen through the menu camera, with the menu's pages in front of it.");
   t.Field("SaveGame1", &MainMenu::SaveGame1)
       .Field("SaveGame2", &MainMenu::SaveGame2)
       .Field("SaveGame3", &MainMenu::SaveGame3)

@@ -19,6 +19,7 @@
 NW_REGISTER_COMPONENT(MenuNavigation)
 
 void MenuNavigation::Describe(nw::TypeBuilder<MenuNavigation>& t) {
+  t.Summary("Lets the mouse, the keyboard and the gamepad work every menu below this object.");
   t.Field("accent", &MenuNavigation::accent)
       .Field("sliderStep", &MenuNavigation::sliderStep)
       .Field("onIdleBack", &MenuNavigation::onIdleBack);

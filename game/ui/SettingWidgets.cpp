@@ -30,6 +30,9 @@ void SettingWidget::Changed() const {
 }
 
 void SettingSlider::Describe(nw::TypeBuilder<SettingSlider>& t) {
+  t.Summary(
+      "A slider that shows and changes one field of the settings object, named in the scene, with the value "
+      "written beside it.");
   t.Field("setting", &SettingSlider::setting).Field("decimals", &SettingSlider::decimals);
 }
 
@@ -59,6 +62,7 @@ void SettingSlider::Show(float v) {
 }
 
 void SettingToggle::Describe(nw::TypeBuilder<SettingToggle>& t) {
+  t.Summary("An on/off button that shows and changes one bool field of the settings object, named in the scene.");
   t.Field("setting", &SettingToggle::setting).Op("Toggle", &SettingToggle::Toggle);
 }
 
@@ -85,6 +89,7 @@ void SettingToggle::Show() {
 }
 
 void KeyBindingButton::Describe(nw::TypeBuilder<KeyBindingButton>& t) {
+  t.Summary("A key of keyboard play the player rebinds by choosing it and pressing the new key.");
   t.Field("setting", &KeyBindingButton::setting).Op("Listen", &KeyBindingButton::Listen);
 }
 

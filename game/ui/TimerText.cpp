@@ -9,7 +9,10 @@
 
 NW_REGISTER_COMPONENT(TimerText)
 
-void TimerText::Describe(nw::TypeBuilder<TimerText>& t) { t.Op("SetText", &TimerText::SetText); }
+void TimerText::Describe(nw::TypeBuilder<TimerText>& t) {
+  t.Summary("Writes the play time on the end-of-game panel: \"time mm:ss\".");
+  t.Op("SetText", &TimerText::SetText);
+}
 
 void TimerText::Start() {
   if (nw::GameObject* s = scene().FindWithTag("Settings")) settings_ = s->GetComponent<Settings>();

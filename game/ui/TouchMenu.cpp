@@ -22,6 +22,9 @@
 NW_REGISTER_COMPONENT(TouchMenu)
 
 void TouchMenu::Describe(nw::TypeBuilder<TouchMenu>& t) {
+  t.Summary(
+      "The in-level menu of touch, gamepad and keyboard play: pause (continue, settings, restart, exit), death "
+      "(retry, exit) and the end of the game with the play time.");
   t.Field("_Canvas", &TouchMenu::canvas)
       .Field("_PauseMenu", &TouchMenu::pauseMenu)
       .Field("_DeathMenu", &TouchMenu::deathMenu)

@@ -21,6 +21,7 @@
 NW_REGISTER_COMPONENT(VRPauseMenu)
 
 void VRPauseMenu::Describe(nw::TypeBuilder<VRPauseMenu>& t) {
+  t.Summary("The pause menu of headset play: a menu standing in the world at the player's place.");
   t.Field("_ClickSound", &VRPauseMenu::clickSound)
       .Field("_Active", &VRPauseMenu::active_)
       .Field("_Init", &VRPauseMenu::init_)

@@ -109,7 +109,7 @@ TEST_F(SoundFolder, FindsSoundsAlongTheSearchPathAndKeepsThem) {
   auto* audio = world.engine().Get<AudioSystem>();
   std::string error;
   EXPECT_EQ(audio->Clip("Thunder", &error), nullptr);
-  EXPECT_EQ(error, "no sound named 'Thunder'");
+  EXPECT_EQ(error.rfind("no sound named 'Thunder'", 0), 0u) << error;  // and what it may have meant
 
   Write("Thunder.wav", MakeWav(1, 1, 8000, 16, 16000, {0, 0}));
   audio->AddSearchPath(folder.string());

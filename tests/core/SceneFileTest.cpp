@@ -166,7 +166,8 @@ TEST_F(SceneFiles, ADocumentWithAnyErrorIsRefusedWholeWithOneMessage) {
       {"unknown field",
        R"({ "objects": [ { "name": "House", "children": [ { "name": "Door",
             "components": [ { "component": "TestRecorder", "cuont": 1 } ] } ] } ] })",
-       "Bad.json: House/Door: TestRecorder.cuont: unknown field"},
+       "Bad.json: House/Door: TestRecorder.cuont: unknown field; did you mean 'count'? (fields: calls, count, flag, "
+       "label, numbers, offset, partner, quiet, speed, target)"},
       {"wrong value type",
        R"({ "objects": [ { "name": "House", "children": [ { "name": "Door",
             "components": [ { "component": "TestRecorder", "count": "three" } ] } ] } ] })",
@@ -184,8 +185,8 @@ TEST_F(SceneFiles, ADocumentWithAnyErrorIsRefusedWholeWithOneMessage) {
             "components": [ { "component": "TestRecorder", "partner": "Plain" } ] } ] })",
        "Bad.json: Door: TestRecorder.partner: object 'Plain' has no TestRecorder"},
       {"unknown key", R"({ "objects": [ { "name": "House", "colour": "red" } ] })",
-       "Bad.json: House: unknown key 'colour'"},
-      {"unknown top-level key", R"({ "objects": [], "lights": [] })", "Bad.json: unknown key 'lights'"},
+       "Bad.json: House: unknown key 'colour' (keys: active, children, components, layer, name, new, position, prefab, rotation, scale, tag)"},
+      {"unknown top-level key", R"({ "objects": [], "lights": [] })", "Bad.json: unknown key 'lights' (keys: objects)"},
       {"bad position", R"({ "objects": [ { "name": "House", "position": [1, 2] } ] })",
        "Bad.json: House: position: expected a list of 3 numbers"},
       {"unknown prefab", R"({ "objects": [ { "prefab": "TestNoSuchPrefab" } ] })", nullptr},
@@ -193,7 +194,8 @@ TEST_F(SceneFiles, ADocumentWithAnyErrorIsRefusedWholeWithOneMessage) {
       {"bad call list",
        R"({ "objects": [ { "name": "Door", "components": [ { "component": "TestRecorder",
             "calls": [ { "target": "Door", "component": "TestRecorder", "op": "Fly" } ] } ] } ] })",
-       "Bad.json: Door: TestRecorder.calls: call 0: TestRecorder has no operation 'Fly'"},
+       "Bad.json: Door: TestRecorder.calls: call 0: TestRecorder has no operation 'Fly' (operations: Ping, SetCount, "
+       "SetFlag, SetLabel, SetSpeed, SetTarget)"},
       {"not JSON", R"({ "objects": [ { "name": "Door", } ] )", nullptr},
   };
 

@@ -95,7 +95,7 @@ TEST_F(SceneRefusal, EachBadDocumentIsRefusedWholeWithOneLocatedMessage) {
        "add says \"new\": true)"},
       {"an unknown GameObject operation", R"({ "objects": [ { "name": "Door", "components": [ { "component":
             "TestRecorder", "calls": [ { "target": "Door", "component": "GameObject", "op": "SetActiv", "arg": true } ] } ] } ] })",
-       "Bad.json: Door: TestRecorder.calls: call 0: GameObject has no operation 'SetActiv' (it has SetActive)"},
+       "Bad.json: Door: TestRecorder.calls: call 0: GameObject has no operation 'SetActiv'; did you mean 'SetActive'? (operations: SetActive)"},
       {"SetActive without its flag", R"({ "objects": [ { "name": "Door", "components": [ { "component":
             "TestRecorder", "calls": [ { "target": "Door", "component": "GameObject", "op": "SetActive" } ] } ] } ] })",
        "Bad.json: Door: TestRecorder.calls: call 0: GameObject.SetActive takes true or false, not no argument"},
@@ -119,7 +119,8 @@ TEST_F(SceneRefusal, EachBadDocumentIsRefusedWholeWithOneLocatedMessage) {
        "Bad.json: Door: TestRecorder.calls: call 0: \"arg\": the number 1e+300 is too large"},
       {"a name with a newline and an escape code",
        "{ \"objects\": [ { \"name\": \"Evil\\nLoaded!\\u001b[2J\", \"colour\": 1 } ] }",
-       "Bad.json: Evil\\x0aLoaded!\\x1b[2J: unknown key 'colour'"},
+       "Bad.json: Evil\\x0aLoaded!\\x1b[2J: unknown key 'colour'"
+       " (keys: active, children, components, layer, name, new, position, prefab, rotation, scale, tag)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,7 +153,8 @@ TEST_F(SceneRefusal, MessagesFromTheLogAreOneLineWithControlsShown) {
   world.engine().scenes().LoadScene("Evil");
   world.Step();
   ASSERT_EQ(world.log().entries().size(), 1u);
-  EXPECT_EQ(world.log().lines()[0], "Scene load refused: Evil.json: A\\x0d\\x0aB: unknown key 'colour'");
+  EXPECT_EQ(world.log().lines()[0], "Scene load refused: Evil.json: A\\x0d\\x0aB: unknown key 'colour'"
+            " (keys: active, children, components, layer, name, new, position, prefab, rotation, scale, tag)");
   Log::Info("Savegame is Scene:\x1b]0;owned\x07Level_1\nLoaded!");
   EXPECT_EQ(world.log().lines()[1], "Savegame is Scene:\\x1b]0;owned\\x07Level_1\\x0aLoaded!");
 }

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentReference.h"
 #include "engine/core/Reflection.h"
 
 namespace {
@@ -43,6 +46,40 @@ TEST(Registry, EveryConcreteComponentIsCreatedAsItsOwnType) {
     ASSERT_NE(component, nullptr) << name;
     EXPECT_EQ(&component->type(), info) << name;
   }
+}
+
+TEST(ComponentReference, DescribesEveryRegisteredComponentWithItsFieldsAndOperations) {
+  const std::string reference = nw::ComponentReference();
+  for (const nw::TypeInfo* t : nw::TypeRegistry::Instance().all()) {
+    const size_t at = reference.find("\n### " + t->name + "\n");
+    ASSERT_NE(at, std::string::npos) << t->name;
+    const size_t end = reference.find("\n### ", at + 1);
+    const std::string section = reference.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    EXPECT_EQ(section.find("(no summary yet)"), std::string::npos)
+        << t->name << " says in no line what it is for: add t.Summary(\"...\") to its Describe";
+    for (const nw::FieldInfo& f : t->fields)
+      EXPECT_NE(section.find("| `" + f.name + "` | " + f.typeName() + " | "), std::string::npos) << t->name << "." << f.name;
+    for (const nw::OpInfo& o : t->ops) EXPECT_NE(section.find("| `" + o.name + "` | "), std::string::npos) << t->name << "." << o.name;
+  }
+}
+
+std::vector<std::string> Lines(std::istream& in) {
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(ComponentReference, TheDocsPageIsTheCurrentReference) {
+  std::ifstream in(NIGHTWAKE_SOURCE_DIR "/docs/components.md");
+  std::istringstream madeText(nw::ComponentReference());
+  const auto kept = Lines(in), made = Lines(madeText);
+  // The page is long: the first line that differs says enough.
+  size_t i = 0;
+  while (i < kept.size() && i < made.size() && kept[i] == made[i]) ++i;
+  EXPECT_TRUE(i == kept.size() && i == made.size())
+      << "docs/components.md is out of date at line " << i + 1 << ":\n  kept: " << (i < kept.size() ? kept[i] : "")
+      << "\n  made: " << (i < made.size() ? made[i] : "")
+      << "\nregenerate it with\n  cmake --build --preset default --target components_doc";
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST(Pictures, TexturesAndSpritesLoadFromTheContentFolderOnce) {
   EXPECT_EQ(names, (std::vector<std::string>{"Hand/a", "Hand/b", "Hand/c"}));
 
   EXPECT_EQ(assets.FindTexture("Nothing", &error), nullptr);
-  EXPECT_EQ(error, "no texture 'Nothing'");
+  EXPECT_EQ(error, "no texture 'Nothing' (textures: Broken/x, Hand/a, Hand/b, Hand/c)");
   EXPECT_EQ(assets.FindTexture("Broken/x", &error), nullptr);
   EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
   std::filesystem::remove_all(dir);
