@@ -105,19 +105,7 @@ class PlanBuilder {
            "more than " + std::to_string(kMaxSceneObjects) + " objects" +
                (prefabChain_.empty() ? std::string() : " (expanding prefabs " + Chain() + ")"));
     if (node.contains("prefab")) {
-      const Json& p = node["prefab"];
-      if (!p.is_string()) Fail(file, NodeWhere(node, parent), "prefab: expected a prefab name");
-      const std::string prefabName = p.get<std::string>();
-      if (std::find(prefabChain_.begin(), prefabChain_.end(), prefabName) != prefabChain_.end())
-        Fail(file, NodeWhere(node, parent), "prefab '" + prefabName + "' contains itself");
-      std::string err;
-      const Json* doc = prefabs_ ? prefabs_(prefabName, err) : nullptr;
-      if (!doc) Fail(file, NodeWhere(node, parent), err.empty() ? "unknown prefab '" + prefabName + "'" : err);
-      const std::string prefabFile = prefabName + ".json";
-      prefabChain_.push_back(prefabName);
-      // The prefab's own references start at the instance root.
-      Overlay(*plan, *doc, prefabFile, plan.get());
-      prefabChain_.pop_back();
+      ApplyPrefab(*plan, node, file, parent);
       plan->fromPrefab = true;
     }
     Overlay(*plan, node, file, selfScoped ? plan.get() : scope);
@@ -126,6 +114,25 @@ class PlanBuilder {
 
  private:
   static int Depth(const ObjectPlan& plan) { return plan.parent ? Depth(*plan.parent) + 1 : 1; }
+
+  // Lays the prefab `node` names under the plan. A prefab whose root is itself an instance of
+  // another prefab ("a zombie is a figure with a brain") gets that one's body first.
+  void ApplyPrefab(ObjectPlan& plan, const Json& node, const std::string& file, const ObjectPlan* parent) {
+    const Json& p = node["prefab"];
+    if (!p.is_string()) Fail(file, NodeWhere(node, parent), "prefab: expected a prefab name");
+    const std::string prefabName = p.get<std::string>();
+    if (std::find(prefabChain_.begin(), prefabChain_.end(), prefabName) != prefabChain_.end())
+      Fail(file, NodeWhere(node, parent), "prefab '" + prefabName + "' contains itself");
+    std::string err;
+    const Json* doc = prefabs_ ? prefabs_(prefabName, err) : nullptr;
+    if (!doc) Fail(file, NodeWhere(node, parent), err.empty() ? "unknown prefab '" + prefabName + "'" : err);
+    const std::string prefabFile = prefabName + ".json";
+    prefabChain_.push_back(prefabName);
+    if (doc->is_object() && doc->contains("prefab")) ApplyPrefab(plan, *doc, prefabFile, parent);
+    // The prefab's own references start at the instance root.
+    Overlay(plan, *doc, prefabFile, &plan);
+    prefabChain_.pop_back();
+  }
 
   std::string Chain() const {
     std::string out;

@@ -149,6 +149,28 @@ TEST_F(SceneFiles, OverridesInASceneUseScenePathsAndNestedPrefabsKeepTheirOwnSco
   EXPECT_EQ(bell->partner.get(), world.Find("Villa")->GetComponent<TestRecorder>());
 }
 
+// A prefab whose root is itself an instance of another prefab gets that prefab's body first, then
+// its own overrides; the scene's instance overrides both.
+TEST_F(SceneFiles, APrefabMadeFromAPrefabKeepsTheInnerOnesBody) {
+  world.engine().scenes().RegisterPrefab("TestRedDoor", R"({ "prefab": "TestDoor", "name": "RedDoor", "tag": "Red",
+      "children": [ { "name": "Leaf", "layer": "Water" } ] })");
+  std::string error;
+  ASSERT_TRUE(world.LoadScene(R"({ "objects": [ { "prefab": "TestRedDoor", "position": [2, 0, 0] } ] })", &error))
+      << error;
+  GameObject* door = world.Find("RedDoor");
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(door->tag(), "Red");
+  ASSERT_NE(door->GetComponent<TestRecorder>(), nullptr) << "the inner prefab's components";
+  EXPECT_EQ(door->GetComponent<TestRecorder>()->target.get(), world.Find("RedDoor/Leaf"));
+  EXPECT_EQ(world.Find("RedDoor/Leaf")->layer(), layers::NameToLayer("Water"));
+  EXPECT_FLOAT_EQ(door->transform().position().x, 2);
+  // A prefab built on itself, through another, is still refused.
+  world.engine().scenes().RegisterPrefab("TestLoopC", R"({ "prefab": "TestLoopD" })");
+  world.engine().scenes().RegisterPrefab("TestLoopD", R"({ "prefab": "TestLoopC" })");
+  EXPECT_FALSE(world.LoadScene(R"({ "objects": [ { "prefab": "TestLoopC" } ] })", &error, "Bad"));
+  EXPECT_NE(error.find("contains itself"), std::string::npos) << error;
+}
+
 struct BadDocument {
   const char* what;
   const char* json;
