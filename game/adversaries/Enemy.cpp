@@ -28,15 +28,6 @@ constexpr float kDoorRayLength = 1.7f;
 constexpr float kCloseBehind = 2.0f;
 // Closer than this to the end of what it can reach, a blocked enemy stands and waits.
 constexpr float kStandAtEnd = 1.0f;
-
-// The door the ray touched: the object hit, or the nearest one above it when the collider sits
-// on a part of the door (its leaf).
-objDoor* DoorOf(nw::GameObject* hit) {
-  for (nw::GameObject* g = hit; g; g = g->parent())
-    if (g->CompareTag("Interactable"))
-      if (auto* door = g->GetComponent<objDoor>()) return door;
-  return nullptr;
-}
 }  // namespace
 
 void Enemy::Describe(nw::TypeBuilder<Enemy>& t) {
@@ -189,7 +180,7 @@ void Enemy::CheckDoor() {
   const nw::Vec3 from = transform().position() + nw::Vec3(0, kDoorRayHeight, 0);
   if (!physics->Raycast(from, transform().forward(), hit, kDoorRayLength, nw::layers::kDefaultRaycastLayers))
     return;
-  objDoor* door = DoorOf(hit.gameObject);
+  objDoor* door = objDoor::Of(hit.gameObject);
   if (!door || !door->enemyCanOpen || door->doorStatus != objDoor::DoorStatus::Closed) return;
   lastDoor_ = door;
   door->OpenDoorManual();

@@ -15,15 +15,6 @@ constexpr float kDoorRayHeight = 1.0f;
 constexpr float kDoorRayLength = 2.3f;
 // Past the door this far (horizontally), she shuts it.
 constexpr float kCloseBehind = 2.1f;
-
-// The door the ray touched: the object hit, or the nearest one above it when the collider sits on
-// a part of the door (its leaf).
-objDoor* DoorOf(nw::GameObject* hit) {
-  for (nw::GameObject* g = hit; g; g = g->parent())
-    if (g->CompareTag("Interactable") && g->GetComponent<Interactable>())
-      if (auto* door = g->GetComponent<objDoor>()) return door;
-  return nullptr;
-}
 }  // namespace
 
 void Ghost::CheckDoor() {
@@ -33,10 +24,11 @@ void Ghost::CheckDoor() {
   const nw::Vec3 from = transform().position() + nw::Vec3(0, kDoorRayHeight, 0);
   if (!physics->Raycast(from, transform().forward(), hit, kDoorRayLength, nw::layers::kDefaultRaycastLayers))
     return;
-  objDoor* door = DoorOf(hit.gameObject);
+  objDoor* door = objDoor::Of(hit.gameObject);
   if (!door) return;
   const Interactable* lock = door->GetComponent<Interactable>();
-  if (!door->enemyCanOpen || door->doorStatus != objDoor::DoorStatus::Closed || DoorListed(door) || lock->locked()) return;
+  if (!door->enemyCanOpen || door->doorStatus != objDoor::DoorStatus::Closed || DoorListed(door) || (lock && lock->locked()))
+    return;
   doorsWaitingForCloseList.emplace_back(door);
   door->Action(transform().position(), false, false);
   StartRoutine(CloseDoor(door));

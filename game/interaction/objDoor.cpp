@@ -34,6 +34,13 @@ constexpr float kPlayerClearance = 0.4f;
 float Yaw(nw::Vec3 v) { return std::atan2(v.x, v.z) * nw::math::kRad2Deg; }
 }  // namespace
 
+objDoor* objDoor::Of(nw::GameObject* hit) {
+  for (nw::GameObject* g = hit; g; g = g->parent())
+    if (g->CompareTag("Interactable"))
+      if (auto* door = g->GetComponent<objDoor>()) return door;
+  return nullptr;
+}
+
 void objDoor::Describe(nw::TypeBuilder<objDoor>& t) {
   t.Summary(
       "A hinged door; its object is the hinge, its +X runs along the opening, it swings away from whoever opens "

@@ -25,6 +25,9 @@ class objDoor : public nw::Component, public InteractionBehaviour {
   enum class Facing { Unknown = 0, PlusZ = 1, MinusZ = 2, MinusX = 3, PlusX = 4 };
 
   static void Describe(nw::TypeBuilder<objDoor>& t);
+  // The door a ray hit belongs to: the nearest object at or above `hit` tagged "Interactable"
+  // that carries a door. Null for anything else.
+  static objDoor* Of(nw::GameObject* hit);
 
   BehaviourKind behaviourKind() const override { return BehaviourKind::Door; }
   // Swings away from the player; a walk-in door closes by itself.
